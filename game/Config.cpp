@@ -1,0 +1,54 @@
+#include "game/Config.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString dossierImpose;
+}
+
+Compte16& EnregistrementConfig::TirageDe(int correspondances)
+{
+    switch (correspondances) {
+    case 1: return TirageDe1;
+    case 2: return TirageDe2;
+    case 3: return TirageDe3;
+    case 4: return TirageDe4;
+    case 5: return TirageDe5;
+    case 6: return TirageDe6;
+    case 7: return TirageDe7;
+    }
+    Erreurs::lever(Erreurs::AppelIncorrect, QStringLiteral("Config"));
+}
+
+Compte16 EnregistrementConfig::TirageDe(int correspondances) const
+{
+    return const_cast<EnregistrementConfig*>(this)->TirageDe(correspondances);
+}
+
+void Fonctions::PrendreDefauts()
+{
+    Config = EnregistrementConfig {};
+    Config.Langue = QStringLiteral("Francais");
+    Config.StatsAtStart = Faux;
+    Config.UpdateAtStart = Vrai;
+}
+
+void Fonctions::DeriverFichierLangue()
+{
+    FichierLangue = DossierProgramme() + QStringLiteral("/Langues/") + Config.Langue + QStringLiteral(".lng");
+}
+
+QString Fonctions::DossierProgramme()
+{
+    return dossierImpose.isEmpty() ? QCoreApplication::applicationDirPath() : dossierImpose;
+}
+
+void Fonctions::DefinirDossierProgramme(const QString& dossier)
+{
+    dossierImpose = dossier;
+}
+
+QString Fonctions::CheminProgramme(const QString& nom)
+{
+    return DossierProgramme() + QLatin1Char('/') + nom;
+}

@@ -1,0 +1,217 @@
+#include "game/Main.h"
+
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "net/RapportErreur.h"
+#include "platform/Plateforme.h"
+#include "windows/Apropos2.h"
+#include "windows/Fenetre.h"
+#include "windows/Geometrie.h"
+#include "windows/Regles1.h"
+#include "windows/Stat.h"
+#include "lang/Langueform.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace Fonctions;
+
+namespace {
+
+const QString Section = QStringLiteral("Vrel - Vobi - Main");
+
+struct Place {
+    int gauche;
+    int haut;
+};
+
+// Text1(0) .. Text1(13), in twips; every box is 855 x 285.
+constexpr Place placesText1[14] = {
+    { 360, 240 }, { 1320, 240 }, { 2280, 240 }, { 3240, 240 },
+    { 840, 600 }, { 1800, 600 }, { 2760, 600 },
+    { 360, 1440 }, { 1320, 1440 }, { 2280, 1440 }, { 3240, 1440 },
+    { 840, 1800 }, { 1800, 1800 }, { 2760, 1800 },
+};
+
+void boite(const QString& cleTexte, const QString& cleTitre, Plateforme::Icone icone)
+{
+    Plateforme::active().boiteMessage(TexteLangue(Section, cleTexte), TexteLangue(Section, cleTitre),
+        Plateforme::Boutons::Ok, icone);
+}
+
+} // namespace
+
+Main::Main(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Vrel Vobi"));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Geometrie::Taille(4455, 2400));
+    Fenetre::PeindreEnVert(client);
+    setCentralWidget(client);
+
+    Label1 = new QLabel(client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Geometrie::Rect(120, 0, 1335, 255));
+
+    for (int i = 0; i < 14; ++i) {
+        auto* boiteTexte = new QLineEdit(client);
+        boiteTexte->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+        boiteTexte->setGeometry(Geometrie::Rect(placesText1[i].gauche, placesText1[i].haut, 855, 285));
+        boiteTexte->setAlignment(Qt::AlignCenter);
+        if (i < 7)
+            boiteTexte->setMaxLength(2);
+        else
+            boiteTexte->setEnabled(false);
+        m_text1.append(boiteTexte);
+    }
+
+    Command1 = new QPushButton(client);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(Geometrie::Rect(1320, 960, 1815, 375));
+    Command1->setAutoDefault(false);
+    Command1->setDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &Main::Command1_Click);
+
+    for (int i = 0; i < 6; ++i)
+        setTabOrder(m_text1[i], m_text1[i + 1]);
+    setTabOrder(m_text1[6], Command1);
+
+    construireMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+Main::~Main() = default;
+
+void Main::construireMenus()
+{
+    // Until AppLangue runs, every item shows its design caption: empty,
+    // but for "Don".
+    auto menu = [this](const char* nom) {
+        QMenu* m = menuBar()->addMenu(QString());
+        m->setObjectName(QString::fromLatin1(nom));
+        return m;
+    };
+    auto commande = [](QMenu* m, const char* nom, const QString& texte = {}) {
+        QAction* a = m->addAction(texte);
+        a->setObjectName(QString::fromLatin1(nom));
+        return a;
+    };
+    auto separateur = [](QMenu* m, const char* nom) {
+        QAction* a = m->addSeparator();
+        a->setObjectName(QString::fromLatin1(nom));
+        return a;
+    };
+
+    Fichiers = menu("Fichiers");
+    Quitter = commande(Fichiers, "Quitter");
+    Options = menu("Options");
+    Langue2 = commande(Options, "Langue2");
+    OptUpdate = commande(Options, "OptUpdate");
+    OptUpdate->setCheckable(true);
+    Ligne2 = separateur(Options, "Ligne2");
+    Statistique = commande(Options, "Statistique");
+    Affichestat = commande(Options, "Affichestat");
+    Affichestat->setCheckable(true);
+    Aide = menu("Aide");
+    Maj = commande(Aide, "Maj");
+    lignes = separateur(Aide, "lignes");
+    mnu_don = commande(Aide, "mnu_don", QStringLiteral("Don"));
+    Ligne3 = separateur(Aide, "Ligne3");
+    Regles = commande(Aide, "Regles");
+    ligne = separateur(Aide, "ligne");
+    Apropos = commande(Aide, "Apropos");
+
+    connect(Quitter, &QAction::triggered, this, &Main::Quitter_Click);
+    connect(Langue2, &QAction::triggered, this, &Main::Langue2_Click);
+    connect(OptUpdate, &QAction::triggered, this, &Main::OptUpdate_Click);
+    connect(Statistique, &QAction::triggered, this, &Main::Statistique_Click);
+    connect(Affichestat, &QAction::triggered, this, &Main::Affichestat_Click);
+    connect(Maj, &QAction::triggered, this, &Main::Maj_Click);
+    connect(mnu_don, &QAction::triggered, this, &Main::mnu_don_Click);
+    connect(Regles, &QAction::triggered, this, &Main::Regles_Click);
+    connect(Apropos, &QAction::triggered, this, &Main::Apropos_Click);
+}
+
+void Main::Command1_Click()
+{
+    Garde(2, [this] {
+        QStringList choix;
+        for (int i = 0; i < 7; ++i)
+            choix.append(Text1(i)->text());
+        switch (Tirage::VerifierChoix(choix)) {
+        case Tirage::Verdict::IncVal:
+            boite(QStringLiteral("IncVal"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
+            return;
+        case Tirage::Verdict::MmVal:
+            boite(QStringLiteral("MmVal"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
+            return;
+        case Tirage::Verdict::Valide:
+            break;
+        }
+
+        ++Config.TirageTotal;
+
+        QList<int> tires;
+        for (int j = 7; j < 14; ++j) {
+            m_generateur.reamorcer();
+            tires.append(Tirage::TirerNumero(m_generateur, tires));
+            Text1(j)->setText(QString::number(tires.last()));
+        }
+
+        // The drawn numbers live only in their boxes: the count reads them back.
+        QStringList textesTires;
+        for (int j = 7; j < 14; ++j)
+            textesTires.append(Text1(j)->text());
+        const int correspondances = Tirage::CompterCorrespondances(choix, textesTires);
+
+        Plateforme::active().boiteMessage(
+            QString::number(correspondances) + QLatin1Char(' ') + TexteLangue(Section, QStringLiteral("Resultat")),
+            TexteLangue(Section, QStringLiteral("TitreResult")), Plateforme::Boutons::Ok, Plateforme::Icone::Information);
+
+        if (correspondances > 0)
+            ++Config.TirageDe(correspondances);
+
+        if (m_stat)
+            m_stat->Form_Load();
+    });
+}
+
+template <class F>
+static F* afficher(QPointer<F>& fenetre)
+{
+    if (!fenetre)
+        fenetre = new F();
+    Fenetre::Montrer(fenetre);
+    return fenetre;
+}
+
+void Main::AfficherStat()
+{
+    afficher(m_stat);
+}
+
+void Main::AfficherLangueform()
+{
+    if (!m_langueform) {
+        m_langueform = new Langueform(*this);
+    }
+    Fenetre::Montrer(m_langueform);
+}
+
+void Main::AfficherRegles()
+{
+    afficher(m_regles);
+}
+
+void Main::AfficherApropos()
+{
+    afficher(m_apropos);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "game/Tirage.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class Apropos2;
+class Langueform;
+class Regles1;
+class Stat;
+
+// The main window: seven picks, the draw button, seven drawn numbers, and the
+// menus. It lives for the whole run; its start-up and shut-down sequences
+// carry the program's life cycle.
+class Main : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Main(QWidget* parent = nullptr);
+    ~Main() override;
+
+    // The start-up sequence: loads the settings, may check for updates, may
+    // show the statistics, puts the language texts on the window. Runs once,
+    // before the window is first shown.
+    void Form_Initialize();
+    // Puts the current language's texts on the window and its menus.
+    void AppLangue();
+    // The draw.
+    void Command1_Click();
+
+    // Text1(0) .. Text1(6) are the picks, Text1(7) .. Text1(13) the drawn numbers.
+    QLineEdit* Text1(int index) const { return m_text1.at(index); }
+
+    // The secondary windows, shown modeless and brought to the front when
+    // already loaded.
+    void AfficherStat();
+    void AfficherLangueform();
+    void AfficherRegles();
+    void AfficherApropos();
+
+    QLabel* Label1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QMenu* Fichiers = nullptr;
+    QMenu* Options = nullptr;
+    QMenu* Aide = nullptr;
+    QAction* Quitter = nullptr;
+    QAction* Langue2 = nullptr;
+    QAction* OptUpdate = nullptr;
+    QAction* Ligne2 = nullptr;
+    QAction* Statistique = nullptr;
+    QAction* Affichestat = nullptr;
+    QAction* Maj = nullptr;
+    QAction* lignes = nullptr;
+    QAction* mnu_don = nullptr;
+    QAction* Ligne3 = nullptr;
+    QAction* Regles = nullptr;
+    QAction* ligne = nullptr;
+    QAction* Apropos = nullptr;
+
+protected:
+    // The shut-down sequence: unloads every other window, writes the settings.
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    void construireMenus();
+    void etapeMiseAJour();
+
+    void Quitter_Click();
+    void Langue2_Click();
+    void OptUpdate_Click(bool coche);
+    void Statistique_Click();
+    void Affichestat_Click(bool coche);
+    void Maj_Click();
+    void mnu_don_Click();
+    void Regles_Click();
+    void Apropos_Click();
+
+    QList<QLineEdit*> m_text1;
+    Tirage::Generateur m_generateur;
+    QPointer<Stat> m_stat;
+    QPointer<Langueform> m_langueform;
+    QPointer<Regles1> m_regles;
+    QPointer<Apropos2> m_apropos;
+    // False after a start whose load failed or whose settings file was held
+    // open: writing this run's values would overwrite the player's statistics.
+    bool m_sauverALaFermeture = true;
+    bool m_ferme = false;
+};

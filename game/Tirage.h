@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <random>
+
+namespace Fonctions {
+
+// The number a text begins with: blanks skipped, an optional sign, digits
+// with at most one "." as the decimal point, as far as they go; 0 when the
+// text does not begin with a number.
+double ValeurNumerique(const QString& texte);
+
+} // namespace Fonctions
+
+namespace Tirage {
+
+enum class Verdict { Valide, IncVal, MmVal };
+
+// The checks of the player's seven picks, in their order: first the values
+// (each a whole number from 1 to 49), then the repeats (by numeric value).
+Verdict VerifierChoix(const QStringList& choix);
+
+// How many picks equal a drawn number, compared as numbers; picks are not
+// deduplicated.
+int CompterCorrespondances(const QStringList& choix, const QStringList& tires);
+
+// Uniform values in [0, 1), reseeded before each drawn number. A seed mixes
+// a high-resolution clock, a per-process random value and a counter, so two
+// seeds taken within one clock tick still differ.
+class Generateur {
+public:
+    void reamorcer();
+    double suivant();
+
+private:
+    std::mt19937_64 m_moteur;
+};
+
+// One number from 1 to 49 that is not in `deja`: candidates are drawn as the
+// integer part of 50 x r until one is neither 0 nor already drawn.
+int TirerNumero(Generateur& generateur, const QList<int>& deja);
+
+} // namespace Tirage

@@ -1,0 +1,36 @@
+#include "net/Echec.h"
+
+Echec::Echec(int numero, QString description, QString source)
+    : m_numero(numero)
+    , m_description(std::move(description))
+    , m_source(std::move(source))
+    , m_what(QStringLiteral("%1 : %2 (%3)").arg(m_numero).arg(m_description, m_source).toStdString())
+{
+}
+
+QString Erreurs::description(int numero)
+{
+    switch (numero) {
+    case AppelIncorrect: return QStringLiteral("Appel de procédure ou argument incorrect");
+    case Depassement: return QStringLiteral("Dépassement de capacité");
+    case MemoireInsuffisante: return QStringLiteral("Mémoire insuffisante");
+    case TypeIncompatible: return QStringLiteral("Type incompatible");
+    case ErreurInterne: return QStringLiteral("Erreur interne");
+    case FichierIntrouvable: return QStringLiteral("Fichier introuvable");
+    case EntreeSortie: return QStringLiteral("Erreur d'entrée/sortie");
+    case AccesRefuse: return QStringLiteral("Permission refusée");
+    case AccesChemin: return QStringLiteral("Erreur d'accès au chemin/fichier");
+    case CheminIntrouvable: return QStringLiteral("Chemin d'accès introuvable");
+    }
+    return QStringLiteral("Erreur définie par l'application");
+}
+
+void Erreurs::lever(int numero, const QString& source)
+{
+    throw Echec(numero, description(numero), source);
+}
+
+void Erreurs::lever(int numero, const QString& source, const QString& detail)
+{
+    throw Echec(numero, description(numero) + QStringLiteral(" : ") + detail, source);
+}

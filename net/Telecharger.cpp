@@ -1,0 +1,6 @@
+#include "net/Telecharger.h"
+
+bool Fonctions::Telecharger(const QString&, const QString&)
+{
+    return false;
+}

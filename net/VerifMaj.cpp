@@ -1,0 +1,6 @@
+#include "net/VerifMaj.h"
+
+bool Fonctions::VerifMaj()
+{
+    return false;
+}

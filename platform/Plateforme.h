@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// What the program asks of the windowing platform. The running program uses
+// PlateformeQt; tests install a double that answers boxes from a script.
+class Plateforme {
+public:
+    enum class Boutons { Ok, OuiNon };
+    enum class Icone { Aucune, Erreur, Information };
+    enum class Reponse { Ok, Oui, Non };
+    enum class Style { NormalAvecFocus, MinimiseAvecFocus };
+
+    virtual ~Plateforme() = default;
+
+    // A modal box; CR LF in the text shows as a line break.
+    virtual Reponse boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone) = 0;
+    // Starts a program by its full path, without arguments and without
+    // waiting. Raises a failure when it cannot be started.
+    virtual void lancer(const QString& programme, Style style) = 0;
+    // Opens a web or "mailto:" address with the desktop's opener, the way
+    // "explorer <address>" does on Windows. Raises a failure when the opener
+    // cannot be started.
+    virtual void ouvrirAdresse(const QString& adresse) = 0;
+    // Ends the process on the spot: no window is unloaded, nothing is written.
+    virtual void terminerImmediatement() = 0;
+    // Handles the window events waiting in the queue, then returns.
+    virtual void traiterEvenements() = 0;
+    // The program's loaded windows, oldest first.
+    virtual QList<QWidget*> fenetresChargees() = 0;
+
+    // The platform in use; PlateformeQt unless one was installed.
+    static Plateforme& active();
+    // Installs a platform (nullptr goes back to PlateformeQt); the caller
+    // keeps ownership.
+    static void installer(Plateforme* plateforme);
+};

@@ -1,0 +1,83 @@
+#include "platform/PlateformeQt.h"
+
+#include "net/Echec.h"
+#include "platform/Systeme.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace {
+
+const QStringList nomsFenetres = {
+    QStringLiteral("Main"), QStringLiteral("Stat"), QStringLiteral("Langueform"),
+    QStringLiteral("Regles1"), QStringLiteral("Apropos2"),
+};
+
+} // namespace
+
+Plateforme::Reponse PlateformeQt::boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone)
+{
+    QMessageBox boite;
+    boite.setWindowTitle(titre);
+    boite.setTextFormat(Qt::PlainText);
+    boite.setText(QString(texte).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    switch (icone) {
+    case Icone::Aucune: boite.setIcon(QMessageBox::NoIcon); break;
+    case Icone::Erreur: boite.setIcon(QMessageBox::Critical); break;
+    case Icone::Information: boite.setIcon(QMessageBox::Information); break;
+    }
+    if (boutons == Boutons::OuiNon) {
+        boite.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        boite.setDefaultButton(QMessageBox::Yes);
+        boite.setEscapeButton(QMessageBox::No);
+    } else {
+        boite.setStandardButtons(QMessageBox::Ok);
+    }
+    const int choix = boite.exec();
+    if (boutons == Boutons::Ok)
+        return Reponse::Ok;
+    return choix == QMessageBox::Yes ? Reponse::Oui : Reponse::Non;
+}
+
+void PlateformeQt::lancer(const QString& programme, Style style)
+{
+    if (!Systeme::lancerProgramme(programme, style == Style::MinimiseAvecFocus))
+        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), programme);
+}
+
+void PlateformeQt::ouvrirAdresse(const QString& adresse)
+{
+#ifdef Q_OS_WIN
+    if (!Systeme::lancerCommande(QStringLiteral("explorer ") + adresse, true))
+        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), QStringLiteral("explorer"));
+#else
+    if (!QDesktopServices::openUrl(QUrl(adresse)))
+        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), adresse);
+#endif
+}
+
+void PlateformeQt::terminerImmediatement()
+{
+    std::_Exit(0);
+}
+
+void PlateformeQt::traiterEvenements()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QList<QWidget*> PlateformeQt::fenetresChargees()
+{
+    QList<QWidget*> fenetres;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (nomsFenetres.contains(w->objectName()) && w->isVisible())
+            fenetres.append(w);
+    }
+    return fenetres;
+}

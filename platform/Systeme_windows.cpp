@@ -1,0 +1,70 @@
+#include "platform/Systeme.h"
+
+#include <QDir>
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace {
+
+std::wstring large(const QString& texte)
+{
+    return texte.toStdWString();
+}
+
+bool demarrer(std::wstring ligneCommande, bool minimise)
+{
+    STARTUPINFOW demarrage {};
+    demarrage.cb = sizeof demarrage;
+    demarrage.dwFlags = STARTF_USESHOWWINDOW;
+    demarrage.wShowWindow = minimise ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+    PROCESS_INFORMATION processus {};
+    std::vector<wchar_t> tampon(ligneCommande.begin(), ligneCommande.end());
+    tampon.push_back(L'\0');
+    if (!CreateProcessW(nullptr, tampon.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &demarrage, &processus))
+        return false;
+    CloseHandle(processus.hThread);
+    CloseHandle(processus.hProcess);
+    return true;
+}
+
+} // namespace
+
+QString Systeme::dossierDonneesApplication()
+{
+    wchar_t chemin[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, chemin)))
+        return {};
+    return QDir::fromNativeSeparators(QString::fromWCharArray(chemin));
+}
+
+bool Systeme::fichierOuvertParAutreProcessus(const QString& chemin)
+{
+    // An exclusive open fails with a sharing violation while anyone else
+    // holds the file, in any mode.
+    HANDLE h = CreateFileW(large(QDir::toNativeSeparators(chemin)).c_str(), GENERIC_READ, 0, nullptr,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool Systeme::estFichierSysteme(const QString& chemin)
+{
+    const DWORD attributs = GetFileAttributesW(large(QDir::toNativeSeparators(chemin)).c_str());
+    return attributs != INVALID_FILE_ATTRIBUTES && (attributs & FILE_ATTRIBUTE_SYSTEM);
+}
+
+bool Systeme::lancerProgramme(const QString& programme, bool minimise)
+{
+    return demarrer(L"\"" + large(QDir::toNativeSeparators(programme)) + L"\"", minimise);
+}
+
+bool Systeme::lancerCommande(const QString& ligneCommande, bool minimise)
+{
+    return demarrer(large(ligneCommande), minimise);
+}

@@ -1,0 +1,63 @@
+#include "tests/support/Fixture.h"
+
+#include "game/Config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+Fixture::Fixture()
+    : m_xdgAvant(qgetenv("XDG_CONFIG_HOME"))
+{
+    QDir(m_programme.path()).mkpath(QStringLiteral("Langues"));
+    for (const QString& nom : { QStringLiteral("Langues/Francais.lng"), QStringLiteral("Langues/English.lng"),
+             QStringLiteral("Rapport.cfg"), QStringLiteral("Update.cfg"), QStringLiteral("Version.txt") }) {
+        QFile::copy(dossierSource() + QLatin1Char('/') + nom, programme(nom));
+    }
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_reglages.path()));
+    Fonctions::DefinirDossierProgramme(m_programme.path());
+    Fonctions::Config = EnregistrementConfig {};
+    Fonctions::FichierLangue.clear();
+}
+
+Fixture::~Fixture()
+{
+    Fonctions::DefinirDossierProgramme({});
+    Fonctions::Config = EnregistrementConfig {};
+    Fonctions::FichierLangue.clear();
+    if (m_xdgAvant.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_xdgAvant);
+}
+
+QString Fixture::programme(const QString& nom) const
+{
+    return nom.isEmpty() ? m_programme.path() : m_programme.path() + QLatin1Char('/') + nom;
+}
+
+QString Fixture::reglages() const
+{
+    return m_reglages.path();
+}
+
+void Fixture::ecrire(const QString& nom, const QByteArray& contenu) const
+{
+    const QString chemin = programme(nom);
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(contenu);
+}
+
+void Fixture::langue(const QString& nom) const
+{
+    Fonctions::PrendreDefauts();
+    Fonctions::Config.Langue = nom;
+    Fonctions::DeriverFichierLangue();
+}
+
+QString Fixture::dossierSource()
+{
+    return QStringLiteral(VOBI_DOSSIER_SOURCE);
+}
