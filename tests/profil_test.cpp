@@ -1,5 +1,7 @@
 #include "files/Profil.h"
+#include "game/Config.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
 
 #include <QTest>
 
@@ -8,14 +10,111 @@ class ProfilTest : public QObject {
 private slots:
     void lecture_data();
     void lecture();
+    void fichierAbsent();
+    void crlf_data();
+    void crlf();
 };
+
+namespace {
+
+const QByteArray fichierStats = "; a comment before any section\r\n"
+                                "Titre=hors section\r\n"
+                                "[Vrel - Vobi - Main]\r\n"
+                                "Autre=x\r\n"
+                                "\r\n"
+                                "[Vrel - Vobi - Stats]\r\n"
+                                "Titre=Statistiques\r\n";
+
+QByteArray section(const QByteArray& lignes)
+{
+    return "[S]\r\n" + lignes;
+}
+
+} // namespace
 
 void ProfilTest::lecture_data()
 {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("sectionCherchee");
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("key in its section") << fichierStats << "Vrel - Vobi - Stats" << "Titre" << "Statistiques";
+    QTest::newRow("same key, other section") << fichierStats << "Vrel - Vobi - Main" << "Titre" << "";
+    QTest::newRow("missing section") << fichierStats << "Vrel - Vobi - About" << "Titre" << "";
+    QTest::newRow("missing key") << fichierStats << "Vrel - Vobi - Stats" << "Total" << "";
+    QTest::newRow("section and key in any case") << fichierStats << "VREL - vobi - stats" << "TITRE" << "Statistiques";
+    QTest::newRow("lines before the first section never match") << fichierStats << "" << "Titre" << "";
+    QTest::newRow("blanks around key and value")
+        << section("  titre \t=  Bonjour le monde \t\r\n") << "S" << "Titre" << "Bonjour le monde";
+    QTest::newRow("key line ending at the equals sign") << section("Titre=\r\n") << "S" << "Titre" << "";
+    QTest::newRow("first equals sign splits") << section("a=b=c\r\n") << "S" << "a" << "b=c";
+    QTest::newRow("double quotes stripped, inner blanks kept")
+        << section("Titre=\"  deux blancs  \"\r\n") << "S" << "Titre" << "  deux blancs  ";
+    QTest::newRow("single quotes stripped") << section("Titre='x'\r\n") << "S" << "Titre" << "x";
+    QTest::newRow("quotes that do not pair stay") << section("Titre=\"x'\r\n") << "S" << "Titre" << "\"x'";
+    QTest::newRow("a lone quote stays") << section("Titre=\"\r\n") << "S" << "Titre" << "\"";
+    QTest::newRow("commented key never matches") << section(";Titre=x\r\n#Titre=y\r\n") << "S" << "Titre" << "";
+    QTest::newRow("line without equals sign") << section("Titre\r\n") << "S" << "Titre" << "";
+    QTest::newRow("first of two keys") << section("k=1\r\nk=2\r\n") << "S" << "k" << "1";
+    QTest::newRow("lone LF line ends") << QByteArray("[S]\nk=v\n") << "S" << "k" << "v";
+    QTest::newRow("last line without line end") << QByteArray("[S]\r\nk=v") << "S" << "k" << "v";
+    QTest::newRow("value cut to 1023 characters")
+        << section("k=" + QByteArray(1030, 'a') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('a'));
+    QTest::newRow("value of exactly 1023 characters")
+        << section("k=" + QByteArray(1023, 'b') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('b'));
+    QTest::newRow("Windows-1252 bytes, 0x80 to 0x9F included")
+        << section("k=\x80\x81\x8a\x9f\xe9\xff\r\n") << "S" << "k"
+        << QString::fromUtf8("\u20ac\u0081\u0160\u0178\u00e9\u00ff");
+    QTest::newRow("accented key in another case")
+        << section("Clé=v\r\n") << "S" << QString::fromUtf8("CLÉ") << "v";
 }
 
 void ProfilTest::lecture()
 {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, sectionCherchee);
+    QFETCH(QString, cle);
+    QFETCH(QString, attendu);
+
+    Fixture fixture;
+    PlateformeTest plateforme;
+    // Written in Windows-1252: the accented key's row holds "Cl\xe9".
+    fixture.ecrire(QStringLiteral("f.ini"), QByteArray(contenu).replace("Clé", "Cl\xe9"));
+    QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), sectionCherchee, cle), attendu);
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+}
+
+void ProfilTest::fichierAbsent()
+{
+    Fixture fixture;
+    PlateformeTest plateforme;
+    QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("absent.ini")), QStringLiteral("S"), QStringLiteral("k")), QString());
+    QCOMPARE(Fonctions::LireIni(QString(), QStringLiteral("S"), QStringLiteral("k")), QString());
+    QCOMPARE(Fonctions::LireIni(fixture.programme(), QStringLiteral("S"), QStringLiteral("k")), QString());  // a folder
+    QVERIFY(Fonctions::FichierLangue.isEmpty());
+    QCOMPARE(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("Tirer")), QString());
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+}
+
+void ProfilTest::crlf_data()
+{
+    QTest::addColumn<QByteArray>("valeur");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("between two words") << QByteArray("un%CRLF%deux") << "un\r\ndeux";
+    QTest::newRow("two in a row") << QByteArray("a%CRLF%%CRLF%b") << "a\r\n\r\nb";
+    QTest::newRow("small letters unchanged") << QByteArray("a%crlf%b") << "a%crlf%b";
+    QTest::newRow("no overlap") << QByteArray("%CRLF%CRLF%") << "\r\nCRLF%";
+}
+
+void ProfilTest::crlf()
+{
+    QFETCH(QByteArray, valeur);
+    QFETCH(QString, attendu);
+    Fixture fixture;
+    fixture.ecrire(QStringLiteral("Langues/Test.lng"), "[Vrel - Vobi - Regles]\r\nTexte=" + valeur + "\r\n");
+    fixture.langue(QStringLiteral("Test"));
+    QCOMPARE(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Regles"), QStringLiteral("Texte")), attendu);
 }
 
 QTEST_MAIN(ProfilTest)
