@@ -1,8 +1,59 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
 namespace Fonctions {
 
 // Whether the maker publishes a newer version than the one installed.
+// Reads "Update.cfg", the local version file it names and the downloaded
+// "ver.tmp", all in the program folder; a failure is reported under ID 26
+// and answers false.
 bool VerifMaj();
 
 } // namespace Fonctions
+
+// The reading of the update files and the comparison of versions, apart from
+// the files and the network.
+namespace MiseAJour {
+
+// What "Update.cfg" tells: where the version description is published, and
+// the name of the local version file relative to the program folder.
+struct Reglages {
+    QString url;
+    QString fichierVersion;
+};
+
+// The lines of a text file: each ends at CR LF or at a lone CR, never at a
+// lone LF; a final line without an ending counts, an empty text has none.
+QStringList Lignes(const QString& texte);
+
+// The text without its first `nombre` characters. A shorter text is a
+// failure; a text of exactly `nombre` characters leaves the empty text.
+QString Sauter(const QString& texte, qsizetype nombre);
+
+// A dotted version, white space around it ignored: its parts as whole
+// numbers, each kept as its decimal digits without leading zeros so that no
+// part can overflow. A part that is not a whole number is a failure.
+QStringList Version(const QString& texte);
+
+// Whether version `a` comes before version `b`, comparing part by part as
+// whole numbers; missing parts count as 0.
+bool Anterieure(const QStringList& a, const QStringList& b);
+
+// Line 1 of "Update.cfg" after 4 skipped characters is the URL, line 2
+// after 5 skipped characters the version file. Fewer lines are a failure.
+Reglages LireReglages(const QString& contenu);
+
+// The installed version from the local version file: 4 skipped characters,
+// then the version.
+QStringList VersionInstallee(const QString& contenu);
+
+// The published version from "ver.tmp": the first ";" field of its last
+// line, after 4 skipped characters. None when the file holds no line.
+std::optional<QStringList> VersionPubliee(const QString& contenu);
+
+} // namespace MiseAJour
