@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-paquets=(cmake ninja-build g++ qt6-base-dev libgl-dev ccache)
+paquets=(cmake ninja-build g++ qt6-base-dev libgl-dev ccache clang libclang-rt-14-dev)
 
 installer() {
     local manquants=()
@@ -21,20 +21,42 @@ installer() {
 }
 
 construire() {
-    cmake --preset default >/dev/null
-    cmake --build --preset default
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
+}
+
+# Each fuzz target runs for a bounded time from its seed corpus; a crash,
+# leak, hang or undefined behaviour fails the run.
+fuzzer() {
+    local travail
+    travail=$(mktemp -d)
+    for cible in build-fuzz/tests/fuzz/fuzz_*; do
+        [ -x "$cible" ] || continue
+        local nom=${cible##*/fuzz_}
+        mkdir -p "$travail/$nom"
+        echo "Fuzzing $nom for ${VOBI_FUZZ_SECONDES:-20} s"
+        "$cible" -max_total_time="${VOBI_FUZZ_SECONDES:-20}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+            -print_final_stats=1 -artifact_prefix="$travail/" "$travail/$nom" "tests/fuzz/corpus/$nom" 2>&1 \
+            | grep -E "^(stat::number_of_executed_units|#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY)" || true
+        [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $nom failed; artifacts in $travail" >&2; return 1; }
+    done
+    rm -rf "$travail"
 }
 
 case "${1:-}" in
 run)
     installer
-    construire
+    construire default
     exec build/bin/vobi
     ;;
 test)
     installer
-    construire
+    construire default
     ctest --preset default
+    construire asan
+    ctest --preset asan
+    construire fuzz
+    fuzzer
     ;;
 *)
     echo "usage: $0 run|test" >&2

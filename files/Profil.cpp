@@ -32,7 +32,9 @@ bool memeNom(QByteArrayView octets, const QString& nom)
     return QString::compare(Cp1252::decoder(octets), nom, Qt::CaseInsensitive) == 0;
 }
 
-QString chercher(const QByteArray& contenu, const QString& section, const QString& cle)
+} // namespace
+
+QString Fonctions::ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle)
 {
     bool dansSection = false;
     qsizetype debut = 0;
@@ -73,8 +75,6 @@ QString chercher(const QByteArray& contenu, const QString& section, const QStrin
     return {};
 }
 
-} // namespace
-
 QString Fonctions::LireIni(const QString& fichier, const QString& section, const QString& cle)
 {
     QString valeur;
@@ -84,7 +84,7 @@ QString Fonctions::LireIni(const QString& fichier, const QString& section, const
         QFile f(fichier);
         if (!f.open(QIODevice::ReadOnly))
             return;  // a missing or unreadable file reads as empty
-        valeur = chercher(f.readAll(), section, cle);
+        valeur = ChercherIni(f.readAll(), section, cle);
     });
     return valeur;
 }

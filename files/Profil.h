@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace Fonctions {
@@ -10,6 +11,9 @@ namespace Fonctions {
 // of quotes around a value are dropped; a value is cut to 1023 characters.
 // The file is read anew at every call and decoded from Windows-1252.
 QString LireIni(const QString& fichier, const QString& section, const QString& cle);
+
+// The lookup itself, on a profile file's bytes.
+QString ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle);
 
 // Every "%CRLF%" of a text turned into CR LF.
 QString AppliquerCrlf(QString texte);
