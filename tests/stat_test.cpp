@@ -1,21 +1,303 @@
+#include "files/Profil.h"
 #include "game/Config.h"
+#include "game/Main.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+#include "windows/Stat.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace Fonctions;
+
+namespace {
+
+const QString SectionStats = QStringLiteral("Vrel - Vobi - Stats");
+
+QLineEdit* boite(const QWidget* w, int n)
+{
+    auto* b = w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+    if (!b)
+        qFatal("no box Text%d", n);
+    return b;
+}
+
+QStringList rangee(const QWidget* w, int premier)
+{
+    QStringList textes;
+    for (int n = premier; n < premier + 9; ++n)
+        textes.append(boite(w, n)->text());
+    return textes;
+}
+
+int statsChargees()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<Stat*>(w) != nullptr;
+    return n;
+}
+
+Stat* statOuverte()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<Stat*>(w); s && s->isVisible())
+            return s;
+    return nullptr;
+}
+
+qint64 binomial(int n, int k)
+{
+    qint64 c = 1;
+    for (int i = 1; i <= k; ++i)
+        c = c * (n - k + i) / i;  // exact: a product of i consecutive integers is divisible by i!
+    return c;
+}
+
+} // namespace
 
 class StatTest : public QObject {
     Q_OBJECT
 private slots:
-    void lecture_data();
-    void lecture();
+    void cleanup();
+
+    void pourcent_data();
+    void pourcent();
+    void rafraichir_data();
+    void rafraichir();
+    void textesDeLaLangue();
+    void partsTheoriques_data();
+    void partsTheoriques();
+    void suitLesTirages();
 };
 
-void StatTest::lecture_data()
+void StatTest::cleanup()
 {
+    QLocale::setDefault(QLocale::system());
+    QStringList ouvertes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) {
+            ouvertes.append(w->objectName());
+            w->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(QLatin1Char(' '))));
 }
 
-void StatTest::lecture()
+void StatTest::pourcent_data()
 {
+    QTest::addColumn<double>("compte");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("two of three, French") << 2.0 << 3.0 << "fr_FR" << "66,67";
+    QTest::newRow("one of three, English") << 1.0 << 3.0 << "en_US" << "33.33";
+    QTest::newRow("whole value has no separator") << 3.0 << 3.0 << "fr_FR" << "100";
+    QTest::newRow("none") << 0.0 << 3.0 << "fr_FR" << "0";
+    QTest::newRow("one trailing zero dropped") << 1.0 << 10.0 << "fr_FR" << "10";
+    QTest::newRow("0.125 half goes to even") << 1.0 << 800.0 << "fr_FR" << "0,12";
+    QTest::newRow("0.375 half goes to even") << 3.0 << 800.0 << "fr_FR" << "0,38";
+    // 23 x 100 / 4000 is 0.57499999999999996 in double: still the half 0.575.
+    QTest::newRow("inexact half 0.575") << 23.0 << 4000.0 << "en_US" << "0.58";
+    QTest::newRow("inexact half 1.225") << 49.0 << 4000.0 << "en_US" << "1.22";
+    QTest::newRow("near half is not a half") << 1.0 << 7.0 << "en_US" << "14.29";
+    QTest::newRow("no group separator") << 30000.0 << 3.0 << "en_US" << "1000000";
+    QTest::newRow("negative count") << -1.0 << 3.0 << "fr_FR" << "-33,33";
+    QTest::newRow("no negative zero") << 0.0 << -3.0 << "fr_FR" << "0";
+}
+
+void StatTest::pourcent()
+{
+    QFETCH(double, compte);
+    QFETCH(double, total);
+    QFETCH(QString, locale);
+    QFETCH(QString, attendu);
+    QCOMPARE(Statistiques::TextePourcent(compte, total, QLocale(locale)), attendu);
+}
+
+void StatTest::rafraichir_data()
+{
+    QTest::addColumn<QList<int>>("compteurs");  // TirageTotal, TirageDe1 .. TirageDe7
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("comptes");   // Text1 .. Text9
+    QTest::addColumn<QStringList>("pourcents"); // Text10 .. Text18
+
+    const QStringList vide(9, QString());
+    QTest::newRow("no draw yet: percents untouched")
+        << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0 } << "fr_FR"
+        << QStringList { "0", "0", "0", "0", "0", "0", "0", "0", "0" } << vide;
+    QTest::newRow("three draws, French")
+        << QList<int> { 3, 1, 0, 0, 0, 0, 0, 0 } << "fr_FR"
+        << QStringList { "2", "1", "0", "0", "0", "0", "0", "0", "3" }
+        << QStringList { "66,67", "33,33", "0", "0", "0", "0", "0", "0", "100" };
+    QTest::newRow("three draws, English")
+        << QList<int> { 3, 1, 0, 0, 0, 0, 0, 0 } << "en_GB"
+        << QStringList { "2", "1", "0", "0", "0", "0", "0", "0", "3" }
+        << QStringList { "66.67", "33.33", "0", "0", "0", "0", "0", "0", "100" };
+    QTest::newRow("800 draws, one of seven matches")
+        << QList<int> { 800, 0, 0, 0, 0, 0, 0, 1 } << "fr_FR"
+        << QStringList { "799", "0", "0", "0", "0", "0", "0", "1", "800" }
+        << QStringList { "99,88", "0", "0", "0", "0", "0", "0", "0,12", "100" };
+    QTest::newRow("800 draws, three of seven matches")
+        << QList<int> { 800, 0, 0, 0, 0, 0, 0, 3 } << "fr_FR"
+        << QStringList { "797", "0", "0", "0", "0", "0", "0", "3", "800" }
+        << QStringList { "99,62", "0", "0", "0", "0", "0", "0", "0,38", "100" };
+    QTest::newRow("counters above the total")
+        << QList<int> { 2, 2, 1, 0, 0, 0, 0, 0 } << "fr_FR"
+        << QStringList { "-1", "2", "1", "0", "0", "0", "0", "0", "2" }
+        << QStringList { "-50", "100", "50", "0", "0", "0", "0", "0", "100" };
+    // The no-match count leaves the 16-bit range.
+    QTest::newRow("highest counters")
+        << QList<int> { 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767 } << "en_GB"
+        << QStringList { "-196602", "32767", "32767", "32767", "32767", "32767", "32767", "32767", "32767" }
+        << QStringList { "-600", "100", "100", "100", "100", "100", "100", "100", "100" };
+}
+
+// An open window, refreshed after its counters changed, with junk typed into
+// the count row beforehand: every figure comes from Config.
+void StatTest::rafraichir()
+{
+    QFETCH(QList<int>, compteurs);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, comptes);
+    QFETCH(QStringList, pourcents);
+
+    Fixture f;
+    f.langue();
+    PlateformeTest p;
+    QLocale::setDefault(QLocale(locale));
+    std::unique_ptr<Stat> stat(new Stat);
+    for (int n = 1; n <= 9; ++n)
+        boite(stat.get(), n)->setText(QStringLiteral("12abc"));
+
+    Config.TirageTotal = static_cast<qint16>(compteurs[0]);
+    for (int k = 1; k <= 7; ++k)
+        Config.TirageDe(k) = static_cast<qint16>(compteurs[k]);
+    stat->Form_Load();
+
+    QCOMPARE(rangee(stat.get(), 1), comptes);
+    QCOMPARE(rangee(stat.get(), 10), pourcents);
+    QVERIFY(!stat->isVisible());
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void StatTest::textesDeLaLangue()
+{
+    Fixture f;
+    PlateformeTest p;
+    for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English"), QStringLiteral("Absente") }) {
+        f.langue(langue);
+        std::unique_ptr<Stat> stat(new Stat);
+        QCOMPARE(stat->windowTitle(), TexteLangue(SectionStats, QStringLiteral("Titre")));
+        QCOMPARE(stat->findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
+            TexteLangue(SectionStats, QStringLiteral("BtnFermer")));
+        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label10"))->text(),
+            TexteLangue(SectionStats, QStringLiteral("Total")));
+        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label8"))->text(),
+            TexteLangue(SectionStats, QStringLiteral("Pourcent")));
+        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label9"))->text(), QStringLiteral("0"));
+        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label7"))->text(), QStringLiteral("7"));
+        if (langue == QStringLiteral("Absente"))
+            QCOMPARE(stat->windowTitle(), QString());
+        else
+            QVERIFY(!stat->windowTitle().isEmpty());
+    }
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void StatTest::partsTheoriques_data()
+{
+    QTest::addColumn<int>("k");
+    for (int k = 0; k <= 7; ++k)
+        QTest::addRow("%d matches", k) << k;
+}
+
+// Each tooltip is the "Theorie" text, a blank and the share with four
+// significant digits; without the key, the bare share.
+void StatTest::partsTheoriques()
+{
+    QFETCH(int, k);
+    const double exacte = 100.0 * binomial(7, k) * binomial(42, 7 - k) / binomial(49, 7);
+    const double demiUnite = 0.5 * std::pow(10.0, std::floor(std::log10(exacte)) - 3);
+
+    Fixture f;
+    PlateformeTest p;
+    f.ecrire(QStringLiteral("Langues/SansTheorie.lng"), "[Vrel - Vobi - Stats]\r\nTitre=Stats\r\n");
+    const struct {
+        QString langue;
+        QString locale;
+    } cas[] = { { QStringLiteral("Francais"), QStringLiteral("fr_FR") },
+        { QStringLiteral("SansTheorie"), QStringLiteral("en_US") } };
+    for (const auto& c : cas) {
+        f.langue(c.langue);
+        QLocale::setDefault(QLocale(c.locale));
+        std::unique_ptr<Stat> stat(new Stat);
+        const QString theorie = TexteLangue(SectionStats, QStringLiteral("Theorie"));
+        const QString bulle = boite(stat.get(), 10 + k)->toolTip();
+        const QString prefixe = theorie.isEmpty() ? QString() : theorie + QLatin1Char(' ');
+        const QString chiffre = bulle.mid(prefixe.size());
+        QVERIFY2(bulle.startsWith(prefixe) && !chiffre.contains(QLatin1Char(' ')), qPrintable(bulle));
+        bool ok = false;
+        const double lue = QLocale().toDouble(chiffre, &ok);
+        QVERIFY2(ok, qPrintable(bulle));
+        QVERIFY2(std::fabs(lue - exacte) <= demiUnite * 1.000001, qPrintable(bulle + QStringLiteral(" vs %1").arg(exacte, 0, 'g', 10)));
+        QCOMPARE(boite(stat.get(), 18)->toolTip(), QString());
+    }
+    QVERIFY(!TexteLangue(SectionStats, QStringLiteral("Titre")).isEmpty());  // the key-less file was read
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+// Draws through the main window: a closed window is not opened by a draw and
+// shows that draw when next opened; an open one follows each draw.
+void StatTest::suitLesTirages()
+{
+    Fixture f;
+    f.langue();
+    PlateformeTest p;
+    const QString titreResultat = TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("TitreResult"));
+    Main m;
+    for (int i = 0; i < 7; ++i)
+        m.Text1(i)->setText(QString::number(i + 1));
+    auto tirer = [&] {
+        p.attendre(titreResultat, Plateforme::Reponse::Ok);
+        m.Command1_Click();
+    };
+    auto verifierComptes = [](const Stat* s, int total) {
+        QCOMPARE(boite(s, 9)->text(), QString::number(total));
+        QCOMPARE(boite(s, 18)->text(), QStringLiteral("100"));
+    };
+
+    tirer();
+    QCOMPARE(statsChargees(), 0);
+    m.AfficherStat();
+    Stat* stat = statOuverte();
+    QVERIFY(stat);
+    verifierComptes(stat, 1);
+
+    tirer();
+    QCOMPARE(statOuverte(), stat);
+    verifierComptes(stat, 2);
+
+    stat->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QVERIFY(!statOuverte());
+    QTest::qWait(0);  // the closed window is deleted
+    QCOMPARE(statsChargees(), 0);
+    tirer();
+    QCOMPARE(statsChargees(), 0);
+    m.AfficherStat();
+    QVERIFY(statOuverte());
+    verifierComptes(statOuverte(), 3);
+
+    statOuverte()->close();
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
 
 QTEST_MAIN(StatTest)

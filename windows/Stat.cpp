@@ -1,16 +1,179 @@
 #include "windows/Stat.h"
 
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Tirage.h"
+#include "net/RapportErreur.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cfloat>
+#include <cmath>
+
+using namespace Fonctions;
+
+namespace {
+
+const QString Section = QStringLiteral("Vrel - Vobi - Stats");
+
+// The grid, in twips: nine columns of 720 under a header row, the count row
+// and the percent row, which alone has a cell on the left for its heading.
+struct Trait {
+    int x1, y1, x2, y2;
+};
+constexpr Trait grille[] = {
+    { 1080, 120, 1080, 1440 }, { 1800, 120, 1800, 1440 }, { 2520, 120, 2520, 1440 },
+    { 3240, 120, 3240, 1440 }, { 3960, 120, 3960, 1440 }, { 4680, 120, 4680, 1440 },
+    { 5400, 120, 5400, 1440 }, { 6120, 120, 6120, 1440 }, { 6840, 120, 6840, 1440 },
+    { 7560, 120, 7560, 1440 },
+    { 360, 960, 360, 1440 },
+    { 1080, 120, 7560, 120 }, { 1080, 480, 7560, 480 },
+    { 360, 960, 7560, 960 }, { 360, 1440, 7560, 1440 },
+};
+
+// Column c (0 to 8) of the grid: draws with c matches, then the total.
+constexpr int gaucheColonne(int c)
+{
+    return 1200 + 720 * c;
+}
+
+QLocale sansGroupes(QLocale locale)
+{
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+double combinaisons(int n, int k)
+{
+    double c = 1;
+    for (int i = 1; i <= k; ++i)
+        c = c * (n - k + i) / i;
+    return c;
+}
+
+} // namespace
+
+QString Statistiques::TextePourcent(double compte, double total, const QLocale& locale)
+{
+    const double centiemes = compte * 100 / total * 100;
+    // x.xx5 has no exact double: a result within a few units of the last
+    // place of a half is taken as that half, else 23 draws of 4000 would
+    // round 0,575 down.
+    const double plancher = std::floor(centiemes);
+    double arrondi;
+    if (std::fabs(centiemes - plancher - 0.5) <= 8 * DBL_EPSILON * std::fabs(centiemes))
+        arrondi = std::fmod(plancher, 2) == 0 ? plancher : plancher + 1;
+    else
+        arrondi = std::nearbyint(centiemes);
+    // + 0.0 turns -0 into 0.
+    return sansGroupes(locale).toString(arrondi / 100 + 0.0, 'f', QLocale::FloatingPointShortest);
+}
+
+double Statistiques::PartTheorique(int correspondances)
+{
+    return combinaisons(7, correspondances) * combinaisons(42, 7 - correspondances) / combinaisons(49, 7) * 100;
+}
+
+QString Statistiques::TextePart(double pourcent, const QLocale& locale)
+{
+    const double grandeur = std::fabs(pourcent);
+    const int decimales = grandeur > 0 && grandeur < DBL_MAX ? qMax(0, 3 - static_cast<int>(std::floor(std::log10(grandeur)))) : 0;
+    return sansGroupes(locale).toString(pourcent, 'f', decimales);
+}
 
 Stat::Stat(QWidget* parent)
     : QWidget(parent)
 {
     Fenetre::PreparerSecondaire(this, "Stat", Geometrie::Taille(7710, 1590));
     Fenetre::PeindreEnVert(this);
+
+    m_command1 = new QPushButton(this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setGeometry(Geometrie::Rect(120, 360, 855, 375));
+    connect(m_command1, &QPushButton::clicked, this, &Stat::Command1_Click);
+
+    auto etiquette = [this](int n, int gauche, int haut, Qt::Alignment alignement) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("Label%1").arg(n));
+        l->setGeometry(Geometrie::Rect(gauche, haut, 495, 255));
+        l->setAlignment(alignement);
+        m_labels[n - 1] = l;
+    };
+    auto boite = [this](int n, int gauche, int haut) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(QStringLiteral("Text%1").arg(n));
+        t->setGeometry(Geometrie::Rect(gauche, haut, 495, 285));
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_texts[n - 1] = t;
+    };
+
+    // Header row: Label9 heads the no-match column, Label1 .. Label7 the
+    // others, Label10 the total.
+    etiquette(9, gaucheColonne(0), 240, Qt::AlignCenter);
+    for (int c = 1; c <= 7; ++c)
+        etiquette(c, gaucheColonne(c), 240, Qt::AlignCenter);
+    etiquette(10, gaucheColonne(8), 240, Qt::AlignLeft | Qt::AlignVCenter);
+    etiquette(8, 480, 1080, Qt::AlignLeft | Qt::AlignVCenter);
+    Label(9)->setText(QStringLiteral("0"));
+    for (int c = 1; c <= 7; ++c)
+        Label(c)->setText(QString::number(c));
+
+    for (int c = 0; c <= 8; ++c) {
+        boite(1 + c, gaucheColonne(c), 600);
+        boite(10 + c, gaucheColonne(c), 1080);
+    }
+
     Form_Load();
 }
 
 void Stat::Form_Load()
 {
+    Garde(22, [this] {
+        setWindowTitle(TexteLangue(Section, QStringLiteral("Titre")));
+        m_command1->setText(TexteLangue(Section, QStringLiteral("BtnFermer")));
+        Label(10)->setText(TexteLangue(Section, QStringLiteral("Total")));
+        Label(8)->setText(TexteLangue(Section, QStringLiteral("Pourcent")));
+        const QString theorie = TexteLangue(Section, QStringLiteral("Theorie"));
+        for (int k = 0; k <= 7; ++k) {
+            const QString part = Statistiques::TextePart(Statistiques::PartTheorique(k));
+            Text(10 + k)->setToolTip(theorie.isEmpty() ? part : theorie + QLatin1Char(' ') + part);
+        }
+
+        for (int k = 1; k <= 7; ++k)
+            Text(1 + k)->setText(QString::number(Config.TirageDe(k)));
+        Text(9)->setText(QString::number(Config.TirageTotal));
+
+        // Figures are read back from the boxes just written.
+        double autres = 0;
+        for (int n = 2; n <= 8; ++n)
+            autres += ValeurNumerique(Text(n)->text());
+        Text(1)->setText(QString::number(ValeurNumerique(Text(9)->text()) - autres, 'f', 0));
+
+        if (Config.TirageTotal == 0)
+            return;
+        const double total = ValeurNumerique(Text(9)->text());
+        for (int c = 0; c <= 8; ++c)
+            Text(10 + c)->setText(Statistiques::TextePourcent(ValeurNumerique(Text(1 + c)->text()), total));
+    });
+}
+
+void Stat::Command1_Click()
+{
+    Garde(21, [this] { close(); });
+}
+
+void Stat::paintEvent(QPaintEvent* evenement)
+{
+    QWidget::paintEvent(evenement);
+    Garde(22, [this] {
+        QPainter peintre(this);
+        peintre.setPen(QPen(Qt::black, 0));
+        for (const Trait& t : grille)
+            peintre.drawLine(Geometrie::Pixels(t.x1), Geometrie::Pixels(t.y1), Geometrie::Pixels(t.x2), Geometrie::Pixels(t.y2));
+    });
 }

@@ -1,6 +1,32 @@
 #pragma once
 
+#include <QLocale>
+#include <QString>
 #include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Statistiques {
+
+// A count's share of the total in percent: count x 100 / total in double,
+// rounded to 2 decimals with a half going to the even digit, written as the
+// shortest decimal text with the locale's decimal separator and no group
+// separator ("66,67", "0,12", "100"). The total must not be 0.
+QString TextePourcent(double compte, double total, const QLocale& locale = QLocale());
+
+// The share in percent of the draws that match `correspondances` of seven
+// picks when seven of 49 numbers are drawn: C(7,k) C(42,7-k) / C(49,7).
+double PartTheorique(int correspondances);
+
+// A share in percent with four significant digits in fixed notation, so that
+// even a one-in-86-million chance reads as a figure and not as 0.
+QString TextePart(double pourcent, const QLocale& locale = QLocale());
+
+} // namespace Statistiques
 
 // The statistics window: the count of draws by number of matches, the total,
 // and each count's share in percent, all derived from Config.
@@ -13,4 +39,18 @@ public:
     // The load handler and the public refresh: recomputes every figure from
     // Config. Never shows or hides the window.
     void Form_Load();
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    void Command1_Click();
+
+    // Design names run from 1: Label(1) is "Label1", Text(18) is "Text18".
+    QLabel* Label(int n) const { return m_labels[n - 1]; }
+    QLineEdit* Text(int n) const { return m_texts[n - 1]; }
+
+    QPushButton* m_command1 = nullptr;
+    std::array<QLabel*, 10> m_labels {};
+    std::array<QLineEdit*, 18> m_texts {};
 };
