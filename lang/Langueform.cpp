@@ -1,8 +1,23 @@
 #include "lang/Langueform.h"
 
+#include "files/Profil.h"
+#include "game/Config.h"
 #include "game/Main.h"
+#include "net/RapportErreur.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace Fonctions;
+
+namespace {
+const QString Section = QStringLiteral("Vrel - Vobi - Langue");
+const QString Extension = QStringLiteral(".lng");
+}
 
 Langueform::Langueform(Main& principale, QWidget* parent)
     : QWidget(parent)
@@ -10,9 +25,57 @@ Langueform::Langueform(Main& principale, QWidget* parent)
 {
     Fenetre::PreparerSecondaire(this, "Langueform", Geometrie::Taille(1620, 2670));
     Fenetre::PeindreEnVert(this);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Geometrie::Rect(120, 120, 1335, 495));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
+    Fenetre::PeindreEnVert(Label1);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(Geometrie::Rect(120, 720, 1335, 1815));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setSortingEnabled(false);
+    // The selection, not the current item: a list that gains the focus makes
+    // its first entry current without anyone having picked it.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Langueform::List1_Click);
+
     Form_Load();
 }
 
 void Langueform::Form_Load()
 {
+    Garde(17, [this] {
+        setWindowTitle(TexteLangue(Section, QStringLiteral("Langue")));
+        Label1->setText(TexteLangue(Section, QStringLiteral("SelLangue")));
+        List1->clear();
+
+        const QString dossier = DossierProgramme() + QStringLiteral("/Langues");
+        const QFileInfo infos(dossier);
+        if (!infos.isDir())
+            Erreurs::lever(Erreurs::CheminIntrouvable, QStringLiteral("Langueform"), dossier);
+        if (!infos.isReadable())
+            Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Langueform"), dossier);
+        // Sorted by name, so that the order does not hang on the file system.
+        const QStringList fichiers = QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& nom : fichiers) {
+            if (nom.endsWith(Extension, Qt::CaseSensitive))
+                List1->addItem(nom.chopped(Extension.size()));
+        }
+    });
+}
+
+void Langueform::List1_Click()
+{
+    Garde(18, [this] {
+        const QList<QListWidgetItem*> choisis = List1->selectedItems();
+        if (choisis.isEmpty())
+            return;
+        Config.Langue = choisis.first()->text();
+        DeriverFichierLangue();
+        m_main.AppLangue();
+        close();
+    });
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class Main;
+class QLabel;
+class QListWidget;
 
 // The language chooser: lists the language files and applies the one picked.
 class Langueform : public QWidget {
@@ -11,8 +13,14 @@ class Langueform : public QWidget {
 public:
     explicit Langueform(Main& principale, QWidget* parent = nullptr);
 
+    // Sets the texts and lists the languages of the folder Langues.
     void Form_Load();
 
+    QLabel* Label1 = nullptr;
+    QListWidget* List1 = nullptr;
+
 private:
+    void List1_Click();
+
     Main& m_main;
 };
