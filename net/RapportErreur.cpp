@@ -12,10 +12,13 @@ namespace {
 const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
 const QString SectionRapport = QStringLiteral("Vrel - Vobi - Rapport");
 
-// Reports open inside reports: a lookup that fails while a report is being
-// composed, or another operation that fails while a report's download lets
-// events through. Past this depth a failure is dropped rather than shown, so
-// that a fault in the reporting itself cannot loop.
+// A failure can be raised while a report runs: its text lookups report on
+// their own (LireIni's guard), and while its box is open or its download
+// handles events, any other operation may fail and report. Such reports nest
+// inside the running one and are shown, up to this depth; past it a failure
+// is dropped, so that a fault in the reporting itself cannot recurse without
+// end. Anything raised inside RapportErreur is caught at its edge: it runs
+// where a guard already holds a failure, and there is no one left to tell.
 constexpr int ProfondeurMax = 3;
 int profondeur = 0;
 
@@ -39,7 +42,7 @@ QString Fonctions::MessageRapport(qint16 id, const Echec& echec)
     const QString bug4 = TexteLangue(SectionMain, QStringLiteral("Bug4"));
     const QString bug5 = TexteLangue(SectionMain, QStringLiteral("Bug5"));
     return QStringList {
-        bug1 + QString::number(static_cast<qint16>(echec.numero())),
+        bug1 + QString::number(echec.numero()),
         bug2 + echec.description(),
         bug3 + echec.source(),
         QStringLiteral("ID : ") + QString::number(id),
@@ -52,7 +55,7 @@ QString Fonctions::MessageRapport(qint16 id, const Echec& echec)
 QString Fonctions::UrlRapport(qint16 id, const Echec& echec)
 {
     const QString fichier = CheminProgramme(QStringLiteral("Rapport.cfg"));
-    const QString bug = QStringLiteral("Erreur n°") + QString::number(static_cast<qint16>(echec.numero()))
+    const QString bug = QStringLiteral("Erreur n°") + QString::number(echec.numero())
         + QStringLiteral("<br />Description : ") + echec.description()
         + QStringLiteral("<br />Source : ") + echec.source()
         + QStringLiteral("<br />ID : ") + QString::number(id)
@@ -63,21 +66,21 @@ QString Fonctions::UrlRapport(qint16 id, const Echec& echec)
         + QStringLiteral("&bug=") + encoder(bug);
 }
 
-void Fonctions::RapportErreur(qint16 id, const Echec& echec)
+void Fonctions::RapportErreur(qint16 id, const Echec& echec) noexcept
 {
     if (profondeur >= ProfondeurMax)
         return;
     ++profondeur;
-    // Nothing may leave a report: it runs at the edge of a guard, often
-    // inside a Qt event handler.
     try {
-        const QString message = MessageRapport(id, echec);
+        // A copy: the caught failure must stay what this report shows and
+        // sends, whatever runs while the box is open.
+        const Echec signale = echec;
+        const QString message = MessageRapport(id, signale);
         const QString titre = TexteLangue(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
         const auto reponse = Plateforme::active().boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
         if (reponse == Plateforme::Reponse::Oui)
-            Telecharger(UrlRapport(id, echec), CheminProgramme(QStringLiteral("erreur.txt")));
+            Telecharger(UrlRapport(id, signale), CheminProgramme(QStringLiteral("erreur.txt")));
     } catch (...) {
-        // A report that fails is dropped: there is no one left to tell.
     }
     --profondeur;
 }

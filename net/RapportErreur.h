@@ -11,8 +11,9 @@
 namespace Fonctions {
 
 // Shows the failure in the error box and, on Yes, sends it to the maker's
-// report server. `id` names the guarded operation that caught it.
-void RapportErreur(qint16 id, const Echec& echec);
+// report server. `id` names the guarded operation that caught it. Never
+// throws; see RapportErreur.cpp for failures raised during a report.
+void RapportErreur(qint16 id, const Echec& echec) noexcept;
 
 // The report as the error box shows it: seven lines joined by CR LF.
 QString MessageRapport(qint16 id, const Echec& echec);
@@ -40,4 +41,18 @@ bool Garde(qint16 id, Operation&& operation)
         Fonctions::RapportErreur(id, Echec(Erreurs::ErreurInterne, QString::fromLocal8Bit(e.what()), QStringLiteral("Vobi")));
     }
     return false;
+}
+
+// A guard that reports nothing: a failure skips the rest of the operation and
+// the guard answers false. For operations whose Part folds every failure into
+// their answer (Telecharger's transfer, FichierExiste).
+template <class Operation>
+bool GardeMuette(Operation&& operation)
+{
+    try {
+        std::forward<Operation>(operation)();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

@@ -1,6 +1,201 @@
 #include "net/Telecharger.h"
 
-bool Fonctions::Telecharger(const QString&, const QString&)
+#include "net/Echec.h"
+#include "net/RapportErreur.h"
+#include "platform/Plateforme.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr qint64 TailleMorceau = 2048;
+
+Fonctions::DelaisTelechargement delais;
+std::function<void(qsizetype)> observateur;
+
+// One download, from the request to the stored file. Everything lives on the
+// stack frame of its Telecharger call: events handled between chunks may run
+// other downloads, each with its own transfer, even into the same file.
+class Transfert {
+public:
+    Transfert(const QUrl& url, const QString& chemin)
+        : m_fichier(chemin)
+    {
+        QNetworkRequest requete(url);
+        requete.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Ondulaxe"));
+        requete.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        requete.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+        requete.setRawHeader("Cache-Control", "no-cache");
+        requete.setRawHeader("Pragma", "no-cache");
+        // Without it Qt asks for a compressed body and inflates it, and
+        // Content-Length would no longer count the bytes written.
+        requete.setRawHeader("Accept-Encoding", "identity");
+        requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+
+        m_reponse = m_gestionnaire.get(requete);
+
+        m_silence.setSingleShot(true);
+        m_total.setSingleShot(true);
+        QObject::connect(&m_silence, &QTimer::timeout, &m_boucle, [this] { echouer(); });
+        QObject::connect(&m_total, &QTimer::timeout, &m_boucle, [this] { echouer(); });
+        auto progres = [this] {
+            if (!m_fini && !m_echec)
+                m_silence.start();
+        };
+        QObject::connect(m_reponse, &QNetworkReply::downloadProgress, &m_boucle, progres);
+        QObject::connect(m_reponse, &QNetworkReply::metaDataChanged, &m_boucle, progres);
+        QObject::connect(m_reponse, &QNetworkReply::redirected, &m_boucle, progres);
+        QObject::connect(m_reponse, &QNetworkReply::readyRead, &m_boucle, [this, progres] {
+            progres();
+            lire();
+        });
+        QObject::connect(m_reponse, &QNetworkReply::finished, &m_boucle, [this] {
+            m_fini = true;
+            m_silence.stop();
+            m_total.stop();
+            lire();
+        });
+    }
+
+    bool executer()
+    {
+        m_silence.start(delais.silence);
+        m_total.start(delais.total);
+        // The application quitting ends every event loop, this one too: the
+        // download then stops unfinished and fails.
+        m_boucle.exec();
+        if (!m_reussi) {
+            echouer();
+            if (!m_fini)
+                m_reponse->abort();
+        }
+        return m_reussi;
+    }
+
+private:
+    void echouer()
+    {
+        if (m_echec || m_reussi)
+            return;
+        m_echec = true;
+        m_silence.stop();
+        m_total.stop();
+        m_boucle.quit();
+    }
+
+    // The status and the length decide before the first byte is written.
+    bool accepterEntetes()
+    {
+        const int statut = m_reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (statut < 200 || statut > 299)
+            return false;
+        if (!m_reponse->hasRawHeader("Content-Length"))
+            return false;
+        bool nombre = false;
+        const qint64 longueur = m_reponse->rawHeader("Content-Length").trimmed().toLongLong(&nombre);
+        if (!nombre || longueur < 0 || longueur > std::numeric_limits<qint32>::max())
+            return false;
+        m_attendu = longueur;
+        return m_fichier.open(QIODevice::WriteOnly);
+    }
+
+    // Reads whatever has arrived, chunk by chunk, handling pending events
+    // after each. Those events may deliver this reply's own signals again:
+    // the nested call returns at once and this loop picks up what came.
+    void lire()
+    {
+        if (m_enLecture || m_echec || m_reussi)
+            return;
+        m_enLecture = true;
+        const bool lu = GardeMuette([this] {
+            if (!m_entetesAcceptes) {
+                // An answer that failed before any header (refused, unresolved)
+                // has no status and is refused here too.
+                if (!accepterEntetes())
+                    return echouer();
+                m_entetesAcceptes = true;
+            }
+            // Whole chunks only, the last one aside, so that the chunks do
+            // not depend on how the network happens to split the body.
+            char tampon[TailleMorceau];
+            while (!m_echec && (m_reponse->bytesAvailable() >= TailleMorceau || (m_fini && m_reponse->bytesAvailable() > 0))) {
+                const qint64 n = m_reponse->read(tampon, TailleMorceau);
+                if (n <= 0)
+                    return echouer();
+                if (m_fichier.write(tampon, n) != n)
+                    return echouer();
+                m_ecrit += n;
+                if (observateur)
+                    observateur(n);
+                Plateforme::active().traiterEvenements();
+            }
+            if (m_fini && !m_echec)
+                conclure();
+        });
+        m_enLecture = false;
+        if (!lu)
+            echouer();
+    }
+
+    void conclure()
+    {
+        // An answer cut short may end without an error of Qt's; the count of
+        // bytes written against the announced length decides.
+        if (m_reponse->error() != QNetworkReply::NoError || m_ecrit != m_attendu || !m_fichier.commit())
+            return echouer();
+        m_reussi = true;
+        m_boucle.quit();
+    }
+
+    QNetworkAccessManager m_gestionnaire;
+    QNetworkReply* m_reponse = nullptr;  // owned by m_gestionnaire
+    QEventLoop m_boucle;
+    QTimer m_silence;
+    QTimer m_total;
+    // Written beside the destination and renamed over it only when complete,
+    // so that a failed or concurrent download never leaves a mixed file.
+    QSaveFile m_fichier;
+    qint64 m_attendu = -1;
+    qint64 m_ecrit = 0;
+    bool m_entetesAcceptes = false;
+    bool m_enLecture = false;
+    bool m_fini = false;
+    bool m_echec = false;
+    bool m_reussi = false;
+};
+
+} // namespace
+
+bool Fonctions::Telecharger(const QString& url, const QString& chemin)
 {
-    return false;
+    const QUrl adresse(url);
+    const QString schema = adresse.scheme().toLower();
+    bool reussi = false;
+    if (adresse.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https"))) {
+        Transfert transfert(adresse, chemin);
+        reussi = transfert.executer();
+    }
+    if (!reussi && QFile::exists(chemin) && !QFile::remove(chemin))
+        Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Telecharger"), chemin);
+    return reussi;
+}
+
+Fonctions::DelaisTelechargement Fonctions::DefinirDelaisTelechargement(const DelaisTelechargement& nouveaux)
+{
+    return std::exchange(delais, nouveaux);
+}
+
+void Fonctions::ObserverMorceaux(std::function<void(qsizetype)> nouveau)
+{
+    observateur = std::move(nouveau);
 }

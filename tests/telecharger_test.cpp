@@ -1,21 +1,370 @@
+#include "files/Profil.h"
 #include "game/Config.h"
+#include "game/Main.h"
+#include "net/Telecharger.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+#include "tests/support/ServeurHttp.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
+
+using namespace Fonctions;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Every test starts from an older, longer file at the destination: a success
+// must replace it exactly, a failure must leave nothing.
+const QByteArray Ancien(6000, 'A');
+
+QByteArray motif(qsizetype taille)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (qsizetype i = 0; i < taille; ++i)
+        octets[i] = char(i * 7 % 251);
+    return octets;
+}
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ServeurHttp::Reponse avec(ServeurHttp::Reponse r, const std::function<void(ServeurHttp::Reponse&)>& modifier)
+{
+    modifier(r);
+    return r;
+}
+
+ServeurHttp::Reponse longueurDonnee(const QByteArray& longueur, const QByteArray& corps)
+{
+    return ServeurHttp::Reponse::texte(corps).entete("Content-Length", longueur);
+}
+
+ServeurHttp::Reponse goutteAGoutte(const QByteArray& corps, int octets, int ms)
+{
+    return avec(ServeurHttp::Reponse::texte(corps), [&](auto& r) {
+        r.goutteOctets = octets;
+        r.goutteMs = ms;
+    });
+}
+
+// A port on which nothing listens.
+quint16 portFerme()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+} // namespace
 
 class TelechargerTest : public QObject {
     Q_OBJECT
 private slots:
-    void lecture_data();
-    void lecture();
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void reponseDuServeur_data();
+    void reponseDuServeur();
+    void adresseRefusee_data();
+    void adresseRefusee();
+    void destinationImpossible();
+    void delaisDepasses_data();
+    void delaisDepasses();
+    void requeteTelleQueLeServeurLaVoit();
+    void evenementsPendantLeTransfert_data();
+    void evenementsPendantLeTransfert();
+    void memeFichierPendantLeTransfert_data();
+    void memeFichierPendantLeTransfert();
+
+private:
+    DelaisTelechargement m_delaisAvant;
 };
 
-void TelechargerTest::lecture_data()
+void TelechargerTest::initTestCase()
 {
+    m_delaisAvant = DefinirDelaisTelechargement({ 400ms, 3s });
 }
 
-void TelechargerTest::lecture()
+void TelechargerTest::cleanupTestCase()
 {
+    DefinirDelaisTelechargement(m_delaisAvant);
+}
+
+void TelechargerTest::cleanup()
+{
+    ObserverMorceaux({});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void TelechargerTest::reponseDuServeur_data()
+{
+    QTest::addColumn<ServeurHttp::Reponse>("reponse");
+    QTest::addColumn<bool>("reussi");
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QList<qint64>>("morceaux");
+
+    using R = ServeurHttp::Reponse;
+    const QByteArray cinqMille = motif(5000);
+    const QByteArray compresse = qCompress(cinqMille).mid(4);  // zlib stream, as "deflate" sends it
+
+    QTest::newRow("5000 bytes in chunks of 2048") << R::texte(cinqMille) << true << cinqMille << QList<qint64> { 2048, 2048, 904 };
+    QTest::newRow("exact multiple of 2048") << R::texte(motif(4096)) << true << motif(4096) << QList<qint64> { 2048, 2048 };
+    QTest::newRow("slow body, same chunks") << goutteAGoutte(cinqMille, 300, 2) << true << cinqMille << QList<qint64> { 2048, 2048, 904 };
+    QTest::newRow("empty body") << R::texte({}) << true << QByteArray("") << QList<qint64> {};
+    QTest::newRow("203 is a success") << R::statutCorps(203, "ok") << true << QByteArray("ok") << QList<qint64> { 2 };
+    QTest::newRow("redirect followed") << R::redirection("/cible") << true << QByteArray("cible") << QList<qint64> { 5 };
+    QTest::newRow("compressed body stored as sent")
+        << R::texte(compresse).entete("Content-Encoding", "deflate")
+        << true << compresse << QList<qint64> {};
+
+    QTest::newRow("redirect to a 404") << R::redirection("/absent") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("404 with body and length") << R::statutCorps(404, "page absente") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("403 with length") << R::statutCorps(403, "interdit") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("500 with length") << R::statutCorps(500, "erreur du serveur") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("chunked, no length") << avec(R::texte(cinqMille), [](auto& r) { r.fragmente = true; }) << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("no length, ends at close") << avec(R::texte(cinqMille), [](auto& r) { r.longueur = false; }) << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("length not a number") << longueurDonnee("abc", "corps") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("negative length") << longueurDonnee("-1", "corps") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("length past 32 bits") << longueurDonnee("2147483648", "corps") << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("body cut short") << avec(R::texte(cinqMille), [](auto& r) { r.couperA = 3000; }) << false << QByteArray() << QList<qint64> {};
+    QTest::newRow("slow body cut short") << avec(goutteAGoutte(cinqMille, 500, 2), [](auto& r) { r.couperA = 4500; })
+                                         << false << QByteArray() << QList<qint64> {};
+}
+
+void TelechargerTest::reponseDuServeur()
+{
+    QFETCH(ServeurHttp::Reponse, reponse);
+    QFETCH(bool, reussi);
+    QFETCH(QByteArray, contenu);
+    QFETCH(QList<qint64>, morceaux);
+
+    Fixture f;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/fichier"), reponse);
+    serveur.repondre(QStringLiteral("/cible"), ServeurHttp::Reponse::texte("cible"));
+    const QStringList avant = QDir(f.programme()).entryList(QDir::Files | QDir::Hidden);
+    f.ecrire(QStringLiteral("ver.tmp"), Ancien);
+    QList<qint64> vus;
+    ObserverMorceaux([&](qsizetype n) { vus.append(n); });
+
+    const QString chemin = f.programme(QStringLiteral("ver.tmp"));
+    QCOMPARE(Telecharger(serveur.url(QStringLiteral("/fichier")), chemin), reussi);
+
+    QCOMPARE(QFile::exists(chemin), reussi);
+    if (reussi) {
+        QCOMPARE(lire(chemin), contenu);
+        if (!morceaux.isEmpty() || contenu.isEmpty())
+            QCOMPARE(vus, morceaux);
+    }
+    // Nothing of the transfer is left beside the destination.
+    QStringList apres = QDir(f.programme()).entryList(QDir::Files | QDir::Hidden);
+    apres.removeOne(QStringLiteral("ver.tmp"));
+    QCOMPARE(apres, avant);
+}
+
+void TelechargerTest::adresseRefusee_data()
+{
+    QTest::addColumn<QString>("adresse");
+    QTest::newRow("nothing listens") << QStringLiteral("http://127.0.0.1:%1/ver.txt").arg(portFerme());
+    QTest::newRow("empty") << QString();
+    QTest::newRow("no host") << QStringLiteral("http:///ver.txt");
+    QTest::newRow("relative") << QStringLiteral("?acces=vuno");
+    QTest::newRow("local file") << QUrl::fromLocalFile(Fixture::dossierSource() + QStringLiteral("/Rapport.cfg")).toString();
+    QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/ver.txt");
+}
+
+void TelechargerTest::adresseRefusee()
+{
+    QFETCH(QString, adresse);
+    Fixture f;
+    f.ecrire(QStringLiteral("ver.tmp"), Ancien);
+    QVERIFY(!Telecharger(adresse, f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
+}
+
+void TelechargerTest::destinationImpossible()
+{
+    Fixture f;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte("corps"));
+    const QString chemin = f.programme(QStringLiteral("absent/ver.tmp"));
+    QVERIFY(!Telecharger(serveur.url(QStringLiteral("/fichier")), chemin));
+    QVERIFY(!QFile::exists(chemin));
+}
+
+void TelechargerTest::delaisDepasses_data()
+{
+    QTest::addColumn<ServeurHttp::Reponse>("reponse");
+    using R = ServeurHttp::Reponse;
+    QTest::newRow("server never answers") << avec(R::texte("corps"), [](auto& r) { r.muet = true; });
+    QTest::newRow("transfer stalls") << avec(R::texte(motif(5000)), [](auto& r) { r.bloquerA = 3000; });
+    // Never silent long enough for the stall time-out: the overall bound ends it.
+    QTest::newRow("endless trickle") << goutteAGoutte(motif(100000), 10, 50);
+}
+
+void TelechargerTest::delaisDepasses()
+{
+    QFETCH(ServeurHttp::Reponse, reponse);
+    Fixture f;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/fichier"), reponse);
+    f.ecrire(QStringLiteral("ver.tmp"), Ancien);
+    QVERIFY(!Telecharger(serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
+    QCOMPARE(serveur.requetes.size(), 1);
+}
+
+void TelechargerTest::requeteTelleQueLeServeurLaVoit()
+{
+    Fixture f;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
+    const QByteArray requete = "acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B0%26x%3D1";
+    QVERIFY(Telecharger(serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
+
+    QCOMPARE(serveur.requetes.size(), 1);
+    const ServeurHttp::Requete& vue = serveur.requetes.first();
+    QCOMPARE(vue.methode, QByteArray("GET"));
+    QCOMPARE(vue.chemin, QStringLiteral("/bug.php"));
+    QCOMPARE(vue.requeteBrute, requete);
+    const QList<QPair<QByteArray, QByteArray>> attendus = {
+        { "User-Agent", "Ondulaxe" },
+        { "Cache-Control", "no-cache" },
+        { "Pragma", "no-cache" },
+        { "Accept-Encoding", "identity" },
+    };
+    for (const auto& [nom, valeur] : attendus) {
+        QCOMPARE(vue.compterEntete(nom), 1);
+        QCOMPARE(vue.entete(nom), valeur);
+    }
+}
+
+void TelechargerTest::evenementsPendantLeTransfert_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("menu command") << QStringLiteral("menu");
+    QTest::newRow("draw") << QStringLiteral("tirage");
+    QTest::newRow("main window closed") << QStringLiteral("fermeture");
+}
+
+// The player keeps using the program while a slow download runs: the command
+// runs to its end before the download does, and the download still succeeds.
+void TelechargerTest::evenementsPendantLeTransfert()
+{
+    QFETCH(QString, action);
+    Fixture f;
+    f.langue();
+    PlateformeTest p;
+    const QString section = QStringLiteral("Vrel - Vobi - Main");
+    ServeurHttp serveur;
+    const QByteArray corps = motif(5000);
+    serveur.repondre(QStringLiteral("/lent"), goutteAGoutte(corps, 500, 20));
+
+    Main fenetre;
+    fenetre.show();
+    for (int i = 0; i < 7; ++i)
+        fenetre.Text1(i)->setText(QString::number(i + 1));
+
+    bool enCours = false;
+    int morceauxAvantLaCommande = -1;
+    int morceaux = 0;
+    auto pendant = [&](const PlateformeTest::Boite&) { morceauxAvantLaCommande = morceaux; };
+    if (action == QLatin1String("menu"))
+        p.attendre(TexteLangue(section, QStringLiteral("OptionsTitre")), Plateforme::Reponse::Oui, pendant);
+    else if (action == QLatin1String("tirage"))
+        p.attendre(TexteLangue(section, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok, pendant);
+
+    bool commandeFinie = false;
+    bool commandeFinieEnCours = false;
+    ObserverMorceaux([&](qsizetype) {
+        if (++morceaux != 1)
+            return;
+        // Queued: it runs among the events handled after this first chunk.
+        QMetaObject::invokeMethod(&fenetre, [&] {
+            if (action == QLatin1String("menu"))
+                fenetre.OptUpdate->trigger();
+            else if (action == QLatin1String("tirage"))
+                fenetre.Command1->click();
+            else
+                fenetre.close();
+            commandeFinie = true;
+            commandeFinieEnCours = enCours;
+        }, Qt::QueuedConnection);
+    });
+
+    enCours = true;
+    const bool reussi = Telecharger(serveur.url(QStringLiteral("/lent")), f.programme(QStringLiteral("ver.tmp")));
+    enCours = false;
+
+    QVERIFY(reussi);
+    QCOMPARE(lire(f.programme(QStringLiteral("ver.tmp"))), corps);
+    QVERIFY(commandeFinie);
+    QVERIFY(commandeFinieEnCours);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    if (action == QLatin1String("menu")) {
+        QCOMPARE(morceauxAvantLaCommande, 1);
+        QCOMPARE(Config.UpdateAtStart, Vrai);
+    } else if (action == QLatin1String("tirage")) {
+        QCOMPARE(morceauxAvantLaCommande, 1);
+        QCOMPARE(qint16(Config.TirageTotal), qint16(1));
+    } else {
+        QVERIFY(!fenetre.isVisible());
+    }
+}
+
+void TelechargerTest::memeFichierPendantLeTransfert_data()
+{
+    QTest::addColumn<ServeurHttp::Reponse>("premier");
+    QTest::addColumn<bool>("premierReussi");
+    const QByteArray corps = QByteArray(5000, 'L');
+    QTest::newRow("first succeeds") << goutteAGoutte(corps, 500, 20) << true;
+    QTest::newRow("first cut short") << avec(goutteAGoutte(corps, 500, 20), [](auto& r) { r.couperA = 4500; }) << false;
+}
+
+// A second download into the same file, run from the events that the first
+// one handles (another error report writing "erreur.txt"): each file on disk
+// is always one whole answer, never a mix of both.
+void TelechargerTest::memeFichierPendantLeTransfert()
+{
+    QFETCH(ServeurHttp::Reponse, premier);
+    QFETCH(bool, premierReussi);
+    Fixture f;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/lent"), premier);
+    serveur.repondre(QStringLiteral("/rapide"), ServeurHttp::Reponse::texte(QByteArray(3000, 'R')));
+    const QString chemin = f.programme(QStringLiteral("erreur.txt"));
+
+    bool lance = false;
+    bool secondReussi = false;
+    QByteArray apresLeSecond;
+    ObserverMorceaux([&](qsizetype) {
+        if (std::exchange(lance, true))
+            return;
+        QMetaObject::invokeMethod(&serveur, [&] {
+            secondReussi = Telecharger(serveur.url(QStringLiteral("/rapide")), chemin);
+            apresLeSecond = lire(chemin);
+        }, Qt::QueuedConnection);
+    });
+
+    QCOMPARE(Telecharger(serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
+    QVERIFY(secondReussi);
+    QCOMPARE(apresLeSecond, QByteArray(3000, 'R'));
+    if (premierReussi)
+        QCOMPARE(lire(chemin), QByteArray(5000, 'L'));
+    else
+        QVERIFY(!QFile::exists(chemin));
 }
 
 QTEST_MAIN(TelechargerTest)

@@ -74,8 +74,14 @@ ServeurHttp::Reponse ServeurHttp::Reponse::redirection(const QByteArray& cible, 
 {
     Reponse r;
     r.statut = statut;
-    r.entetes.append({ "Location", cible });
+    r.entete("Location", cible);
     return r;
+}
+
+ServeurHttp::Reponse& ServeurHttp::Reponse::entete(const QByteArray& nom, const QByteArray& valeur)
+{
+    entetes.append({ nom, valeur });
+    return *this;
 }
 
 QByteArray ServeurHttp::Requete::entete(const QByteArray& nom) const

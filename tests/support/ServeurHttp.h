@@ -57,6 +57,8 @@ public:
         static Reponse statutCorps(int statut, const QByteArray& corps);
         // A redirection to `cible`, an absolute URL or a path of this server.
         static Reponse redirection(const QByteArray& cible, int statut = 302);
+        // Appends a header; returns this answer, so that calls chain.
+        Reponse& entete(const QByteArray& nom, const QByteArray& valeur);
     };
 
     struct Requete {
