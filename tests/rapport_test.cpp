@@ -1,21 +1,339 @@
+#include "files/Cp1252.h"
 #include "game/Config.h"
+#include "game/Main.h"
+#include "net/RapportErreur.h"
+#include "net/Telecharger.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+#include "tests/support/ServeurHttp.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+
+using namespace Fonctions;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Reponse = Plateforme::Reponse;
+
+// A language of the test's own, so that the expected boxes do not follow
+// edits of the shipped wording. Bug4 spans two lines.
+const QString LangueTest = QStringLiteral(
+    "[Vrel - Vobi - Main]\r\n"
+    "MsgErreur=Panne\r\n"
+    "Bug1=\"Erreur n° \"\r\n"
+    "Bug2=\"Description : \"\r\n"
+    "Bug3=\"Source : \"\r\n"
+    "Bug4=Une erreur inattendue.%CRLF%Désolé.\r\n"
+    "Bug5=Envoyer ce rapport ?\r\n");
+
+const QString TitrePanne = QStringLiteral("Panne [BUG]");
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Points the report at a server of the test; the access code differs from
+// the shipped one to show that it comes from the file.
+void configurerRapport(const Fixture& f, const QString& url, const QString& acces = QStringLiteral("clef"))
+{
+    f.ecrire(QStringLiteral("Rapport.cfg"),
+        Cp1252::encoder(QStringLiteral("[Vrel - Vobi - Rapport]\r\nUrl=%1\r\nAcces=%2\r\n").arg(url, acces)));
+}
+
+void langueTest(const Fixture& f)
+{
+    f.ecrire(QStringLiteral("Langues/Test.lng"), Cp1252::encoder(LangueTest));
+    f.langue(QStringLiteral("Test"));
+}
+
+void echouer(qint16 id, int numero, const QString& description = QStringLiteral("Panne simulée"))
+{
+    Garde(id, [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
+}
+
+// Its boxes fail, as a platform that cannot show one would.
+class PlateformeSansBoite : public PlateformeTest {
+public:
+    Reponse boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone) override
+    {
+        PlateformeTest::boiteMessage(texte, titre, boutons, icone);
+        Erreurs::lever(Erreurs::ErreurInterne, QStringLiteral("Plateforme"), QStringLiteral("boîte"));
+    }
+};
+
+} // namespace
 
 class RapportTest : public QObject {
     Q_OBJECT
 private slots:
-    void lecture_data();
-    void lecture();
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void boite_data();
+    void boite();
+    void envoi_data();
+    void envoi();
+    void envoiSansReponse_data();
+    void envoiSansReponse();
+    void rapportsImbriques();
+    void echecDansLeRapport_data();
+    void echecDansLeRapport();
+    void rapportLivreParLaConfiguration();
+    void tirageEnDepassement();
+
+private:
+    DelaisTelechargement m_delaisAvant;
 };
 
-void RapportTest::lecture_data()
+void RapportTest::initTestCase()
 {
+    m_delaisAvant = DefinirDelaisTelechargement({ 400ms, 3s });
 }
 
-void RapportTest::lecture()
+void RapportTest::cleanupTestCase()
 {
+    DefinirDelaisTelechargement(m_delaisAvant);
+}
+
+void RapportTest::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+}
+
+void RapportTest::boite_data()
+{
+    QTest::addColumn<bool>("avecLangue");
+    QTest::addColumn<qint16>("id");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("titre");
+
+    QTest::newRow("language texts")
+        << true << qint16(22) << 13
+        << QStringLiteral("Erreur n° 13\r\nDescription : Panne simulée\r\nSource : Essai\r\nID : 22\r\n"
+                          "Une erreur inattendue.\r\nDésolé.\r\n\r\nEnvoyer ce rapport ?")
+        << TitrePanne;
+    QTest::newRow("no language file yet")
+        << false << qint16(3) << 6
+        << QStringLiteral("6\r\nPanne simulée\r\nEssai\r\nID : 3\r\n\r\n\r\n")
+        << QStringLiteral(" [BUG]");
+    // Past the 16-bit range the number is shown as it is, not wrapped.
+    QTest::newRow("number past 16 bits")
+        << false << qint16(0) << 70000
+        << QStringLiteral("70000\r\nPanne simulée\r\nEssai\r\nID : 0\r\n\r\n\r\n")
+        << QStringLiteral(" [BUG]");
+}
+
+// Answering No: the box as composed, nothing sent, "erreur.txt" untouched.
+void RapportTest::boite()
+{
+    QFETCH(bool, avecLangue);
+    QFETCH(qint16, id);
+    QFETCH(int, numero);
+    QFETCH(QString, texte);
+    QFETCH(QString, titre);
+
+    Fixture f;
+    if (avecLangue)
+        langueTest(f);
+    ServeurHttp serveur;
+    configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
+    f.ecrire(QStringLiteral("erreur.txt"), "ancienne réponse");
+    PlateformeTest p;
+    p.attendre(titre, Reponse::Non);
+
+    echouer(id, numero);
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(p.boites.size(), 1);
+    QCOMPARE(p.boites[0].texte, texte);
+    QCOMPARE(p.boites[0].titre, titre);
+    QCOMPARE(p.boites[0].boutons, Plateforme::Boutons::OuiNon);
+    QCOMPARE(p.boites[0].icone, Plateforme::Icone::Erreur);
+    QVERIFY(serveur.requetes.isEmpty());
+    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("ancienne réponse"));
+}
+
+void RapportTest::envoi_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::newRow("plain") << QStringLiteral("Dépassement de capacité");
+    QTest::newRow("query characters") << QStringLiteral("a & b = c #d +e ?f %20 <br />");
+}
+
+// Answering Yes: one GET whose decoded query holds exactly the three keys,
+// the report text intact, and the server's answer stored in "erreur.txt".
+void RapportTest::envoi()
+{
+    QFETCH(QString, description);
+    Fixture f;
+    langueTest(f);
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("Merci pour le rapport."));
+    configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
+    f.ecrire(QStringLiteral("erreur.txt"), QByteArray(500, 'x'));
+    PlateformeTest p;
+    p.attendre(TitrePanne, Reponse::Oui);
+
+    echouer(2, 6, description);
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(serveur.requetes.size(), 1);
+    const ServeurHttp::Requete& requete = serveur.requetes.first();
+    QCOMPARE(requete.methode, QByteArray("GET"));
+    QCOMPARE(requete.chemin, QStringLiteral("/bug.php"));
+    QCOMPARE(requete.parametres.size(), 3);
+    QCOMPARE(requete.parametres[0].first, QByteArray("acces"));
+    QCOMPARE(requete.parametres[1].first, QByteArray("prog"));
+    QCOMPARE(requete.parametres[2].first, QByteArray("bug"));
+    QCOMPARE(Cp1252::decoder(requete.parametre("acces")), QStringLiteral("clef"));
+    QCOMPARE(Cp1252::decoder(requete.parametre("prog")), QStringLiteral("Vobi v2"));
+    QCOMPARE(Cp1252::decoder(requete.parametre("bug")),
+        QStringLiteral("Erreur n°6<br />Description : ") + description
+            + QStringLiteral("<br />Source : Essai<br />ID : 2<br />Version : 2.0.0.4"));
+    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("Merci pour le rapport."));
+}
+
+void RapportTest::envoiSansReponse_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("server out of reach") << QStringLiteral("injoignable");
+    QTest::newRow("server answers 404") << QStringLiteral("404");
+    QTest::newRow("no report address") << QStringLiteral("sans adresse");
+}
+
+// A sending that fails shows nothing more and leaves no "erreur.txt".
+void RapportTest::envoiSansReponse()
+{
+    QFETCH(QString, cas);
+    Fixture f;
+    langueTest(f);
+    ServeurHttp serveur;
+    if (cas == QLatin1String("injoignable"))
+        configurerRapport(f, QStringLiteral("http://127.0.0.1:%1/bug.php").arg(ServeurHttp::portFerme()));
+    else if (cas == QLatin1String("404"))
+        configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
+    else
+        QVERIFY(QFile::remove(f.programme(QStringLiteral("Rapport.cfg"))));
+    f.ecrire(QStringLiteral("erreur.txt"), "ancienne réponse");
+    PlateformeTest p;
+    p.attendre(TitrePanne, Reponse::Oui);
+
+    QVERIFY(!Garde(2, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
+}
+
+// Each box raises a new failure while it is open: the reports nest, each
+// shown inside the one before, until the depth limit drops the next one.
+void RapportTest::rapportsImbriques()
+{
+    Fixture f;
+    langueTest(f);
+    PlateformeTest p;
+    int levees = 0;
+    const std::function<void(const PlateformeTest::Boite&)> relancer = [&](const PlateformeTest::Boite&) {
+        ++levees;
+        echouer(qint16(100 + levees), 5);
+    };
+    for (int i = 0; i < 3; ++i)
+        p.attendre(TitrePanne, Reponse::Non, relancer);
+
+    echouer(2, 6);
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(levees, 3);
+    QCOMPARE(p.boites.size(), 3);
+    QVERIFY(p.boites[0].texte.contains(QLatin1String("\r\nID : 2\r\n")));
+    QVERIFY(p.boites[1].texte.contains(QLatin1String("\r\nID : 101\r\n")));
+    QVERIFY(p.boites[2].texte.contains(QLatin1String("\r\nID : 102\r\n")));
+
+    // The limit is a depth, not a count: once unwound, reports show again.
+    p.attendre(TitrePanne, Reponse::Non);
+    echouer(2, 6);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void RapportTest::echecDansLeRapport_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("the box fails") << QStringLiteral("boite");
+    // A failed sending must remove "erreur.txt", here a folder that holds a file.
+    QTest::newRow("erreur.txt cannot be removed") << QStringLiteral("erreur.txt");
+}
+
+// A failure inside the report itself goes nowhere: the guard ends normally.
+void RapportTest::echecDansLeRapport()
+{
+    QFETCH(QString, cas);
+    Fixture f;
+    langueTest(f);
+    ServeurHttp serveur;
+    configurerRapport(f, serveur.url(QStringLiteral("/absent")));
+    std::unique_ptr<PlateformeTest> p;
+    if (cas == QLatin1String("boite")) {
+        p = std::make_unique<PlateformeSansBoite>();
+        p->attendre(TitrePanne, Reponse::Oui);
+    } else {
+        p = std::make_unique<PlateformeTest>();
+        p->attendre(TitrePanne, Reponse::Oui);
+        f.ecrire(QStringLiteral("erreur.txt/garde"), "x");
+    }
+
+    QVERIFY(!Garde(2, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+
+    QVERIFY2(p->ecarts().isEmpty(), qPrintable(p->ecarts()));
+    QCOMPARE(p->boites.size(), 1);
+    QCOMPARE(serveur.requetes.size(), cas == QLatin1String("boite") ? 0 : 1);
+
+    // Nothing is left behind that would silence the next report.
+    p->attendre(TitrePanne, Reponse::Non);
+    echouer(2, 6);
+    QVERIFY2(p->ecarts().isEmpty(), qPrintable(p->ecarts()));
+}
+
+// The shipped Rapport.cfg names the maker's server and the access code.
+void RapportTest::rapportLivreParLaConfiguration()
+{
+    Fixture f;
+    const QString url = UrlRapport(4, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
+    QVERIFY2(url.startsWith(QLatin1String("http://www.vrel-interactives.com/bug.php?acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B06%3Cbr")), qPrintable(url));
+}
+
+// A draw that overflows TirageTotal is reported by the draw's guard.
+void RapportTest::tirageEnDepassement()
+{
+    Fixture f;
+    langueTest(f);
+    Config.TirageTotal = 32767;
+    PlateformeTest p;
+    p.attendre(TitrePanne, Reponse::Non);
+    Main fenetre;
+    const QStringList choix = { "3", "9", "17", "24", "31", "40", "49" };
+    for (int i = 0; i < 7; ++i)
+        fenetre.Text1(i)->setText(choix[i]);
+
+    fenetre.Command1->click();
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(p.boites.size(), 1);
+    const QStringList lignes = p.boites[0].texte.split(QStringLiteral("\r\n"));
+    QCOMPARE(lignes.value(0), QStringLiteral("Erreur n° 6"));
+    QCOMPARE(lignes.value(2), QStringLiteral("Source : Compte16"));
+    QCOMPARE(lignes.value(3), QStringLiteral("ID : 2"));
+    QCOMPARE(qint16(Config.TirageTotal), qint16(32767));
+    for (int j = 7; j < 14; ++j)
+        QVERIFY(fenetre.Text1(j)->text().isEmpty());
 }
 
 QTEST_MAIN(RapportTest)

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace Fonctions;
@@ -55,14 +54,6 @@ ServeurHttp::Reponse goutteAGoutte(const QByteArray& corps, int octets, int ms)
         r.goutteOctets = octets;
         r.goutteMs = ms;
     });
-}
-
-// A port on which nothing listens.
-quint16 portFerme()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();
 }
 
 } // namespace
@@ -177,7 +168,7 @@ void TelechargerTest::reponseDuServeur()
 void TelechargerTest::adresseRefusee_data()
 {
     QTest::addColumn<QString>("adresse");
-    QTest::newRow("nothing listens") << QStringLiteral("http://127.0.0.1:%1/ver.txt").arg(portFerme());
+    QTest::newRow("nothing listens") << QStringLiteral("http://127.0.0.1:%1/ver.txt").arg(ServeurHttp::portFerme());
     QTest::newRow("empty") << QString();
     QTest::newRow("no host") << QStringLiteral("http:///ver.txt");
     QTest::newRow("relative") << QStringLiteral("?acces=vuno");

@@ -139,6 +139,13 @@ QString ServeurHttp::url(const QString& chemin) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(chemin);
 }
 
+quint16 ServeurHttp::portFerme()
+{
+    QTcpServer essai;
+    essai.listen(QHostAddress::LocalHost, 0);
+    return essai.serverPort();
+}
+
 void ServeurHttp::repondre(const QString& chemin, const Reponse& reponse)
 {
     m_reponses.insert(chemin, reponse);

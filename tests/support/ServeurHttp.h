@@ -88,6 +88,9 @@ public:
     // "http://127.0.0.1:<port>" followed by `chemin` (which may carry a query).
     QString url(const QString& chemin) const;
 
+    // A port of 127.0.0.1 on which nothing listens, for a server out of reach.
+    static quint16 portFerme();
+
     // The answer for a path (without its query); replaces an earlier one.
     void repondre(const QString& chemin, const Reponse& reponse);
 
