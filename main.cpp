@@ -1,4 +1,5 @@
 #include "game/Main.h"
+#include "platform/Systeme.h"
 #include "windows/Fenetre.h"
 
 #include <QApplication>
@@ -7,7 +8,12 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     Main fenetre;
+    // The end of the session closes the window through its shut-down, which
+    // writes the player's statistics.
+    Systeme::fermerSurDemandeDeFin(&fenetre);
     fenetre.Form_Initialize();
+    if (Systeme::finDemandee())
+        return 0;
     Fenetre::Montrer(&fenetre);
     return application.exec();
 }

@@ -1,5 +1,149 @@
 #include "files/Configuration.h"
 
-QString Fonctions::CheminConfig() { return {}; }
-void Fonctions::ChargerConfig() {}
-void Fonctions::SauverConfig() {}
+#include "files/Cp1252.h"
+#include "files/Fichiers.h"
+#include "files/Profil.h"
+#include "game/Adresses.h"
+#include "game/Config.h"
+#include "game/Metadonnees.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+using namespace Fonctions;
+
+namespace {
+
+const QString SectionConfig = QStringLiteral("Vrel - Vobi v2.0 - Config");
+const QString SectionStats = QStringLiteral("Vrel - Vobi v2.0 - Stats");
+const QString DossierSociete = QStringLiteral("Vrel Interactives/");
+const QString NomFichier = QStringLiteral("Vobi v2.ini");
+
+[[noreturn]] void refuser(int numero, const QString& cle)
+{
+    Erreurs::lever(numero, QStringLiteral("ChargerConfig"), cle);
+}
+
+// A sign, then decimal digits and nothing else. `valeur` saturates just past
+// the 16-bit range so that any run of digits stays comparable.
+bool lireEntier(const QString& texte, qint32& valeur)
+{
+    qsizetype i = 0;
+    bool negatif = false;
+    if (i < texte.size() && (texte[i] == QLatin1Char('+') || texte[i] == QLatin1Char('-')))
+        negatif = texte[i++] == QLatin1Char('-');
+    if (i == texte.size())
+        return false;
+    qint32 absolu = 0;
+    for (; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        absolu = qMin(absolu * 10 + (c.unicode() - '0'), 100000);
+    }
+    valeur = negatif ? -absolu : absolu;
+    return true;
+}
+
+qint16 versDrapeau(const QString& texte, const QString& cle)
+{
+    if (texte.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return Vrai;
+    if (texte.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return Faux;
+    qint32 nombre = 0;
+    if (!lireEntier(texte, nombre))
+        refuser(Erreurs::TypeIncompatible, cle);
+    return nombre != 0 ? Vrai : Faux;
+}
+
+qint16 versEntier16(const QString& texte, const QString& cle)
+{
+    qint32 nombre = 0;
+    if (!lireEntier(texte, nombre))
+        refuser(Erreurs::TypeIncompatible, cle);
+    if (nombre < std::numeric_limits<qint16>::min() || nombre > std::numeric_limits<qint16>::max())
+        refuser(Erreurs::Depassement, cle);
+    return static_cast<qint16>(nombre);
+}
+
+QString drapeau(qint16 valeur)
+{
+    return valeur != 0 ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString contenu()
+{
+    const EnregistrementConfig& c = Config;
+    QStringList lignes {
+        QStringLiteral("# Vobi v2. Configuration & Stat File"),
+        QStringLiteral("# ") + QString::fromUtf8(Metadonnees::Copyright),
+        QStringLiteral("# ") + QString::fromLatin1(Adresses::SiteSociete),
+        QStringLiteral("#"),
+        QStringLiteral("# please do not edit."),
+        QString(),
+        QLatin1Char('[') + SectionConfig + QLatin1Char(']'),
+        QString(),
+        QStringLiteral("Langue=") + c.Langue,
+        QStringLiteral("StatsAtStart=") + drapeau(c.StatsAtStart),
+        QStringLiteral("UpdateAtStart=") + drapeau(c.UpdateAtStart),
+        QString(),
+        QLatin1Char('[') + SectionStats + QLatin1Char(']'),
+        QStringLiteral("TirageTotal=") + QString::number(c.TirageTotal),
+    };
+    for (int n = 1; n <= 7; ++n)
+        lignes.append(QStringLiteral("TirageDe%1=").arg(n) + QString::number(c.TirageDe(n)));
+    return lignes.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+} // namespace
+
+QString Fonctions::CheminConfig()
+{
+    return DossierSpecial(26) + DossierSociete + NomFichier;
+}
+
+void Fonctions::ChargerConfig()
+{
+    const QString chemin = CheminConfig();
+    auto valeur = [&chemin](const QString& section, const QString& cle) {
+        return AppliquerCrlf(LireIni(chemin, section, cle));
+    };
+    // Each value is stored as soon as it converts: a failure leaves the
+    // values before it loaded and the rest as they were.
+    Config.Langue = valeur(SectionConfig, QStringLiteral("Langue"));
+    Config.StatsAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
+    Config.UpdateAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
+    Config.TirageTotal = versEntier16(valeur(SectionStats, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
+    for (int n = 1; n <= 7; ++n) {
+        const QString cle = QStringLiteral("TirageDe%1").arg(n);
+        Config.TirageDe(n) = versEntier16(valeur(SectionStats, cle), cle);
+    }
+}
+
+void Fonctions::SauverConfig()
+{
+    const QByteArray octets = Cp1252::encoder(contenu());
+    const QString dossier = DossierSpecial(26) + DossierSociete;
+    const QString chemin = dossier + NomFichier;
+    const QString source = QStringLiteral("SauverConfig");
+    if (!FichierExiste(chemin))
+        QDir().mkpath(dossier);  // a folder still missing fails the open below
+
+    // The rename below would replace a read-only file, which an open for
+    // writing refuses.
+    if (QFileInfo::exists(chemin) && !QFileInfo(chemin).isWritable())
+        Erreurs::lever(Erreurs::AccesRefuse, source, NomFichier);
+    // Written beside the old file and renamed over it only once whole: a
+    // crash or a full disk leaves the previous statistics intact.
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly)) {
+        const bool dossierPresent = QFileInfo(QFileInfo(chemin).absolutePath()).isDir();
+        Erreurs::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, NomFichier);
+    }
+    if (fichier.write(octets) != octets.size() || !fichier.commit())
+        Erreurs::lever(Erreurs::EntreeSortie, source, NomFichier);
+}

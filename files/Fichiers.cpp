@@ -1,6 +1,79 @@
 #include "files/Fichiers.h"
 
-bool Fonctions::FichierExiste(const QString&) { return false; }
-bool Fonctions::FichierVerrouille(const QString&) { return false; }
-QString Fonctions::LireFichier(const QString&) { return {}; }
-QString Fonctions::DossierSpecial(int) { return {}; }
+#include "files/Cp1252.h"
+#include "net/RapportErreur.h"
+#include "platform/Systeme.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Failures name the file, not its full path: the path holds the user's name
+// and the report travels to the maker's server.
+QString nomSeul(const QString& chemin)
+{
+    return QFileInfo(chemin).fileName();
+}
+
+} // namespace
+
+bool Fonctions::FichierExiste(const QString& chemin)
+{
+    // Wildcards match nothing here: a path that holds one names no single file.
+    if (chemin.isEmpty() || chemin.contains(QLatin1Char('*')) || chemin.contains(QLatin1Char('?')))
+        return false;
+    try {
+        const QFileInfo info(chemin);
+        return info.isFile() && !info.isHidden() && !Systeme::estFichierSysteme(chemin);
+    } catch (...) {
+        return false;  // the one helper that never reports
+    }
+}
+
+bool Fonctions::FichierVerrouille(const QString& chemin)
+{
+    bool tenu = false;
+    Garde(25, [&] { tenu = Systeme::fichierOuvertParAutreProcessus(chemin); });
+    return tenu;
+}
+
+QString Fonctions::LireFichier(const QString& chemin)
+{
+    QString texte;
+    Garde(27, [&] {
+        QFile fichier(chemin);
+        if (!fichier.open(QIODevice::ReadOnly)) {
+            const QFileInfo info(chemin);
+            const int numero = !info.exists() ? Erreurs::FichierIntrouvable
+                : !info.isReadable()          ? Erreurs::AccesRefuse
+                                              : Erreurs::AccesChemin;
+            Erreurs::lever(numero, QStringLiteral("LireFichier"), nomSeul(chemin));
+        }
+        char morceau[1024];
+        for (;;) {
+            const qint64 lus = fichier.read(morceau, sizeof morceau);
+            if (lus < 0)
+                Erreurs::lever(Erreurs::EntreeSortie, QStringLiteral("LireFichier"), nomSeul(chemin));
+            if (lus == 0)
+                break;
+            texte += Cp1252::decoder(QByteArrayView(morceau, lus));
+        }
+    });
+    return texte;
+}
+
+QString Fonctions::DossierSpecial(int dossier)
+{
+    QString chemin;
+    const bool fait = Garde(24, [&] {
+        // The application-data folder is the only one the program asks for;
+        // any other number is a folder this system does not know.
+        if (dossier != 26)
+            return;
+        chemin = Systeme::dossierDonneesApplication();
+        if (!chemin.isEmpty() && !chemin.endsWith(QLatin1Char('/')) && !chemin.endsWith(QLatin1Char('\\')))
+            chemin += QLatin1Char('/');
+    });
+    return fait ? chemin : QString();
+}

@@ -16,14 +16,17 @@ using namespace Fonctions;
 
 void Main::Form_Initialize()
 {
+    // Until Config holds the file's values or a first run's defaults, a
+    // close (a box of this sequence lets one through) has nothing to write.
+    m_sauverALaFermeture = false;
     const QString chemin = CheminConfig();
     const bool existe = FichierExiste(chemin);
     if (existe && !FichierVerrouille(chemin)) {
-        if (!Garde(3, [] { ChargerConfig(); })) {
-            // The window opens with its design texts; the file stays as it is.
-            m_sauverALaFermeture = false;
+        // On failure the window opens with its design texts and the file
+        // stays as it is.
+        if (!Garde(3, [] { ChargerConfig(); }))
             return;
-        }
+        m_sauverALaFermeture = true;
     } else {
         PrendreDefauts();
         // Held open by another process: what this run would write must not

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The few services that differ from one operating system to the next.
 namespace Systeme {
 
@@ -11,7 +13,7 @@ namespace Systeme {
 QString dossierDonneesApplication();
 
 // Whether a process other than this one holds the file open, in any mode.
-// False for a missing file.
+// False for a missing file. Raises a failure when the system cannot tell.
 bool fichierOuvertParAutreProcessus(const QString& chemin);
 
 // Whether the system marks the file as a system file (never on POSIX systems,
@@ -26,5 +28,13 @@ bool lancerProgramme(const QString& programme, bool minimise);
 // Starts a command line, without waiting; false when it cannot be started.
 bool lancerCommande(const QString& ligneCommande, bool minimise);
 #endif
+
+// When the session asks the program to end (SIGTERM, SIGHUP or SIGINT on
+// POSIX systems), closes `fenetre` through its normal shut-down and leaves
+// every event loop; boxes opened from then on return at once. Call once,
+// before the window's start-up.
+void fermerSurDemandeDeFin(QWidget* fenetre);
+// Whether such a request has come: the window must then not be shown.
+bool finDemandee();
 
 } // namespace Systeme

@@ -1,16 +1,41 @@
 #include "platform/Systeme.h"
 
-#include <QDir>
+#include "net/RapportErreur.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QWidget>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+namespace {
+
+int tubeFin[2] = { -1, -1 };
+bool demandeRecue = false;
+
+// Only async-signal-safe work here: the byte wakes the event loop, which
+// does the rest.
+extern "C" void signalerFin(int)
+{
+    const int errnoAvant = errno;
+    const char octet = 1;
+    [[maybe_unused]] const ssize_t ecrit = ::write(tubeFin[1], &octet, 1);
+    errno = errnoAvant;
+}
+
+} // namespace
 
 QString Systeme::dossierDonneesApplication()
 {
@@ -27,7 +52,7 @@ bool Systeme::fichierOuvertParAutreProcessus(const QString& chemin)
     // /proc/<pid>/fd; the file is held when one of them leads to its inode.
     DIR* proc = ::opendir("/proc");
     if (!proc)
-        return false;
+        Erreurs::lever(Erreurs::CheminIntrouvable, QStringLiteral("FichierVerrouille"), QStringLiteral("/proc"));
     const pid_t moi = ::getpid();
     bool tenu = false;
     while (!tenu) {
@@ -67,4 +92,43 @@ bool Systeme::estFichierSysteme(const QString&)
 bool Systeme::lancerProgramme(const QString& programme, bool)
 {
     return QProcess::startDetached(programme, {});
+}
+
+void Systeme::fermerSurDemandeDeFin(QWidget* fenetre)
+{
+    if (tubeFin[0] >= 0)
+        return;
+    // Without the pipe the signals keep their default action: the program
+    // still ends, only without writing its settings.
+    if (::pipe2(tubeFin, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+
+    auto* notificateur = new QSocketNotifier(tubeFin[0], QSocketNotifier::Read, fenetre);
+    QObject::connect(notificateur, &QSocketNotifier::activated, fenetre, [cible = QPointer<QWidget>(fenetre)] {
+        // One byte per request: a request that comes while an earlier one is
+        // being handled gets its own turn.
+        char octet;
+        if (::read(tubeFin[0], &octet, 1) != 1)
+            return;
+        demandeRecue = true;
+        // Leaving the loops first makes every box of the shut-down return at
+        // once, so that nothing holds up the end of the session.
+        QCoreApplication::exit(0);
+        Garde(9, [&] {
+            if (cible)
+                cible->close();
+        });
+    });
+
+    struct sigaction action {};
+    action.sa_handler = signalerFin;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : { SIGTERM, SIGHUP, SIGINT })
+        ::sigaction(signal, &action, nullptr);
+}
+
+bool Systeme::finDemandee()
+{
+    return demandeRecue;
 }

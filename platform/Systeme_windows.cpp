@@ -68,3 +68,14 @@ bool Systeme::lancerCommande(const QString& ligneCommande, bool minimise)
 {
     return demarrer(large(ligneCommande), minimise);
 }
+
+// Windows ends a session through window messages, not signals: nothing to
+// install here.
+void Systeme::fermerSurDemandeDeFin(QWidget*)
+{
+}
+
+bool Systeme::finDemandee()
+{
+    return false;
+}

@@ -1,21 +1,201 @@
-#include "game/Config.h"
+#include "files/Fichiers.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class FichiersTest : public QObject {
     Q_OBJECT
 private slots:
+    void existe_data();
+    void existe();
+    void verrouille_data();
+    void verrouille();
     void lecture_data();
     void lecture();
+    void dossierSpecial_data();
+    void dossierSpecial();
 };
+
+namespace {
+
+void creer(const QString& chemin, const QByteArray& contenu = "x")
+{
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+}
+
+// A shell that opens the file with `redirection` (such as "3<") and keeps it
+// open until killed; returns once the file is open.
+void tenir(QProcess& shell, const QString& chemin, const QString& redirection)
+{
+    shell.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec %1\"$0\" && echo pret && exec sleep 60").arg(redirection), chemin });
+    QVERIFY(shell.waitForStarted());
+    QVERIFY(shell.waitForReadyRead(5000));
+}
+
+} // namespace
+
+void FichiersTest::existe_data()
+{
+    QTest::addColumn<QString>("nom");  // relative to a scratch folder
+    QTest::addColumn<bool>("attendu");
+
+    QTest::newRow("ordinary file") << "a.ini" << true;
+    QTest::newRow("read-only file") << "lecture-seule.ini" << true;
+    QTest::newRow("file in a hidden folder") << ".config/Vobi v2.ini" << true;
+    QTest::newRow("folder") << "dossier" << false;
+    QTest::newRow("hidden file") << ".cache" << false;
+    QTest::newRow("fifo") << "tube" << false;
+    QTest::newRow("missing") << "absent.ini" << false;
+    QTest::newRow("star matching files") << "*.ini" << false;
+    QTest::newRow("question mark matching a file") << "?.ini" << false;
+    QTest::newRow("empty path") << "" << false;
+}
+
+void FichiersTest::existe()
+{
+    QFETCH(QString, nom);
+    QFETCH(bool, attendu);
+
+    Fixture f;
+    PlateformeTest p;
+    const QString dossier = f.programme(QStringLiteral("essai"));
+    creer(dossier + QStringLiteral("/a.ini"));
+    creer(dossier + QStringLiteral("/lecture-seule.ini"));
+    QFile::setPermissions(dossier + QStringLiteral("/lecture-seule.ini"), QFile::ReadOwner);
+    creer(dossier + QStringLiteral("/.config/Vobi v2.ini"));
+    creer(dossier + QStringLiteral("/.cache"));
+    QDir(dossier).mkdir(QStringLiteral("dossier"));
+    QCOMPARE(::mkfifo(QFile::encodeName(dossier + QStringLiteral("/tube")).constData(), 0600), 0);
+
+    QCOMPARE(Fonctions::FichierExiste(nom.isEmpty() ? nom : dossier + QLatin1Char('/') + nom), attendu);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void FichiersTest::verrouille_data()
+{
+    QTest::addColumn<QString>("tenuPar");  // "", "reader", "writer", "self"
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("attendu");
+
+    QTest::newRow("held for reading by another process") << "reader" << true << true;
+    QTest::newRow("held for writing by another process") << "writer" << true << true;
+    QTest::newRow("held by nobody") << "" << true << false;
+    QTest::newRow("held by this process only") << "self" << true << false;
+    QTest::newRow("missing") << "" << false << false;
+}
+
+void FichiersTest::verrouille()
+{
+    QFETCH(QString, tenuPar);
+    QFETCH(bool, present);
+    QFETCH(bool, attendu);
+
+    Fixture f;
+    PlateformeTest p;
+    const QString chemin = f.programme(QStringLiteral("Vobi v2.ini"));
+    const QByteArray contenu = "[Vrel - Vobi v2.0 - Config]\r\nLangue=Francais\r\n";
+    if (present)
+        creer(chemin, contenu);
+    const QDateTime modifie = QFileInfo(chemin).lastModified();
+
+    QProcess shell;
+    QFile moi(chemin);
+    if (tenuPar == QLatin1String("reader"))
+        tenir(shell, chemin, QStringLiteral("3<"));
+    else if (tenuPar == QLatin1String("writer"))
+        tenir(shell, chemin, QStringLiteral("3>>"));
+    else if (tenuPar == QLatin1String("self"))
+        QVERIFY(moi.open(QIODevice::ReadWrite));
+
+    QCOMPARE(Fonctions::FichierVerrouille(chemin), attendu);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    moi.close();
+    shell.kill();
+    shell.waitForFinished();
+    if (present) {
+        QFile relu(chemin);
+        QVERIFY(relu.open(QIODevice::ReadOnly));
+        QCOMPARE(relu.readAll(), contenu);
+        QCOMPARE(QFileInfo(chemin).lastModified(), modifie);
+    }
+}
 
 void FichiersTest::lecture_data()
 {
+    QTest::addColumn<QByteArray>("contenu");  // null: no file, and the report is expected
+    QTest::addColumn<QString>("attendu");
+
+    // 3001 bytes, no multiple of 1024, CR LF and code-page bytes across the
+    // chunk boundaries.
+    QByteArray long_;
+    QString longAttendu;
+    for (int i = 0; long_.size() < 3000; ++i) {
+        long_ += QByteArray::number(i) + "\x80\xE9\r\n";
+        longAttendu += QString::number(i) + QStringLiteral("\u20AC\u00E9\r\n");
+    }
+    long_ += 'z';
+    longAttendu += QLatin1Char('z');
+    QVERIFY(long_.size() % 1024 != 0);
+
+    QTest::newRow("empty file") << QByteArray("") << QString();
+    QTest::newRow("some thousand bytes") << long_ << longAttendu;
+    QTest::newRow("exactly one chunk") << QByteArray(1024, 'a') << QString(1024, QLatin1Char('a'));
+    QTest::newRow("missing file, reported") << QByteArray() << QString();
 }
 
 void FichiersTest::lecture()
 {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, attendu);
+    const bool rapport = contenu.isNull();
+
+    Fixture f;
+    f.langue();
+    PlateformeTest p;
+    const QString chemin = f.programme(QStringLiteral("Version.tmp"));
+    if (!contenu.isNull())
+        creer(chemin, contenu);
+    if (rapport)
+        p.attendre(QStringLiteral("Erreur [BUG]"), Plateforme::Reponse::Non);
+
+    QCOMPARE(Fonctions::LireFichier(chemin), attendu);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    if (rapport)
+        QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 27")));
+}
+
+void FichiersTest::dossierSpecial_data()
+{
+    QTest::addColumn<QString>("xdg");  // relative to the fixture's settings folder
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("application data") << "donnees" << 26 << "donnees/";
+    QTest::newRow("already ends with a separator") << "donnees/" << 26 << "donnees/";
+    QTest::newRow("a folder this system does not know") << "donnees" << 5 << QString();
+}
+
+void FichiersTest::dossierSpecial()
+{
+    QFETCH(QString, xdg);
+    QFETCH(int, numero);
+    QFETCH(QString, attendu);
+
+    Fixture f;
+    PlateformeTest p;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(f.reglages() + QLatin1Char('/') + xdg));
+    QCOMPARE(Fonctions::DossierSpecial(numero), attendu.isNull() ? attendu : f.reglages() + QLatin1Char('/') + attendu);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
 
 QTEST_MAIN(FichiersTest)
