@@ -1,21 +1,129 @@
-#include "game/Config.h"
+#include "files/Profil.h"
 #include "tests/support/Fixture.h"
 
+#include <QFile>
+#include <QStringDecoder>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
+
+using namespace Fonctions;
+
+namespace {
+
+// Every section and key the program looks up in a language file.
+const QList<std::pair<QString, QStringList>> ClesLues = {
+    { QStringLiteral("Vrel - Vobi - Main"),
+        { "Valeurs", "Nb1", "Nb2", "Nb3", "Nb4", "Nb5", "Nb6", "Nb7", "Tirer",
+            "Resultat1", "Resultat2", "Resultat3", "Resultat4", "Resultat5", "Resultat6", "Resultat7",
+            "MenuFichiers", "MenuOptions", "MenuAide", "Quitter", "Langues", "UpdateAtStart", "Statistiques",
+            "StatsAtStart", "Update", "Don", "Regles", "Apropos", "IncVal", "MmVal", "MsgErreur", "Resultat",
+            "TitreResult", "OptUpd", "OptStat", "OptionsTitre", "UpdateMess1", "UpdateMess2", "UpdateTitre",
+            "Bug1", "Bug2", "Bug3", "Bug4", "Bug5" } },
+    { QStringLiteral("Vrel - Vobi - Langue"), { "Langue", "SelLangue" } },
+    { QStringLiteral("Vrel - Vobi - Stats"), { "Titre", "BtnFermer", "Total", "Pourcent", "Theorie" } },
+    { QStringLiteral("Vrel - Vobi - Regles"), { "Titre", "Texte" } },
+    { QStringLiteral("Vrel - Vobi - About"), { "Titre" } },
+};
+
+QByteArray octets(const QString& langue)
+{
+    QFile f(Fixture::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(f.fileName()));
+    return f.readAll();
+}
+
+} // namespace
 
 class LanguesTest : public QObject {
     Q_OBJECT
+    static void fichiers_data();
+
 private slots:
-    void lecture_data();
-    void lecture();
+    void chaqueCleLue_data() { fichiers_data(); }
+    void chaqueCleLue();
+    void valeursSurUneLigneLisible_data() { fichiers_data(); }
+    void valeursSurUneLigneLisible();
+    void octetsWindows1252CrLf_data() { fichiers_data(); }
+    void octetsWindows1252CrLf();
 };
 
-void LanguesTest::lecture_data()
+void LanguesTest::fichiers_data()
 {
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("Francais") << "Francais";
+    QTest::newRow("English") << "English";
 }
 
-void LanguesTest::lecture()
+// Read through the program's own reader, each key holds a text; the pieces
+// that a number follows keep their closing blank.
+void LanguesTest::chaqueCleLue()
 {
+    QFETCH(QString, langue);
+    const QString chemin = Fixture::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng");
+
+    QStringList manquantes;
+    for (const auto& [section, cles] : ClesLues)
+        for (const QString& cle : cles)
+            if (LireIni(chemin, section, cle).isEmpty())
+                manquantes.append(section + QLatin1Char('/') + cle);
+    QVERIFY2(manquantes.isEmpty(), qPrintable(manquantes.join(QStringLiteral(", "))));
+
+    for (const char* cle : { "Bug1", "Bug2", "Bug3" }) {
+        const QString texte = LireIni(chemin, QStringLiteral("Vrel - Vobi - Main"), QLatin1String(cle));
+        QVERIFY2(texte.back().isSpace(), qPrintable(QStringLiteral("%1 = \"%2\"").arg(QLatin1String(cle), texte)));
+    }
+}
+
+// The reader cuts a value at 1023 characters and finds only the first of two
+// equal keys.
+void LanguesTest::valeursSurUneLigneLisible()
+{
+    QFETCH(QString, langue);
+    const QString texte = QString::fromLatin1(octets(langue));  // lengths in bytes
+
+    QString section;
+    QSet<QString> vues;
+    for (const QString& ligne : texte.split(QStringLiteral("\r\n"))) {
+        if (ligne.startsWith(QLatin1Char('['))) {
+            section = ligne;
+            continue;
+        }
+        const qsizetype egal = ligne.indexOf(QLatin1Char('='));
+        if (egal < 0)
+            continue;
+        QVERIFY2(!section.isEmpty(), qPrintable(ligne.left(40)));
+        const QString cle = section + ligne.left(egal).trimmed().toLower();
+        QVERIFY2(!vues.contains(cle), qPrintable(cle));
+        vues.insert(cle);
+        QVERIFY2(ligne.size() - egal - 1 <= 1023, qPrintable(cle));
+    }
+}
+
+void LanguesTest::octetsWindows1252CrLf()
+{
+    QFETCH(QString, langue);
+    const QByteArray b = octets(langue);
+
+    QVERIFY(b.endsWith("\r\n"));
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (b[i] == '\n')
+            QVERIFY2(i > 0 && b[i - 1] == '\r', qPrintable(QStringLiteral("lone LF at byte %1").arg(i)));
+        if (b[i] == '\r')
+            QVERIFY2(i + 1 < b.size() && b[i + 1] == '\n', qPrintable(QStringLiteral("lone CR at byte %1").arg(i)));
+        // Bytes Windows-1252 leaves undefined.
+        const uchar c = static_cast<uchar>(b[i]);
+        QVERIFY2(c != 0x81 && c != 0x8d && c != 0x8f && c != 0x90 && c != 0x9d,
+            qPrintable(QStringLiteral("byte 0x%1 at %2").arg(c, 0, 16).arg(i)));
+    }
+
+    // Accented letters saved as UTF-8 would read as "Ã©" and the like.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString commeUtf8 = utf8(b);
+    const bool horsAscii = std::any_of(b.cbegin(), b.cend(), [](char c) { return static_cast<uchar>(c) >= 0x80; });
+    QVERIFY2(!horsAscii || utf8.hasError(), "the file is UTF-8");
 }
 
 QTEST_MAIN(LanguesTest)
