@@ -91,6 +91,10 @@ Stat::Stat(QWidget* parent)
 {
     Fenetre::PreparerSecondaire(this, "Stat", Geometrie::Taille(7710, 1590));
     Fenetre::PeindreEnVert(this);
+    // The design's 8-point type: the narrow boxes hold "66,67" only at that size.
+    QFont police = font();
+    police.setPointSize(8);
+    setFont(police);
 
     m_command1 = new QPushButton(this);
     m_command1->setObjectName(QStringLiteral("Command1"));
