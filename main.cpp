@@ -3,11 +3,13 @@
 #include "windows/Fenetre.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     Main fenetre;
+    fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     // The end of the session closes the window through its shut-down, which
     // writes the player's statistics.
     Systeme::fermerSurDemandeDeFin(&fenetre);

@@ -1,6 +1,7 @@
 #include "game/Config.h"
 #include "game/Main.h"
 #include "lang/Langueform.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 
@@ -15,19 +16,6 @@
 using namespace Fonctions;
 
 namespace {
-
-Langueform* chooserOuvert()
-{
-    Langueform* trouve = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* f = qobject_cast<Langueform*>(w); f && f->isVisible()) {
-            if (trouve)
-                return nullptr;  // there must be one chooser only
-            trouve = f;
-        }
-    }
-    return trouve;
-}
 
 QStringList entrees(const QListWidget* liste)
 {
@@ -53,13 +41,7 @@ private slots:
 
 void LangueformTest::cleanup()
 {
-    QStringList ouvertes;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible())
-            ouvertes.append(w->objectName());
-        w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList ouvertes = Fenetres::fermerToutes();
     QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
 }
 
@@ -100,7 +82,7 @@ void LangueformTest::liste()
 
     principale.Langue2->trigger();
 
-    Langueform* chooser = chooserOuvert();
+    Langueform* chooser = Fenetres::seule<Langueform>();
     QVERIFY(chooser);
     QCOMPARE(entrees(chooser->List1), attendus);
     QVERIFY(chooser->List1->selectedItems().isEmpty());
@@ -135,7 +117,7 @@ void LangueformTest::choix()
     principale.Text1(7)->setText(QStringLiteral("12"));
 
     principale.Langue2->trigger();
-    QPointer<Langueform> chooser = chooserOuvert();
+    QPointer<Langueform> chooser = Fenetres::seule<Langueform>();
     QVERIFY(chooser);
     QListWidget* liste = chooser->List1;
     QCOMPARE(entrees(liste), (QStringList { "English", "Francais" }));
@@ -195,7 +177,7 @@ void LangueformTest::dossierIllisible()
     principale.Langue2->trigger();
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    Langueform* chooser = chooserOuvert();
+    Langueform* chooser = Fenetres::seule<Langueform>();
     QVERIFY(chooser);
     QCOMPARE(chooser->windowTitle(), QStringLiteral("Langue"));
     QCOMPARE(chooser->Label1->text(), QStringLiteral("Choix"));

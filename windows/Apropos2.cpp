@@ -1,15 +1,153 @@
 #include "windows/Apropos2.h"
 
+#include "files/Profil.h"
+#include "game/Adresses.h"
+#include "game/Metadonnees.h"
+#include "net/RapportErreur.h"
+#include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// A label that runs its command on a click: a press and a release of the
+// left button, the release over the label.
+class Lien : public QLabel {
+public:
+    Lien(const QString& texte, QWidget* parent, std::function<void()> commande)
+        : QLabel(texte, parent)
+        , m_commande(std::move(commande))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* evenement) override
+    {
+        m_presse = evenement->button() == Qt::LeftButton;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* evenement) override
+    {
+        const bool clic = m_presse && evenement->button() == Qt::LeftButton && rect().contains(evenement->position().toPoint());
+        m_presse = false;
+        if (clic)
+            m_commande();
+    }
+
+private:
+    std::function<void()> m_commande;
+    bool m_presse = false;
+};
+
+// The logo with its white made transparent, so that it sits on the window's
+// own colour; scaled once the white is gone, so that its edges blend.
+QPixmap logo(QSize cadre)
+{
+    QImage image(QStringLiteral(":/images/logo.png"));
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((ligne[x] & 0xffffff) == 0xffffff)
+                ligne[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return QPixmap::fromImage(image.scaled(cadre, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void ouvrir(qint16 id, const QString& adresse)
+{
+    Garde(id, [&adresse] { Plateforme::active().ouvrirAdresse(adresse); });
+}
+
+} // namespace
 
 Apropos2::Apropos2(QWidget* parent)
     : QWidget(parent)
 {
     Fenetre::PreparerSecondaire(this, "Apropos2", Geometrie::Taille(5325, 2625));
+
+    auto etiquette = [this](QLabel* label, const char* nom, QRect place, qreal points, Qt::Alignment alignement) {
+        label->setObjectName(QString::fromLatin1(nom));
+        label->setGeometry(place);
+        QFont police(QStringLiteral("MS Sans Serif"));
+        police.setPointSizeF(points);
+        label->setFont(police);
+        label->setAlignment(alignement);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
+        label->setPalette(palette);
+        return label;
+    };
+    auto lien = [&](const char* nom, QRect place, Qt::Alignment alignement, const QString& texte, qint16 id,
+                    const QString& adresse) {
+        QLabel* label = etiquette(new Lien(texte, this, [id, adresse] { ouvrir(id, adresse); }), nom, place, 8.25,
+            alignement | Qt::AlignTop);
+        QFont police = label->font();
+        police.setUnderline(true);
+        label->setFont(police);
+        // Where the font is wider than the design's, the label grows from its
+        // anchor to show its whole text, but never into the description's
+        // column; the tooltip then still shows all of it.
+        const int manque = label->sizeHint().width() - place.width();
+        if (manque > 0) {
+            QRect agrandie = place;
+            if (alignement & Qt::AlignHCenter)
+                agrandie.adjust(-(manque + 1) / 2, 0, manque / 2, 0);
+            else
+                agrandie.setRight(std::min(place.right() + manque, Label12->geometry().left() - 1));
+            label->setGeometry(agrandie);
+        }
+        label->setToolTip(texte);
+        return label;
+    };
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(Geometrie::Rect(120, 120, 2250, 1680));
+    Image1->setPixmap(logo(Image1->size()));
+
+    const Qt::Alignment haut = Qt::AlignHCenter | Qt::AlignTop;
+    Label9 = etiquette(new QLabel(QStringLiteral("Label9"), this), "Label9", Geometrie::Rect(3000, 120, 1695, 495), 18, haut);
+    Label11 = etiquette(new QLabel(QStringLiteral("Label11"), this), "Label11", Geometrie::Rect(2520, 480, 2535, 255), 12, haut);
+    Label12 = etiquette(new QLabel(QStringLiteral("Label12"), this), "Label12", Geometrie::Rect(2520, 840, 2535, 1695), 8.25, haut);
+    Label12->setWordWrap(true);
+
+    const QString siteSociete = QString::fromLatin1(Adresses::SiteSociete);
+    const QString siteProduit = QString::fromLatin1(Adresses::SiteProduit);
+    Label4 = lien("Label4", Geometrie::Rect(480, 1800, 1575, 255), Qt::AlignLeft, siteSociete, 16, siteSociete);
+    Label13 = lien("Label13", Geometrie::Rect(480, 2040, 1575, 255), Qt::AlignLeft, siteProduit, 14, siteProduit);
+    Label14 = lien("Label14", Geometrie::Rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), 15,
+        QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email));
+
     Form_Load();
+}
+
+QString Apropos2::LigneVersion(int majeure, int mineure, int revision)
+{
+    return QStringLiteral("Version %1.%2.0.%3").arg(majeure).arg(mineure).arg(revision);
 }
 
 void Apropos2::Form_Load()
 {
+    Garde(13, [this] {
+        setWindowTitle(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - About"), QStringLiteral("Titre"))
+            + QStringLiteral(" de Vobi v2"));
+        Label9->setText(QString::fromUtf8(Metadonnees::Titre));
+        Label11->setText(LigneVersion(Metadonnees::VersionMajeure, Metadonnees::VersionMineure, Metadonnees::Revision));
+        Label12->setText(QStringList {
+            QString::fromUtf8(Metadonnees::Description),
+            QString::fromUtf8(Metadonnees::Societe),
+            QString::fromUtf8(Metadonnees::Copyright),
+        }.join(u'\n'));
+    });
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 // The About window: logo, title, version, description and the maker's links.
 class Apropos2 : public QWidget {
     Q_OBJECT
@@ -9,5 +11,17 @@ class Apropos2 : public QWidget {
 public:
     explicit Apropos2(QWidget* parent = nullptr);
 
+    // Sets the caption, the title, the version line and the description.
     void Form_Load();
+
+    // "Version " major.minor.0.revision, the third part always 0.
+    static QString LigneVersion(int majeure, int mineure, int revision);
+
+    QLabel* Image1 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
 };

@@ -1,16 +1,54 @@
 #include "windows/Regles1.h"
 
+#include "files/Profil.h"
+#include "net/RapportErreur.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using Fonctions::TexteLangue;
+
+namespace {
+const QString Section = QStringLiteral("Vrel - Vobi - Regles");
+}
 
 Regles1::Regles1(QWidget* parent)
     : QWidget(parent)
 {
     Fenetre::PreparerSecondaire(this, "Regles1", Geometrie::Taille(4680, 3090));
     Fenetre::PeindreEnVert(this);
+
+    Command1 = new QPushButton(QStringLiteral("Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(Geometrie::Rect(1853, 2640, 975, 375));
+    connect(Command1, &QPushButton::clicked, this, &Regles1::Command1_Click);
+
+    // Editable on purpose: what the player types is simply never saved.
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(Geometrie::Rect(120, 120, 4455, 2415));
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Text1->setTabChangesFocus(true);
+
+    setTabOrder(Command1, Text1);
+    Command1->setFocus();
+
     Form_Load();
 }
 
 void Regles1::Form_Load()
 {
+    Garde(20, [this] {
+        setWindowTitle(TexteLangue(Section, QStringLiteral("Titre")));
+        Text1->setPlainText(TexteLangue(Section, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    });
+}
+
+void Regles1::Command1_Click()
+{
+    Garde(19, [this] { close(); });
 }

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+class QPlainTextEdit;
+class QPushButton;
+
 // The rules window: the rules of the game, from the language file.
 class Regles1 : public QWidget {
     Q_OBJECT
@@ -9,5 +12,12 @@ class Regles1 : public QWidget {
 public:
     explicit Regles1(QWidget* parent = nullptr);
 
+    // Sets the caption and the rules text of the language in force.
     void Form_Load();
+
+    QPlainTextEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+
+private:
+    void Command1_Click();
 };

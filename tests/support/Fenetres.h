@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
+
+// The program's windows as a GUI test sees them.
+namespace Fenetres {
+
+// The visible top-level windows of type T.
+template <class T>
+QList<T*> ouvertes()
+{
+    QList<T*> trouvees;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<T*>(w); f && f->isVisible())
+            trouvees.append(f);
+    }
+    return trouvees;
+}
+
+// The one visible window of type T; nullptr when there is none or several.
+template <class T>
+T* seule()
+{
+    const QList<T*> trouvees = ouvertes<T>();
+    return trouvees.size() == 1 ? trouvees.first() : nullptr;
+}
+
+// Closes every window still open and deletes those unloaded on close.
+// Returns the names of the windows that were open, for a cleanup() check
+// that a test left none behind.
+inline QStringList fermerToutes()
+{
+    QStringList noms;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) {
+            noms.append(w->objectName());
+            w->close();
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return noms;
+}
+
+} // namespace Fenetres
