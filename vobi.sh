@@ -2,6 +2,7 @@
 # Sets up a Debian 12 machine for Vobi, builds it, then runs the game or the tests.
 #   ./vobi.sh run    install what is missing, build, start the game
 #   ./vobi.sh test   install what is missing, build, run every test
+#   ./vobi.sh bench  install what is missing, build optimised, run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -58,8 +59,14 @@ test)
     construire fuzz
     fuzzer
     ;;
+bench)
+    paquets+=(libbenchmark-dev hyperfine time curl python3)
+    installer
+    construire release
+    bench/run.sh
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|bench" >&2
     exit 2
     ;;
 esac

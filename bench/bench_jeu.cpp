@@ -1,0 +1,102 @@
+// The draw and the text lookups.
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Main.h"
+#include "platform/PlateformeQt.h"
+#include "windows/Stat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Answers every box at once, as a player never could.
+class PlateformeBanc : public PlateformeQt {
+public:
+    Reponse boiteMessage(const QString&, const QString&, Boutons, Icone) override { return Reponse::Ok; }
+};
+
+QString dossierProgramme;
+
+void preparer(Main& fenetre)
+{
+    Fonctions::PrendreDefauts();
+    Fonctions::DeriverFichierLangue();
+    for (int i = 0; i < 7; ++i)
+        fenetre.Text1(i)->setText(QString::number(i + 1));
+}
+
+// One draw with its checks, seven reseeded numbers, the match count and the
+// statistics refresh; the argument is the number of draws already counted.
+void Tirage(benchmark::State& etat, bool statOuverte)
+{
+    PlateformeBanc plateforme;
+    Plateforme::installer(&plateforme);
+    Main fenetre;
+    preparer(fenetre);
+    if (statOuverte)
+        fenetre.AfficherStat();
+    const auto deja = qint16(etat.range(0));
+    for (auto _ : etat) {
+        Fonctions::Config.TirageTotal = deja;
+        fenetre.Command1_Click();
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->close();
+    Plateforme::installer(nullptr);
+}
+
+void TirageStatFermee(benchmark::State& etat) { Tirage(etat, false); }
+void TirageStatOuverte(benchmark::State& etat) { Tirage(etat, true); }
+BENCHMARK(TirageStatFermee)->Arg(0)->Arg(30000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TirageStatOuverte)->Arg(0)->Arg(30000)->Unit(benchmark::kMicrosecond);
+
+void AppLangue(benchmark::State& etat)
+{
+    Main fenetre;
+    preparer(fenetre);
+    for (auto _ : etat)
+        fenetre.AppLangue();
+}
+BENCHMARK(AppLangue)->Unit(benchmark::kMicrosecond);
+
+// One lookup of the last key of a language file of the given size.
+void TexteLangue(benchmark::State& etat)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("Taille.lng"));
+    QByteArray contenu = "[Vrel - Vobi - Main]\r\n";
+    for (int i = 0; contenu.size() < etat.range(0); ++i)
+        contenu += "Cle" + QByteArray::number(i) + "=Un texte de longueur ordinaire pour une cle\r\n";
+    contenu += "Derniere=fin\r\n";
+    QFile f(chemin);
+    f.open(QIODevice::WriteOnly);
+    f.write(contenu);
+    f.close();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(Fonctions::LireIni(chemin, QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("Derniere")));
+    etat.SetComplexityN(etat.range(0));
+}
+BENCHMARK(TexteLangue)->RangeMultiplier(4)->Range(4 << 10, 4 << 20)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc > 1 && QDir(QString::fromLocal8Bit(argv[argc - 1])).exists()) {
+        dossierProgramme = QString::fromLocal8Bit(argv[argc - 1]);
+        --argc;
+    }
+    if (!dossierProgramme.isEmpty())
+        Fonctions::DefinirDossierProgramme(dossierProgramme);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

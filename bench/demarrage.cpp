@@ -1,0 +1,18 @@
+// The program's own start-up, gone as soon as the main window shows.
+#include "game/Main.h"
+#include "windows/Fenetre.h"
+
+#include <QApplication>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    Main fenetre;
+    fenetre.Form_Initialize();
+    Fenetre::Montrer(&fenetre);
+    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    application.exec();
+    // Quitting without the shut-down keeps the settings file as the run found it.
+    return 0;
+}
