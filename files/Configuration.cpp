@@ -139,8 +139,10 @@ void Fonctions::SauverConfig()
         Erreurs::lever(Erreurs::AccesRefuse, source, NomFichier);
     // Written beside the old file and renamed over it only once whole: a
     // crash or a full disk leaves the previous statistics intact.
+    // Unbuffered: a write cut short by a full disk must show here, before
+    // the commit, which does not see a failure of its own final flush.
     QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) {
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const bool dossierPresent = QFileInfo(QFileInfo(chemin).absolutePath()).isDir();
         Erreurs::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, NomFichier);
     }

@@ -23,12 +23,13 @@ bool Fonctions::FichierExiste(const QString& chemin)
     // Wildcards match nothing here: a path that holds one names no single file.
     if (chemin.isEmpty() || chemin.contains(QLatin1Char('*')) || chemin.contains(QLatin1Char('?')))
         return false;
-    try {
+    bool existe = false;
+    // The one helper that never reports: any failure answers false.
+    GardeMuette([&] {
         const QFileInfo info(chemin);
-        return info.isFile() && !info.isHidden() && !Systeme::estFichierSysteme(chemin);
-    } catch (...) {
-        return false;  // the one helper that never reports
-    }
+        existe = info.isFile() && !info.isHidden() && !Systeme::estFichierSysteme(chemin);
+    });
+    return existe;
 }
 
 bool Fonctions::FichierVerrouille(const QString& chemin)

@@ -57,20 +57,6 @@ const QByteArray Defauts = "Langue=Francais\r\n"
                            "TirageDe6=0\r\n"
                            "TirageDe7=0\r\n";
 
-void ecrireReglages(const QByteArray& contenu)
-{
-    QDir().mkpath(QFileInfo(CheminConfig()).path());
-    QFile f(CheminConfig());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(contenu);
-}
-
-QByteArray lireReglages()
-{
-    QFile f(CheminConfig());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every field, for comparisons that name the one that differs.
 QStringList champs(const EnregistrementConfig& c)
 {
@@ -107,7 +93,7 @@ void ConfigurationTest::premierLancement()
     Fixture f;
     PrendreDefauts();
     SauverConfig();
-    QCOMPARE(lireReglages(), fichier(Defauts));
+    QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
 void ConfigurationTest::allerRetour_data()
@@ -183,7 +169,7 @@ void ConfigurationTest::conversions()
     const qsizetype debut = lignes.indexOf('\n' + cle + '=') + 1;
     const qsizetype fin = lignes.indexOf('\r', debut);
     lignes.replace(debut, fin - debut, cle + '=' + texte);
-    ecrireReglages(fichier(lignes));
+    f.ecrireReglages(fichier(lignes));
 
     const qint16 EnregistrementConfig::*champ = cle == "StatsAtStart" ? &EnregistrementConfig::StatsAtStart
         : cle == "UpdateAtStart"                                       ? &EnregistrementConfig::UpdateAtStart
@@ -205,7 +191,7 @@ void ConfigurationTest::conversions()
 void ConfigurationTest::arretAuPremierEchec()
 {
     Fixture f;
-    ecrireReglages("[Vrel - Vobi v2.0 - Config]\r\n"
+    f.ecrireReglages("[Vrel - Vobi v2.0 - Config]\r\n"
                    "langue = English\r\n"
                    "StatsAtStart=True\r\n"
                    "UpdateAtStart=False\r\n"
@@ -252,7 +238,7 @@ void ConfigurationTest::ecritureImpossible()
     } else {
         if (::geteuid() == 0)
             QSKIP("permissions do not stop root from writing");
-        ecrireReglages(ancien);
+        f.ecrireReglages(ancien);
         const bool surDossier = panne == QLatin1String("dossier-lecture-seule");
         QFile::setPermissions(surDossier ? dossier : CheminConfig(),
             surDossier ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
@@ -261,7 +247,7 @@ void ConfigurationTest::ecritureImpossible()
     QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig());
     QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (panne != QLatin1String("dossier-fichier")) {
-        QCOMPARE(lireReglages(), ancien);
+        QCOMPARE(f.lireReglages(), ancien);
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
     }
 }

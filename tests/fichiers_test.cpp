@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QProcess>
 #include <QTest>
 
@@ -30,16 +31,6 @@ void creer(const QString& chemin, const QByteArray& contenu = "x")
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(contenu);
-}
-
-// A shell that opens the file with `redirection` (such as "3<") and keeps it
-// open until killed; returns once the file is open.
-void tenir(QProcess& shell, const QString& chemin, const QString& redirection)
-{
-    shell.start(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("exec %1\"$0\" && echo pret && exec sleep 60").arg(redirection), chemin });
-    QVERIFY(shell.waitForStarted());
-    QVERIFY(shell.waitForReadyRead(5000));
 }
 
 } // namespace
@@ -111,9 +102,9 @@ void FichiersTest::verrouille()
     QProcess shell;
     QFile moi(chemin);
     if (tenuPar == QLatin1String("reader"))
-        tenir(shell, chemin, QStringLiteral("3<"));
+        QVERIFY(Fixture::tenirOuvert(shell, chemin));
     else if (tenuPar == QLatin1String("writer"))
-        tenir(shell, chemin, QStringLiteral("3>>"));
+        QVERIFY(Fixture::tenirOuvert(shell, chemin, QStringLiteral("3>>")));
     else if (tenuPar == QLatin1String("self"))
         QVERIFY(moi.open(QIODevice::ReadWrite));
 

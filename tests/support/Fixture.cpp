@@ -1,10 +1,12 @@
 #include "tests/support/Fixture.h"
 
+#include "files/Configuration.h"
 #include "game/Config.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 Fixture::Fixture()
     : m_xdgAvant(qgetenv("XDG_CONFIG_HOME"))
@@ -50,6 +52,21 @@ void Fixture::ecrire(const QString& nom, const QByteArray& contenu) const
         f.write(contenu);
 }
 
+void Fixture::ecrireReglages(const QByteArray& contenu) const
+{
+    const QString chemin = Fonctions::CheminConfig();
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(contenu);
+}
+
+QByteArray Fixture::lireReglages() const
+{
+    QFile f(Fonctions::CheminConfig());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void Fixture::langue(const QString& nom) const
 {
     Fonctions::PrendreDefauts();
@@ -60,4 +77,11 @@ void Fixture::langue(const QString& nom) const
 QString Fixture::dossierSource()
 {
     return QStringLiteral(VOBI_DOSSIER_SOURCE);
+}
+
+bool Fixture::tenirOuvert(QProcess& shell, const QString& chemin, const QString& redirection)
+{
+    shell.start(QStringLiteral("/bin/sh"),
+        { QStringLiteral("-c"), QStringLiteral("exec %1\"$0\" && echo ouvert && exec sleep 60").arg(redirection), chemin });
+    return shell.waitForStarted() && shell.waitForReadyRead(5000);
 }

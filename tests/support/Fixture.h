@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+class QProcess;
+
 // A program folder and a settings folder of the test's own: the shipped
 // language files copied in, Config and FichierLangue back to their state at
 // program start. Restores the real program folder when it ends.
@@ -15,10 +17,18 @@ public:
     QString reglages() const;                         // the settings (XDG) folder
     // Writes bytes to a file of the program folder, making its folders.
     void ecrire(const QString& nom, const QByteArray& contenu) const;
+    // The settings file at CheminConfig: written whole, its folder made; read
+    // whole, empty when missing.
+    void ecrireReglages(const QByteArray& contenu) const;
+    QByteArray lireReglages() const;
     // Puts Config on the defaults and FichierLangue on the language.
     void langue(const QString& nom = QStringLiteral("Francais")) const;
 
     static QString dossierSource();  // the repository root
+
+    // Has `shell`, another process, hold the file open until it is killed:
+    // for reading with "3<", for writing with "3>>". True once it is open.
+    static bool tenirOuvert(QProcess& shell, const QString& chemin, const QString& redirection = QStringLiteral("3<"));
 
 private:
     QTemporaryDir m_programme;
