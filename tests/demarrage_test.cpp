@@ -3,8 +3,11 @@
 #include "game/Adresses.h"
 #include "game/Config.h"
 #include "game/Main.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
+#include "windows/Regles1.h"
+#include "windows/Stat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,16 +89,6 @@ QByteArray reglages(const QByteArray& langue, const QByteArray& stats, const QBy
         + "\r\nTirageDe1=1\r\nTirageDe2=0\r\nTirageDe3=0\r\nTirageDe4=0\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n";
 }
 
-QList<QWidget*> fenetres(const QString& nom)
-{
-    QList<QWidget*> trouvees;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == nom && w->isVisible())
-            trouvees.append(w);
-    }
-    return trouvees;
-}
-
 // Watches the events of every object of the application.
 class Espion : public QObject {
 public:
@@ -120,14 +113,7 @@ private:
 
 void DemarrageTest::cleanup()
 {
-    QStringList ouvertes;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible()) {
-            ouvertes.append(w->objectName());
-            w->close();
-        }
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QStringList ouvertes = Fenetres::fermerToutes();
     QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(QLatin1String(", "))));
 }
 
@@ -176,7 +162,7 @@ void DemarrageTest::demarrage()
     QCOMPARE(FichierLangue, f.programme(QStringLiteral("Langues/") + langue + QStringLiteral(".lng")));
     QCOMPARE(m.OptUpdate->isChecked(), maj);
     QCOMPARE(m.Affichestat->isChecked(), stats);
-    QCOMPARE(fenetres(QStringLiteral("Stat")).size(), stats ? 1 : 0);
+    QCOMPARE(Fenetres::ouvertes<Stat>().size(), stats ? 1 : 0);
     // The statistics window comes before the language texts.
     if (stats)
         QCOMPARE(quitterQuandStat, QString());
@@ -210,7 +196,7 @@ void DemarrageTest::chargementEchoue()
     QCOMPARE(FichierLangue, QString());
     QVERIFY(!m.OptUpdate->isChecked());
     QVERIFY(!m.Affichestat->isChecked());
-    QVERIFY(fenetres(QStringLiteral("Stat")).isEmpty());
+    QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
     QCOMPARE(m.Quitter->text(), QString());
     QCOMPARE(m.Command1->text(), QString());
     QCOMPARE(m.mnu_don->text(), QStringLiteral("Don"));
@@ -295,7 +281,7 @@ void DemarrageTest::bascules()
     QCOMPARE(drapeau, apres ? Vrai : Faux);
     QCOMPARE(action->isChecked(), apres);
     QCOMPARE(maj ? Config.StatsAtStart : Config.UpdateAtStart, autre);
-    QVERIFY(fenetres(QStringLiteral("Stat")).isEmpty());
+    QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
 }
 
 void DemarrageTest::statistiques()
@@ -305,10 +291,10 @@ void DemarrageTest::statistiques()
     PlateformeTest p;
     Main m;
     m.Statistique->trigger();
-    const QList<QWidget*> premiere = fenetres(QStringLiteral("Stat"));
+    const QList<Stat*> premiere = Fenetres::ouvertes<Stat>();
     QCOMPARE(premiere.size(), 1);
     m.Statistique->trigger();
-    QCOMPARE(fenetres(QStringLiteral("Stat")), premiere);
+    QCOMPARE(Fenetres::ouvertes<Stat>(), premiere);
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     m.close();
 }
@@ -323,8 +309,8 @@ void DemarrageTest::quitterFermeToutPuisEcritUneFois()
     m.show();
     m.Statistique->trigger();
     m.Regles->trigger();
-    QCOMPARE(fenetres(QStringLiteral("Stat")).size(), 1);
-    QCOMPARE(fenetres(QStringLiteral("Regles1")).size(), 1);
+    QCOMPARE(Fenetres::ouvertes<Stat>().size(), 1);
+    QCOMPARE(Fenetres::ouvertes<Regles1>().size(), 1);
 
     QStringList fermees;
     {
