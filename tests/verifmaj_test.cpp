@@ -1,11 +1,44 @@
+#include "files/Profil.h"
 #include "game/Config.h"
+#include "game/Main.h"
 #include "net/Echec.h"
 #include "net/VerifMaj.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+#include "tests/support/ServeurHttp.h"
+#include "windows/Fenetre.h"
 
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
 #include <QTest>
 
 using namespace MiseAJour;
+using Reponse = Plateforme::Reponse;
+
+namespace {
+
+const QString TitreErreur = QStringLiteral("Erreur [BUG]");
+
+// A program folder whose Update.cfg points at the test's server.
+void pointerVers(const Fixture& fixture, const QString& url)
+{
+    fixture.ecrire(QStringLiteral("Update.cfg"), "Url=" + url.toLatin1() + "\r\nVers=Version.txt\r\n");
+}
+
+// Expects the error box of each report ID, in order, answered No.
+void attendreRapports(PlateformeTest& plateforme, const QStringList& ids)
+{
+    for (const QString& id : ids) {
+        plateforme.attendre(TitreErreur, Reponse::Non, [id](const PlateformeTest::Boite& b) {
+            QVERIFY2(b.texte.contains(QStringLiteral("ID : ") + id + QStringLiteral("\r\n")), qPrintable(b.texte));
+        });
+    }
+}
+
+} // namespace
 
 class VerifmajTest : public QObject {
     Q_OBJECT
@@ -18,7 +51,20 @@ private slots:
     void versionIllisible();
     void fichiers_data();
     void fichiers();
+    void verification_data();
+    void verification();
+    void demarrage_data();
+    void demarrage();
+    void menuMiseAJour_data();
+    void menuMiseAJour();
+    void cleanup();
 };
+
+void VerifmajTest::cleanup()
+{
+    const QStringList ouvertes = Fenetres::fermerToutes();
+    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
+}
 
 void VerifmajTest::lignes_data()
 {
@@ -139,6 +185,185 @@ void VerifmajTest::fichiers()
         QVERIFY_THROWS_EXCEPTION(Echec, lire());
     else
         QCOMPARE(lire(), lu);
+}
+
+void VerifmajTest::verification_data()
+{
+    QTest::addColumn<QString>("mise");  // what differs from a server that answers
+    QTest::addColumn<QByteArray>("installee");
+    QTest::addColumn<QByteArray>("description");
+    QTest::addColumn<bool>("plusRecente");
+    QTest::addColumn<QStringList>("rapports");
+    QTest::addColumn<bool>("verTmpReste");
+
+    const QByteArray v2004 = "Ver=2.0.0.4\r\n";
+    const QStringList aucun;
+    QTest::newRow("egales") << "" << v2004 << QByteArray("Ver=2.0.0.4;notes") << false << aucun << false;
+    QTest::newRow("plus recente") << "" << v2004 << QByteArray("Ver=2.0.0.5;notes\r\n") << true << aucun << false;
+    QTest::newRow("2.0.0.10 puis 2.1.0.0") << "" << QByteArray("Ver=2.0.0.10") << QByteArray("Ver=2.1.0.0") << true
+                                           << aucun << false;
+    QTest::newRow("3.2.7.68") << "" << v2004 << QByteArray("Ver=3.2.7.68") << true << aucun << false;
+    QTest::newRow("seule la derniere ligne compte") << "" << QByteArray("Ver=2.0.0.6")
+                                                    << QByteArray("Ver=2.0.0.9;a\r\nVer=2.0.0.5;b\r\n") << false << aucun
+                                                    << false;
+    QTest::newRow("description vide") << "" << v2004 << QByteArray() << false << aucun << false;
+    QTest::newRow("derniere ligne vide") << "" << v2004 << QByteArray("Ver=2.0.0.5\r\n\r\n") << false
+                                         << QStringList { "26" } << true;
+    QTest::newRow("version publiee illisible") << "" << v2004 << QByteArray("Ver=2.0.x.5") << false
+                                               << QStringList { "26" } << true;
+    QTest::newRow("404") << "404" << v2004 << QByteArray() << false << aucun << false;
+    QTest::newRow("serveur injoignable") << "injoignable" << v2004 << QByteArray() << false << aucun << false;
+    QTest::newRow("Update.cfg absent") << "sans Update.cfg" << v2004 << QByteArray("Ver=2.0.0.5") << false
+                                       << QStringList { "26" } << false;
+    QTest::newRow("Update.cfg tenu ouvert") << "Update.cfg tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun
+                                            << false;
+    QTest::newRow("fichier de version absent") << "sans version" << v2004 << QByteArray("Ver=2.0.0.5") << false
+                                               << QStringList { "27", "26" } << false;
+}
+
+void VerifmajTest::verification()
+{
+    QFETCH(QString, mise);
+    QFETCH(QByteArray, installee);
+    QFETCH(QByteArray, description);
+    QFETCH(bool, plusRecente);
+    QFETCH(QStringList, rapports);
+    QFETCH(bool, verTmpReste);
+
+    Fixture fixture;
+    fixture.langue();
+    ServeurHttp serveur;
+    const QString chemin = QStringLiteral("/vobi/version.txt");
+    if (mise != QLatin1String("404"))
+        serveur.repondre(chemin, ServeurHttp::Reponse::texte(description));
+    pointerVers(fixture, mise == QLatin1String("injoignable")
+            ? QStringLiteral("http://127.0.0.1:%1/vobi/version.txt").arg(ServeurHttp::portFerme())
+            : serveur.url(chemin));
+    fixture.ecrire(QStringLiteral("Version.txt"), installee);
+    if (mise == QLatin1String("sans Update.cfg"))
+        QVERIFY(QFile::remove(fixture.programme(QStringLiteral("Update.cfg"))));
+    if (mise == QLatin1String("sans version"))
+        QVERIFY(QFile::remove(fixture.programme(QStringLiteral("Version.txt"))));
+    QProcess autre;
+    if (mise == QLatin1String("Update.cfg tenu"))
+        QVERIFY(Fixture::tenirOuvert(autre, fixture.programme(QStringLiteral("Update.cfg"))));
+    PlateformeTest plateforme;
+    attendreRapports(plateforme, rapports);
+
+    QCOMPARE(Fonctions::VerifMaj(), plusRecente);
+
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(QFile::exists(fixture.programme(QStringLiteral("ver.tmp"))), verTmpReste);
+    // Nothing is fetched unless the update files could be read.
+    const bool lus = mise.isEmpty() || mise == QLatin1String("404");
+    QCOMPARE(serveur.requetes.size(), lus ? 1 : 0);
+    if (autre.state() != QProcess::NotRunning) {
+        autre.kill();
+        autre.waitForFinished();
+    }
+}
+
+void VerifmajTest::demarrage_data()
+{
+    QTest::addColumn<QByteArray>("publiee");
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<Reponse>("reponse");
+    QTest::addColumn<bool>("lancementImpossible");
+
+    QTest::newRow("rien de nouveau") << QByteArray("Ver=2.0.0.4") << false << Reponse::Non << false;
+    QTest::newRow("Non") << QByteArray("Ver=2.0.0.5") << true << Reponse::Non << false;
+    QTest::newRow("Oui") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false;
+    QTest::newRow("Oui, Update.exe introuvable") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << true;
+}
+
+// The start-up offers a newer version; Yes launches the updater and ends at
+// once, before the main window shows and without writing the settings.
+void VerifmajTest::demarrage()
+{
+    QFETCH(QByteArray, publiee);
+    QFETCH(bool, question);
+    QFETCH(Reponse, reponse);
+    QFETCH(bool, lancementImpossible);
+
+    Fixture fixture;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/v"), ServeurHttp::Reponse::texte(publiee));
+    pointerVers(fixture, serveur.url(QStringLiteral("/v")));
+    PlateformeTest plateforme;
+    plateforme.lancementImpossible = lancementImpossible;
+    if (question) {
+        const QString langue = fixture.programme(QStringLiteral("Langues/Francais.lng"));
+        auto texte = [&langue](const char* cle) {
+            return Fonctions::LireIni(langue, QStringLiteral("Vrel - Vobi - Main"), QString::fromLatin1(cle));
+        };
+        const QString message = texte("UpdateMess1") + QStringLiteral("\r\n\r\n") + texte("UpdateMess2");
+        QVERIFY(!texte("UpdateMess1").isEmpty());
+        plateforme.attendre(texte("UpdateTitre"), reponse, [message](const PlateformeTest::Boite& b) {
+            QCOMPARE(b.texte, message);
+            QCOMPARE(b.boutons, Plateforme::Boutons::OuiNon);
+            QCOMPARE(b.icone, Plateforme::Icone::Information);
+        });
+    }
+    if (lancementImpossible)
+        attendreRapports(plateforme, { QStringLiteral("3") });
+    Main principale;
+
+    const bool fin = reponse == Reponse::Oui && !lancementImpossible;
+    if (fin)
+        QVERIFY_THROWS_EXCEPTION(FinImmediate, principale.Form_Initialize());
+    else
+        principale.Form_Initialize();
+
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY(principale.OptUpdate->isChecked());
+    QCOMPARE(plateforme.termine, fin);
+    if (reponse == Reponse::Oui && !lancementImpossible) {
+        QCOMPARE(plateforme.lancements.size(), 1);
+        QCOMPARE(plateforme.lancements[0].programme, fixture.programme(QStringLiteral("Update.exe")));
+        QCOMPARE(plateforme.lancements[0].style, Plateforme::Style::NormalAvecFocus);
+    } else {
+        QVERIFY(plateforme.lancements.isEmpty());
+    }
+    // The rest of the start-up ran unless the launch ended or failed it.
+    QCOMPARE(principale.Label1->text().isEmpty(), reponse == Reponse::Oui);
+    QVERIFY(!principale.isVisible());
+    QVERIFY(fixture.lireReglages().isEmpty());
+}
+
+void VerifmajTest::menuMiseAJour_data()
+{
+    QTest::addColumn<bool>("programme");
+
+    QTest::newRow("sans Update.exe") << false;
+    QTest::newRow("avec Update.exe") << true;
+}
+
+// Help > Update launches the updater, when there is one, and quits through
+// the shut-down, which writes the settings.
+void VerifmajTest::menuMiseAJour()
+{
+    QFETCH(bool, programme);
+
+    Fixture fixture;
+    fixture.langue();
+    if (programme)
+        fixture.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\n");
+    PlateformeTest plateforme;
+    Main principale;
+    Fenetre::Montrer(&principale);
+
+    principale.Maj->trigger();
+
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(plateforme.lancements.size(), programme ? 1 : 0);
+    if (programme) {
+        QCOMPARE(plateforme.lancements[0].programme, fixture.programme(QStringLiteral("Update.exe")));
+        QCOMPARE(plateforme.lancements[0].style, Plateforme::Style::NormalAvecFocus);
+    }
+    QCOMPARE(principale.isVisible(), !programme);
+    QCOMPARE(fixture.lireReglages().isEmpty(), !programme);
+    QVERIFY(!plateforme.termine);
+    principale.close();
 }
 
 QTEST_MAIN(VerifmajTest)

@@ -79,7 +79,9 @@ Apropos2::Apropos2(QWidget* parent)
     auto etiquette = [this](QLabel* label, const char* nom, QRect place, qreal points, Qt::Alignment alignement) {
         label->setObjectName(QString::fromLatin1(nom));
         label->setGeometry(place);
-        QFont police(QStringLiteral("MS Sans Serif"));
+        QFont police;
+        // Newer systems carry its outline successor rather than the bitmap face.
+        police.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif") });
         police.setPointSizeF(points);
         label->setFont(police);
         label->setAlignment(alignement);
