@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
-#include <random>
 
 namespace Fonctions {
 
@@ -30,14 +30,16 @@ int CompterCorrespondances(const QStringList& choix, const QStringList& tires);
 
 // Uniform values in [0, 1), reseeded before each drawn number. A seed mixes
 // a high-resolution clock, a per-process random value and a counter, so two
-// seeds taken within one clock tick still differ.
+// seeds taken within one clock tick still differ. The values come from
+// xoshiro256**, whose state is cheap to seed: reseeding seven times a draw
+// costs next to nothing.
 class Generateur {
 public:
     void reamorcer();
     double suivant();
 
 private:
-    std::mt19937_64 m_moteur;
+    std::array<std::uint64_t, 4> m_etat {};
 };
 
 // One number from 1 to 49 that is not in `deja`: candidates are drawn as the
