@@ -187,7 +187,9 @@ void Main::Command1_Click()
 template <class F>
 static F* afficher(QPointer<F>& fenetre)
 {
-    if (!fenetre)
+    // A closed window lingers until its deletion comes round: it is unloaded
+    // all the same, and showing it again loads a new one.
+    if (!fenetre || !fenetre->isVisible())
         fenetre = new F();
     Fenetre::Montrer(fenetre);
     return fenetre;
@@ -200,9 +202,8 @@ void Main::AfficherStat()
 
 void Main::AfficherLangueform()
 {
-    if (!m_langueform) {
+    if (!m_langueform || !m_langueform->isVisible())
         m_langueform = new Langueform(*this);
-    }
     Fenetre::Montrer(m_langueform);
 }
 
