@@ -48,6 +48,24 @@ bool Systeme::fichierOuvertParAutreProcessus(const QString& chemin)
     if (::stat(QFile::encodeName(chemin).constData(), &cible) != 0)
         return false;
 
+#ifdef F_SETLEASE
+    // The quick answer for a file nobody holds: the kernel grants a write
+    // lease only on a file that no other open file description refers to.
+    // A refusal may come from this process's own descriptors, a file of
+    // someone else or a file system without leases: /proc then tells.
+    const int descripteur = S_ISREG(cible.st_mode)
+        ? ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
+        : -1;
+    if (descripteur >= 0) {
+        const int bail = ::fcntl(descripteur, F_SETLEASE, F_WRLCK);
+        if (bail == 0)
+            ::fcntl(descripteur, F_SETLEASE, F_UNLCK);
+        ::close(descripteur);
+        if (bail == 0)
+            return false;
+    }
+#endif
+
     // Every open file of every process we may look at shows as a link under
     // /proc/<pid>/fd; the file is held when one of them leads to its inode.
     DIR* proc = ::opendir("/proc");
