@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     Main fenetre;
     fenetre.Form_Initialize();
     Fenetre::Montrer(&fenetre);
-    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    // exit(), not quit(): quit() would close the windows first.
+    QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
     application.exec();
     // Quitting without the shut-down keeps the settings file as the run found it.
     return 0;

@@ -9,6 +9,7 @@ int main(int argc, char* argv[])
     QWidget fenetre;
     fenetre.setFixedSize(297, 160);
     fenetre.show();
-    QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    // exit(), not quit(): quit() would close the windows first.
+    QTimer::singleShot(0, &application, [] { QCoreApplication::exit(0); });
     return application.exec();
 }

@@ -36,6 +36,7 @@ reglages "$scratch/xdg-on" True
 echo "== Start-up (hyperfine)"
 hyperfine -N --warmup 5 --runs 40 --export-json "$scratch/demarrage.json" \
     -n baseline "$off/bench_fenetre_vide" \
+    -n text-baseline "$off/bench_fenetre_texte" \
     -n update-off "env XDG_CONFIG_HOME=$scratch/xdg-off $off/bench_demarrage" \
     -n update-refused "env XDG_CONFIG_HOME=$scratch/xdg-on $refuse/bench_demarrage" \
     -n update-unresolvable "env XDG_CONFIG_HOME=$scratch/xdg-on $introuvable/bench_demarrage" >/dev/null
@@ -45,6 +46,7 @@ pic() {  # command...: median peak resident set in KiB over 15 runs
     for _ in $(seq 15); do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; done | sort -n | sed -n 8p
 }
 memoire_base=$(pic "$off/bench_fenetre_vide")
+memoire_texte=$(pic "$off/bench_fenetre_texte")
 memoire_off=$(pic env XDG_CONFIG_HOME="$scratch/xdg-off" "$off/bench_demarrage")
 memoire_refuse=$(pic env XDG_CONFIG_HOME="$scratch/xdg-on" "$refuse/bench_demarrage")
 
@@ -60,9 +62,9 @@ hyperfine -N --warmup 1 --runs 5 --export-json "$scratch/telechargement.json" \
     -n Telecharger "$tests/bench_telecharger $url $scratch/vobi.bin" >/dev/null
 cmp "$scratch/www/gros.bin" "$scratch/vobi.bin"
 
-python3 - "$scratch" "$memoire_base" "$memoire_off" "$memoire_refuse" <<'PY'
+python3 - "$scratch" "$memoire_base" "$memoire_off" "$memoire_refuse" "$memoire_texte" <<'PY'
 import json, sys
-scratch, mb, moff, mref = sys.argv[1], *map(int, sys.argv[2:])
+scratch, mb, moff, mref, mtexte = sys.argv[1], *map(int, sys.argv[2:])
 d = {r["command"]: r for r in json.load(open(f"{scratch}/demarrage.json"))["results"]}
 t = {r["command"]: r for r in json.load(open(f"{scratch}/telechargement.json"))["results"]}
 base = d["baseline"]["median"]
@@ -78,6 +80,10 @@ for nom, cle, objectif in (("Start-up, update check off", "update-off", 1.15),
     ligne(nom, m * 1000, base * 1000, "ms", f"<= {objectif}", m / base <= objectif)
 for nom, m in (("Peak memory, update check off", moff), ("Peak memory, update server refused", mref)):
     ligne(nom, m / 1024, mb / 1024, "MiB", "<= 1.1", m / mb <= 1.1)
+# For context: the same figures against a window that shows one line of text.
+texte = d["text-baseline"]["median"]
+ligne("Start-up, update check off, vs a window with text", d["update-off"]["median"] * 1000, texte * 1000, "ms", "(context)", True)
+ligne("Peak memory, update check off, vs a window with text", moff / 1024, mtexte / 1024, "MiB", "(context)", True)
 debit = lambda r: 64 / r["median"]
 ligne("Download throughput (vs curl)", debit(t["Telecharger"]), debit(t["curl"]), "MiB/s", ">= 0.5",
       debit(t["Telecharger"]) / debit(t["curl"]) >= 0.5)
