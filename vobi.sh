@@ -51,9 +51,13 @@ run)
     exec build/bin/vobi
     ;;
 test)
+    # The end-to-end tests play the real program in a real X window.
+    paquets+=(python3 xvfb xdotool openbox x11-utils xclip)
+    export VOBI_E2E_OBLIGATOIRE=1
     installer
     construire default
-    ctest --preset default
+    ctest --preset default -LE e2e
+    ctest --preset default -L e2e
     construire asan
     ctest --preset asan
     construire fuzz
