@@ -49,7 +49,10 @@ void Langueform::Form_Load()
 {
     Garde(17, [this] {
         setWindowTitle(TexteLangue(Section, QStringLiteral("Langue")));
-        Label1->setText(TexteLangue(Section, QStringLiteral("SelLangue")));
+        const QString invite = TexteLangue(Section, QStringLiteral("SelLangue"));
+        Label1->setText(invite);
+        // The label over the list says what the list is for.
+        List1->setAccessibleName(invite);
         List1->clear();
 
         const QString dossier = DossierProgramme() + QStringLiteral("/Langues");

@@ -8,10 +8,15 @@
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 
+#include <QAccessibleWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <functional>
@@ -27,9 +32,49 @@ public:
         , m_commande(std::move(commande))
     {
         setCursor(Qt::PointingHandCursor);
+        // Reached with Tab and followed with Enter or Space, so that the
+        // keyboard opens what a click opens; a click gives no focus, so the
+        // mouse leaves no focus frame behind.
+        setFocusPolicy(Qt::TabFocus);
+        // Asked for while the label was still being built, a screen reader
+        // was given a plain label's interface: the next asking makes a link's.
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this);
+        if (iface && iface->role() != QAccessible::Link)
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
     }
 
+    void activer() { m_commande(); }
+
 protected:
+    void keyPressEvent(QKeyEvent* evenement) override
+    {
+        switch (evenement->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (evenement->modifiers() == Qt::NoModifier || evenement->modifiers() == Qt::KeypadModifier) {
+                activer();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QLabel::keyPressEvent(evenement);
+    }
+
+    void paintEvent(QPaintEvent* evenement) override
+    {
+        QLabel::paintEvent(evenement);
+        if (!hasFocus())
+            return;
+        QPainter peintre(this);
+        QStyleOptionFocusRect cadre;
+        cadre.initFrom(this);
+        cadre.rect = contentsRect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &cadre, &peintre, this);
+    }
+
     void mousePressEvent(QMouseEvent* evenement) override
     {
         m_presse = evenement->button() == Qt::LeftButton;
@@ -47,6 +92,44 @@ private:
     std::function<void()> m_commande;
     bool m_presse = false;
 };
+
+// What a screen reader sees of a link label: a link, named by the text it
+// shows, that its "press" action opens.
+class LienAccessible : public QAccessibleWidget {
+public:
+    explicit LienAccessible(Lien* lien)
+        : QAccessibleWidget(lien, QAccessible::Link)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString texte = QAccessibleWidget::text(t);
+        if (texte.isEmpty() && t == QAccessible::Name)
+            texte = static_cast<const QLabel*>(widget())->text();
+        return texte;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            static_cast<Lien*>(widget())->activer();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* fabriqueLiens(const QString&, QObject* objet)
+{
+    if (auto* lien = dynamic_cast<Lien*>(objet))
+        return new LienAccessible(lien);
+    return nullptr;
+}
 
 // The logo with its white made transparent, so that it sits on the window's
 // own colour; scaled once the white is gone, so that its edges blend.
@@ -75,6 +158,8 @@ Apropos2::Apropos2(QWidget* parent)
     : QWidget(parent)
 {
     Fenetre::PreparerSecondaire(this, "Apropos2", Geometrie::Taille(5325, 2625));
+    static const bool fabriqueInstallee = (QAccessible::installFactory(fabriqueLiens), true);
+    Q_UNUSED(fabriqueInstallee);
 
     auto etiquette = [this](QLabel* label, const char* nom, QRect place, qreal points, Qt::Alignment alignement) {
         label->setObjectName(QString::fromLatin1(nom));
@@ -117,6 +202,8 @@ Apropos2::Apropos2(QWidget* parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(Geometrie::Rect(120, 120, 2250, 1680));
     Image1->setPixmap(logo(Image1->size()));
+    // The maker's logo: spoken as the maker's name.
+    Image1->setAccessibleName(QString::fromUtf8(Metadonnees::Societe));
 
     const Qt::Alignment haut = Qt::AlignHCenter | Qt::AlignTop;
     Label9 = etiquette(new QLabel(QStringLiteral("Label9"), this), "Label9", Geometrie::Rect(3000, 120, 1695, 495), 18, haut);
@@ -130,6 +217,7 @@ Apropos2::Apropos2(QWidget* parent)
     Label13 = lien("Label13", Geometrie::Rect(480, 2040, 1575, 255), Qt::AlignLeft, siteProduit, 14, siteProduit);
     Label14 = lien("Label14", Geometrie::Rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), 15,
         QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email));
+    Label14->setAccessibleDescription(QString::fromLatin1(Adresses::Email));
 
     Form_Load();
 }

@@ -43,7 +43,10 @@ Regles1::Regles1(QWidget* parent)
 void Regles1::Form_Load()
 {
     Garde(20, [this] {
-        setWindowTitle(TexteLangue(Section, QStringLiteral("Titre")));
+        const QString titre = TexteLangue(Section, QStringLiteral("Titre"));
+        setWindowTitle(titre);
+        // The text box has no caption: it is named after the window.
+        Text1->setAccessibleName(titre);
         Text1->setPlainText(TexteLangue(Section, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
 }

@@ -147,6 +147,7 @@ void Stat::Form_Load()
             const QString part = Statistiques::TextePart(Statistiques::PartTheorique(k));
             Text(10 + k)->setToolTip(theorie.isEmpty() ? part : theorie + QLatin1Char(' ') + part);
         }
+        nommerBoites();
 
         for (int k = 1; k <= 7; ++k)
             Text(1 + k)->setText(QString::number(Config.TirageDe(k)));
@@ -164,6 +165,22 @@ void Stat::Form_Load()
         for (int c = 0; c <= 8; ++c)
             Text(10 + c)->setText(Statistiques::TextePourcent(ValeurNumerique(Text(1 + c)->text()), total));
     });
+}
+
+void Stat::nommerBoites()
+{
+    // The grid's boxes have no caption of their own: a screen reader names
+    // each one after its column, "3" read as the result box reads it ("3 of
+    // your 7 numbers came out."), and the percent row after its heading too.
+    const QString resultat = TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("Resultat"));
+    const QString pourcent = Label(8)->text();
+    auto nommer = [&](int colonne, const QString& nom) {
+        Text(1 + colonne)->setAccessibleName(nom);
+        Text(10 + colonne)->setAccessibleName(QStringLiteral("%1 %2").arg(pourcent, nom).trimmed());
+    };
+    for (int k = 0; k <= 7; ++k)
+        nommer(k, QStringLiteral("%1 %2").arg(k).arg(resultat).trimmed());
+    nommer(8, Label(10)->text());
 }
 
 void Stat::Command1_Click()

@@ -45,6 +45,8 @@ protected:
 
 private:
     void Command1_Click();
+    // Accessible names of the count and percent boxes, from the texts in force.
+    void nommerBoites();
 
     // Design names run from 1: Label(1) is "Label1", Text(18) is "Text18".
     QLabel* Label(int n) const { return m_labels[n - 1]; }
