@@ -8,6 +8,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Lets the desktop match the window with the installed entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vrel_interactives.Vobi"));
     Main fenetre;
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     // The end of the session closes the window through its shut-down, which
