@@ -62,6 +62,10 @@ test)
     ctest --preset asan
     construire fuzz
     fuzzer
+    # Packaging: the validators, then the .deb built, unpacked and played under Xvfb.
+    paquets+=(dpkg-dev xvfb xauth xdotool appstream desktop-file-utils)
+    installer
+    ctest --preset default -L paquet
     ;;
 bench)
     paquets+=(libbenchmark-dev hyperfine time curl python3)
