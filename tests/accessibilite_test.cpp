@@ -135,28 +135,37 @@ Qt::Key touche(const QString& texte)
     return QKeySequence::mnemonic(texte)[0].key();
 }
 
-// Sends `cle` to the modal box once it is up; closes it after a while if the
-// key did not, so that a box deaf to the keyboard fails the test instead of
-// holding it.
-void repondreAuClavier(int cle, bool& sourde)
-{
-    auto* attente = new QTimer;
-    QObject::connect(attente, &QTimer::timeout, attente, [attente, cle] {
-        if (QWidget* boite = QApplication::activeModalWidget()) {
-            attente->stop();
-            attente->deleteLater();
-            QTest::keyClick(boite, static_cast<Qt::Key>(cle & ~Qt::KeyboardModifierMask),
-                Qt::KeyboardModifiers(cle & Qt::KeyboardModifierMask));
-        }
-    });
-    attente->start(10);
-    QTimer::singleShot(5000, qApp, [&sourde] {
-        if (QWidget* boite = QApplication::activeModalWidget()) {
-            sourde = true;
-            boite->close();
-        }
-    });
-}
+// Sends a key to the modal box once it is up; closes the box after a while
+// if the key did not, so that a box deaf to the keyboard fails the test
+// instead of holding it. Both timers end with the test.
+class Clavier {
+public:
+    explicit Clavier(int cle)
+    {
+        QObject::connect(&m_attente, &QTimer::timeout, [this, cle] {
+            if (QWidget* boite = QApplication::activeModalWidget()) {
+                m_attente.stop();
+                QTest::keyClick(boite, static_cast<Qt::Key>(cle & ~Qt::KeyboardModifierMask),
+                    Qt::KeyboardModifiers(cle & Qt::KeyboardModifierMask));
+            }
+        });
+        m_attente.start(10);
+        m_secours.setSingleShot(true);
+        QObject::connect(&m_secours, &QTimer::timeout, [this] {
+            if (QWidget* boite = QApplication::activeModalWidget()) {
+                sourde = true;
+                boite->close();
+            }
+        });
+        m_secours.start(5000);
+    }
+
+    bool sourde = false;
+
+private:
+    QTimer m_attente;
+    QTimer m_secours;
+};
 
 // The child's side of the high-density comparison: opens every window,
 // prints each window's size, its size in device pixels and every control's
@@ -434,13 +443,12 @@ void AccessibiliteTest::boitesAuClavier()
     QFETCH(Reponse, reponse);
 
     PlateformeQt plateforme;
-    bool sourde = false;
-    repondreAuClavier(cle, sourde);
+    Clavier clavier(cle);
     const Reponse obtenue = plateforme.boiteMessage(QStringLiteral("Texte"), QStringLiteral("Titre"),
         ouiNon ? Plateforme::Boutons::OuiNon : Plateforme::Boutons::Ok,
         ouiNon ? Plateforme::Icone::Erreur : Plateforme::Icone::Information);
 
-    QVERIFY2(!sourde, "the box did not answer the key");
+    QVERIFY2(!clavier.sourde, "the box did not answer the key");
     QCOMPARE(obtenue, reponse);
 }
 
