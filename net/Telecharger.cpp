@@ -43,6 +43,9 @@ public:
         requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
         m_reponse = m_gestionnaire.get(requete);
+        // Unbounded by default: a server faster than the chunks are written
+        // would have the whole body held in memory, however large.
+        m_reponse->setReadBufferSize(16 * TailleMorceau);
 
         m_silence.setSingleShot(true);
         m_total.setSingleShot(true);

@@ -5,6 +5,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 struct ServeurHttp::Connexion {
     QByteArray recu;
     bool servie = false;
@@ -14,6 +20,8 @@ struct ServeurHttp::Connexion {
     int goutteOctets = 0;
     bool fermerALaFin = true;
     QTimer* minuteur = nullptr;
+    // Streaming: the body bytes still to make.
+    qint64 resteFlot = 0;
 };
 
 namespace {
@@ -241,8 +249,16 @@ void ServeurHttp::envoyer(QTcpSocket* socket, const Reponse& reponse)
     if (reponse.fragmente)
         entete += "Transfer-Encoding: chunked\r\n";
     else if (reponse.longueur && !longueurDonnee)
-        entete += "Content-Length: " + QByteArray::number(reponse.corps.size()) + "\r\n";
+        entete += "Content-Length: " + QByteArray::number(reponse.flot > 0 ? reponse.flot : reponse.corps.size()) + "\r\n";
     entete += "Connection: close\r\n\r\n";
+
+    if (reponse.flot > 0) {
+        socket->write(entete);
+        m_connexions.value(socket)->resteFlot = reponse.flot;
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { alimenter(socket); });
+        alimenter(socket);
+        return;
+    }
 
     QByteArray corps = reponse.fragmente ? fragmenter(reponse.corps) : reponse.corps;
     bool fermer = true;
@@ -265,7 +281,36 @@ void ServeurHttp::envoyer(QTcpSocket* socket, const Reponse& reponse)
         return;
     }
     socket->write(corps);
+    if (reponse.reinitialiser && reponse.couperA >= 0) {
+        // Once the bytes are out: no linger, so the close sends a reset.
+        connect(socket, &QTcpSocket::bytesWritten, this, [socket] {
+            if (socket->bytesToWrite() > 0)
+                return;
+            const linger sansAttente { 1, 0 };
+            ::setsockopt(socket->socketDescriptor(), SOL_SOCKET, SO_LINGER,
+                reinterpret_cast<const char*>(&sansAttente), sizeof sansAttente);
+            socket->abort();
+        });
+        return;
+    }
     if (fermer)
+        socket->disconnectFromHost();
+}
+
+void ServeurHttp::alimenter(QTcpSocket* socket)
+{
+    Connexion* connexion = m_connexions.value(socket);
+    if (!connexion || connexion->resteFlot <= 0)
+        return;
+    // A few blocks ahead of the client at most: the memory stays flat
+    // whatever the length announced.
+    static const QByteArray bloc(64 * 1024, 'G');
+    while (connexion->resteFlot > 0 && socket->bytesToWrite() < 4 * bloc.size()) {
+        const qint64 n = qMin<qint64>(connexion->resteFlot, bloc.size());
+        socket->write(bloc.constData(), n);
+        connexion->resteFlot -= n;
+    }
+    if (connexion->resteFlot == 0)
         socket->disconnectFromHost();
 }
 

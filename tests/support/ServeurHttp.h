@@ -50,6 +50,11 @@ public:
         qsizetype bloquerA = -1;
         // Reads the request and never answers, not even the status line.
         bool muet = false;
+        // A body of this many bytes, made as it goes out and never held
+        // whole (for answers too large to allocate); `corps` is not sent.
+        qint64 flot = 0;
+        // With couperA: the connection is reset (RST) instead of closed.
+        bool reinitialiser = false;
 
         // A 200 answer with this body and its length.
         static Reponse texte(const QByteArray& corps);
@@ -109,6 +114,7 @@ private:
     void lire(QTcpSocket* socket);
     void envoyer(QTcpSocket* socket, const Reponse& reponse);
     void goutte(QTcpSocket* socket);
+    void alimenter(QTcpSocket* socket);
 
     QTcpServer* m_serveur;
     QHash<QString, Reponse> m_reponses;

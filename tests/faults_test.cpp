@@ -1,0 +1,572 @@
+// Bad files, bad servers and bad disks met by the whole program: nothing
+// crashes or hangs, texts come out empty or cut, the boxes are the reports
+// that each operation owns, and no partial download stays behind.
+#include "files/Configuration.h"
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Main.h"
+#include "lang/Langueform.h"
+#include "net/RapportErreur.h"
+#include "net/Telecharger.h"
+#include "net/VerifMaj.h"
+#include "tests/support/Fenetres.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+#include "tests/support/ServeurHttp.h"
+#include "windows/Stat.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace Fonctions;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
+const QString TitreRapport = QStringLiteral("Erreur [BUG]");
+// The report box of a start-up whose load failed: no language file is set.
+const QString TitreRapportSansLangue = QStringLiteral(" [BUG]");
+constexpr qsizetype Mo = 1024 * 1024;
+
+QByteArray lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray binaire(qsizetype taille)
+{
+    QRandomGenerator generateur(1234);
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (char& c : octets)
+        c = char(generateur.bounded(256));
+    return octets;
+}
+
+// Lines that no lookup ever answers, up to about `taille` bytes.
+QByteArray remplissage(qsizetype taille)
+{
+    const QByteArray ligne = "; " + QByteArray(60, '-') + "\r\n";
+    return ligne.repeated(taille / ligne.size());
+}
+
+QByteArray francais()
+{
+    return lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
+}
+
+// A settings file that loads, in a layout of its own: a write changes it.
+QByteArray reglagesValides()
+{
+    return "; kept by hand\r\n[Vrel - Vobi v2.0 - Config]\r\nLangue=Francais\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n"
+           "[Vrel - Vobi v2.0 - Stats]\r\nTirageTotal=5\r\nTirageDe1=2\r\nTirageDe2=1\r\nTirageDe3=0\r\nTirageDe4=0\r\n"
+           "TirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n";
+}
+
+// The update and report files of the program folder, pointed at `base`.
+void pointerVers(const Fixture& f, const QString& base)
+{
+    f.ecrire(QStringLiteral("Update.cfg"), ("Url=" + base + "/version.txt\r\nVers=Version.txt\r\n").toLatin1());
+    f.ecrire(QStringLiteral("Rapport.cfg"), ("[Vrel - Vobi - Rapport]\r\nUrl=" + base + "/bug.php\r\nAcces=vuno\r\n").toLatin1());
+}
+
+QString horsDePortee()
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(ServeurHttp::portFerme());
+}
+
+// The report IDs of the error boxes shown, in order.
+QList<int> rapports(const PlateformeTest& p)
+{
+    static const QRegularExpression id(QStringLiteral("\r\nID : (\\d+)\r\n"));
+    QList<int> ids;
+    for (const PlateformeTest::Boite& b : p.boites) {
+        const QRegularExpressionMatch m = id.match(b.texte);
+        if (m.hasMatch())
+            ids.append(m.captured(1).toInt());
+    }
+    return ids;
+}
+
+void choisir(Main& fenetre)
+{
+    for (int i = 0; i < 7; ++i)
+        fenetre.Text1(i)->setText(QString::number(i + 1));
+}
+
+// A folder that takes no new entry, also from root, who ignores
+// permissions: the immutable attribute then. Undone when it ends.
+class DossierFige {
+public:
+    explicit DossierFige(const QString& dossier)
+        : m_dossier(dossier)
+        , m_fige(basculer(true))
+    {
+    }
+    ~DossierFige()
+    {
+        if (m_fige)
+            basculer(false);
+    }
+    bool fige() const { return m_fige; }
+
+private:
+    bool basculer(bool figer) const
+    {
+        if (::geteuid() != 0) {
+            return QFile::setPermissions(m_dossier, figer ? QFile::ReadOwner | QFile::ExeOwner
+                                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QProcess chattr;
+        chattr.start(QStringLiteral("chattr"), { figer ? QStringLiteral("+i") : QStringLiteral("-i"), m_dossier });
+        return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+    }
+
+    QString m_dossier;
+    bool m_fige;
+};
+
+// Files stop growing past a few bytes, as on a full disk; a write past it
+// fails instead of raising SIGXFSZ. Undone when it ends.
+class DisquePlein {
+public:
+    DisquePlein()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_avant);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = m_avant;
+        limite.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~DisquePlein()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_avant);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_avant {};
+    void (*m_signal)(int) = nullptr;
+};
+
+// The peak memory of the process so far, in kilobytes.
+long memoireMax()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+ServeurHttp::Reponse avec(ServeurHttp::Reponse r, const std::function<void(ServeurHttp::Reponse&)>& modifier)
+{
+    modifier(r);
+    return r;
+}
+
+} // namespace
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void fichierDeLangue_data();
+    void fichierDeLangue();
+    void languesEstUnFichier();
+    void fichierDeReglages_data();
+    void fichierDeReglages();
+    void mauvaisServeur_data();
+    void mauvaisServeur();
+    void dossierProgrammeFige();
+    void reglagesImpossiblesAEcrire_data();
+    void reglagesImpossiblesAEcrire();
+    void pendantUnEnvoiLent();
+
+private:
+    DelaisTelechargement m_delaisAvant;
+};
+
+void FaultsTest::initTestCase()
+{
+    m_delaisAvant = DefinirDelaisTelechargement({ 500ms, 2s });
+}
+
+void FaultsTest::cleanupTestCase()
+{
+    DefinirDelaisTelechargement(m_delaisAvant);
+}
+
+void FaultsTest::cleanup()
+{
+    ObserverMorceaux({});
+    const QStringList ouvertes = Fenetres::fermerToutes();
+    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(QLatin1Char(' '))));
+}
+
+void FaultsTest::fichierDeLangue_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<QString>("tirer");
+    QTest::addColumn<QString>("valeurs");
+    QTest::addColumn<QString>("titreStat");
+
+    QByteArray ligneLongue = francais();
+    ligneLongue.replace("Tirer=&Lancer le tirage", "Tirer=" + QByteArray(Mo, 'x'));
+    const QString vosNumeros = QStringLiteral("Vos numéros :");
+    const QString statistiques = QStringLiteral("Statistiques de vos tirages");
+
+    QTest::newRow("binary") << binaire(64 * 1024) << false << QString() << QString() << QString();
+    QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QString() << QString() << QString();
+    QTest::newRow("a folder") << QByteArray() << true << QString() << QString() << QString();
+    QTest::newRow("10 MB long, the texts at its end")
+        << remplissage(10 * Mo) + francais() << false << QStringLiteral("&Lancer le tirage") << vosNumeros << statistiques;
+    QTest::newRow("a value of a megabyte, cut")
+        << ligneLongue << false << QString(1023, QLatin1Char('x')) << vosNumeros << statistiques;
+    QTest::newRow("a line of a megabyte without a key")
+        << "[Vrel - Vobi - Main]\r\n" + QByteArray(Mo, 'y') + "\r\nTirer=ok\r\n" << false << QStringLiteral("ok")
+        << QString() << QString();
+}
+
+// A language file that is not one is no failure: the texts are whatever the
+// lookup finds, and the only box is the draw's result.
+void FaultsTest::fichierDeLangue()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, dossier);
+    QFETCH(QString, tirer);
+    QFETCH(QString, valeurs);
+    QFETCH(QString, titreStat);
+
+    Fixture f;
+    const QString fichier = f.programme(QStringLiteral("Langues/Francais.lng"));
+    if (dossier) {
+        QVERIFY(QFile::remove(fichier));
+        QVERIFY(QDir().mkpath(fichier));
+    } else {
+        f.ecrire(QStringLiteral("Langues/Francais.lng"), contenu);
+    }
+    f.langue();
+    PlateformeTest p;
+    Main fenetre;
+    fenetre.AppLangue();
+    QCOMPARE(fenetre.Command1->text(), tirer);
+    QCOMPARE(fenetre.Label1->text(), valeurs);
+
+    choisir(fenetre);
+    p.attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok);
+    fenetre.Command1->click();
+    QCOMPARE(qint16(Config.TirageTotal), qint16(1));
+
+    fenetre.AfficherStat();
+    fenetre.AfficherRegles();
+    fenetre.AfficherApropos();
+    fenetre.AfficherLangueform();
+    QVERIFY(Fenetres::seule<Stat>());
+    QCOMPARE(Fenetres::seule<Stat>()->windowTitle(), titreStat);
+    fenetre.close();
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(p.boites.size(), 1);
+}
+
+// No language file can be reached: empty texts everywhere, and the chooser
+// reports that it cannot list the folder (ID 17) and opens empty.
+void FaultsTest::languesEstUnFichier()
+{
+    Fixture f;
+    QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
+    f.ecrire(QStringLiteral("Langues"), francais());
+    f.langue();
+    PlateformeTest p;
+    Main fenetre;
+    fenetre.AppLangue();
+    QCOMPARE(fenetre.Command1->text(), QString());
+
+    p.attendre(TitreRapportSansLangue, Plateforme::Reponse::Non);
+    fenetre.Langue2->trigger();
+    auto* choix = Fenetres::seule<Langueform>();
+    QVERIFY(choix);
+    QCOMPARE(choix->List1->count(), 0);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), QList<int> { 17 });
+    fenetre.close();
+}
+
+void FaultsTest::fichierDeReglages_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<qint16>("total");
+
+    QByteArray langueLongue = reglagesValides();
+    langueLongue.replace("Langue=Francais", "Langue=" + QByteArray(Mo, 'x'));
+    QByteArray totalLong = reglagesValides();
+    totalLong.replace("TirageTotal=5", "TirageTotal=" + QByteArray(Mo, '9'));
+
+    // A file that does not load is reported at start-up (ID 3) and kept.
+    QTest::newRow("binary") << binaire(64 * 1024) << false << QList<int> { 3 } << qint16(0);
+    QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QList<int> { 3 } << qint16(0);
+    QTest::newRow("a count of a megabyte") << totalLong << false << QList<int> { 3 } << qint16(0);
+    // One that loads is written back whole, in the program's layout.
+    QTest::newRow("10 MB long, the values at its end") << remplissage(10 * Mo) + reglagesValides() << false << QList<int> {}
+                                                       << qint16(5);
+    QTest::newRow("a language name of a megabyte, cut") << langueLongue << false << QList<int> {} << qint16(5);
+    // A folder is no file: the defaults, then the write fails at shut-down (ID 5).
+    QTest::newRow("a folder") << QByteArray() << true << QList<int> { 5 } << qint16(0);
+}
+
+void FaultsTest::fichierDeReglages()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(bool, dossier);
+    QFETCH(QList<int>, ids);
+    QFETCH(qint16, total);
+
+    Fixture f;
+    pointerVers(f, horsDePortee());
+    if (dossier)
+        QVERIFY(QDir().mkpath(CheminConfig()));
+    else
+        f.ecrireReglages(contenu);
+    PlateformeTest p;
+    if (ids.contains(3))
+        p.attendre(TitreRapportSansLangue, Plateforme::Reponse::Non);
+    if (ids.contains(5))
+        p.attendre(TitreRapport, Plateforme::Reponse::Non);
+    {
+        Main fenetre;
+        fenetre.Form_Initialize();
+        QCOMPARE(qint16(Config.TirageTotal), total);
+        fenetre.close();
+    }
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), ids);
+    if (dossier) {
+        QVERIFY(QFileInfo(CheminConfig()).isDir());
+    } else if (!ids.isEmpty()) {
+        QCOMPARE(f.lireReglages(), contenu);
+    } else {
+        const QByteArray ecrit = f.lireReglages();
+        QVERIFY(ecrit.startsWith("# Vobi v2. Configuration & Stat File\r\n"));
+        QCOMPARE(ecrit.count("\r\n"), 21);
+        QVERIFY(ecrit.contains("\r\nTirageTotal=5\r\n"));
+    }
+}
+
+void FaultsTest::mauvaisServeur_data()
+{
+    QTest::addColumn<ServeurHttp::Reponse>("reponse");
+    using R = ServeurHttp::Reponse;
+    const QByteArray corps = "Ver=2.0.0.5\r\n" + QByteArray(5000, '#');
+    QTest::newRow("accepts and never answers") << avec(R::texte(corps), [](auto& r) { r.muet = true; });
+    QTest::newRow("drips a byte a second") << avec(R::texte(corps), [](auto& r) {
+        r.goutteOctets = 1;
+        r.goutteMs = 1000;
+    });
+    QTest::newRow("redirects in a loop") << R::redirection("/boucle");
+    QTest::newRow("sends a gigabyte") << avec(R::texte({}), [](auto& r) { r.flot = 1024 * Mo; });
+    QTest::newRow("resets mid-body") << avec(R::texte(corps), [](auto& r) {
+        r.couperA = 3000;
+        r.reinitialiser = true;
+    });
+}
+
+// The update check and an error report meet the same bad server: each call
+// ends within its time-outs, the windows keep getting their events, memory
+// stays flat, and neither "ver.tmp" nor "erreur.txt" remains (older copies
+// included).
+void FaultsTest::mauvaisServeur()
+{
+    QFETCH(ServeurHttp::Reponse, reponse);
+    Fixture f;
+    f.langue();
+    ServeurHttp serveur;
+    for (const QString& chemin : { QStringLiteral("/version.txt"), QStringLiteral("/bug.php"), QStringLiteral("/boucle") })
+        serveur.repondre(chemin, reponse);
+    pointerVers(f, serveur.url({}));
+    const QStringList avant = QDir(f.programme()).entryList(QDir::Files | QDir::Hidden);
+    f.ecrire(QStringLiteral("ver.tmp"), "ancien");
+    f.ecrire(QStringLiteral("erreur.txt"), "ancien");
+
+    PlateformeTest p;
+    p.attendre(TitreRapport, Plateforme::Reponse::Oui);
+    // An event queued before each call is handled while the call runs.
+    bool enCours = false;
+    int servisEnCours = 0;
+    auto pendant = [&](const std::function<void()>& appel) {
+        QTimer::singleShot(0, [&] { servisEnCours += enCours ? 1 : 0; });
+        enCours = true;
+        appel();
+        enCours = false;
+    };
+    const long memoireAvant = memoireMax();
+
+    pendant([] { QVERIFY(!VerifMaj()); });
+    pendant([] { RapportErreur(2, Echec(Erreurs::Depassement, QStringLiteral("Panne"), QStringLiteral("Test"))); });
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), QList<int> { 2 });
+    QCOMPARE(servisEnCours, 2);
+    QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
+    QCOMPARE(QDir(f.programme()).entryList(QDir::Files | QDir::Hidden), avant);
+    const long croissance = memoireMax() - memoireAvant;
+    QVERIFY2(croissance < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(croissance)));
+}
+
+// A program folder that takes no file: the server is reached, the downloads
+// fail, and nothing is shown or left.
+void FaultsTest::dossierProgrammeFige()
+{
+    Fixture f;
+    f.langue();
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/version.txt"), ServeurHttp::Reponse::texte("Ver=2.0.0.5\r\n"));
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
+    pointerVers(f, serveur.url({}));
+    const QStringList avant = QDir(f.programme()).entryList(QDir::Files | QDir::Hidden);
+    DossierFige fige(f.programme());
+    if (!fige.fige())
+        QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
+
+    PlateformeTest p;
+    p.attendre(TitreRapport, Plateforme::Reponse::Oui);
+    QVERIFY(!VerifMaj());
+    RapportErreur(9, Echec(Erreurs::AccesRefuse, QStringLiteral("Panne"), QStringLiteral("Test")));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(serveur.requetes.size(), 2);
+    QCOMPARE(QDir(f.programme()).entryList(QDir::Files | QDir::Hidden), avant);
+}
+
+void FaultsTest::reglagesImpossiblesAEcrire_data()
+{
+    QTest::addColumn<QString>("panne");
+    QTest::newRow("read-only settings folder") << QStringLiteral("fige");
+    QTest::newRow("full disk") << QStringLiteral("plein");
+    QTest::newRow("settings folder is a file") << QStringLiteral("fichier");
+}
+
+// The shut-down cannot write: the report with ID 5, the window closes all
+// the same, and the old settings file stays whole, with no stray file.
+void FaultsTest::reglagesImpossiblesAEcrire()
+{
+    QFETCH(QString, panne);
+    Fixture f;
+    pointerVers(f, horsDePortee());
+    const QString dossier = QFileInfo(CheminConfig()).path();
+    const QString bloquant = panne == QLatin1String("fichier") ? dossier : CheminConfig();
+    const QByteArray ancien = reglagesValides();
+    if (panne == QLatin1String("fichier")) {
+        QVERIFY(QDir().mkpath(QFileInfo(dossier).path()));
+        QFile bloc(dossier);
+        QVERIFY(bloc.open(QIODevice::WriteOnly));
+        bloc.write(ancien);
+    } else {
+        f.ecrireReglages(ancien);
+    }
+
+    PlateformeTest p;
+    Main fenetre;
+    fenetre.Form_Initialize();
+    ++Config.TirageTotal;
+    std::optional<DossierFige> fige;
+    std::optional<DisquePlein> plein;
+    if (panne == QLatin1String("fige")) {
+        fige.emplace(dossier);
+        if (!fige->fige())
+            QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
+    }
+    p.attendre(TitreRapport, Plateforme::Reponse::Non);
+    if (panne == QLatin1String("plein"))
+        plein.emplace();
+    fenetre.close();
+    plein.reset();
+    fige.reset();
+
+    QVERIFY(!fenetre.isVisible());
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), QList<int> { 5 });
+    QCOMPARE(lire(bloquant), ancien);
+    if (panne != QLatin1String("fichier"))
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
+}
+
+// While an error report is sent to a slow server, the player draws, a second
+// failure is reported and sent, and the main window is closed: each runs to
+// its end inside the first sending, which still completes.
+void FaultsTest::pendantUnEnvoiLent()
+{
+    Fixture f;
+    f.langue();
+    ServeurHttp serveur;
+    const QByteArray reponse(5000, 'R');
+    serveur.repondre(QStringLiteral("/bug.php"), avec(ServeurHttp::Reponse::texte(reponse), [](auto& r) {
+        r.goutteOctets = 500;
+        r.goutteMs = 30;
+    }));
+    pointerVers(f, serveur.url({}));
+    DelaisTelechargement delais = DefinirDelaisTelechargement({ 5s, 30s });
+
+    PlateformeTest p;
+    p.lancementImpossible = true;
+    Main fenetre;
+    fenetre.AppLangue();
+    fenetre.show();
+    choisir(fenetre);
+    // The donation page cannot be opened: the first report, sent slowly.
+    p.attendre(TitreRapport, Plateforme::Reponse::Oui)
+        .attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok)
+        .attendre(TitreRapport, Plateforme::Reponse::Oui);
+
+    QStringList fait;
+    int morceaux = 0;
+    ObserverMorceaux([&](qsizetype) {
+        if (++morceaux != 1)
+            return;
+        QMetaObject::invokeMethod(&fenetre, [&] {
+            fenetre.Command1->click();
+            fait.append(QStringLiteral("tirage"));
+        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&fenetre, [&] {
+            fenetre.mnu_don->trigger();
+            fait.append(QStringLiteral("second rapport"));
+        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&fenetre, [&] {
+            fenetre.close();
+            fait.append(QStringLiteral("fermeture"));
+        }, Qt::QueuedConnection);
+    });
+    fenetre.mnu_don->trigger();
+    DefinirDelaisTelechargement(delais);
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), (QList<int> { 28, 28 }));
+    QCOMPARE(fait, (QStringList { QStringLiteral("tirage"), QStringLiteral("fermeture"), QStringLiteral("second rapport") }));
+    QCOMPARE(serveur.requetes.size(), 2);
+    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), reponse);
+    QVERIFY(!fenetre.isVisible());
+    QVERIFY(f.lireReglages().contains("\r\nTirageTotal=1\r\n"));
+}
+
+QTEST_MAIN(FaultsTest)
+#include "faults_test.moc"
