@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Plateforme.h"
+
+#include <QList>
+
+// The platform of the fuzz targets: a failure's guard shows its box, and
+// nobody is there to answer it. Every box returns at once with No (or OK),
+// so that no report is ever sent; nothing is launched or opened.
+class PlateformeMuette : public Plateforme {
+public:
+    PlateformeMuette() { Plateforme::installer(this); }
+    ~PlateformeMuette() override { Plateforme::installer(nullptr); }
+
+    Reponse boiteMessage(const QString&, const QString&, Boutons boutons, Icone) override
+    {
+        return boutons == Boutons::Ok ? Reponse::Ok : Reponse::Non;
+    }
+    void lancer(const QString&, Style) override { __builtin_trap(); }
+    void ouvrirAdresse(const QString&) override { __builtin_trap(); }
+    void terminerImmediatement() override { __builtin_trap(); }
+    void traiterEvenements() override {}
+    QList<QWidget*> fenetresChargees() override { return {}; }
+};

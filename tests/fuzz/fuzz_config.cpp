@@ -1,0 +1,86 @@
+// Any bytes as the settings file, loaded as the start-up loads it. A file
+// that loads must come back the same once written and read again.
+#include "files/Configuration.h"
+#include "game/Config.h"
+#include "net/Echec.h"
+#include "tests/fuzz/PlateformeMuette.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+QTemporaryDir* reglages = nullptr;
+
+void ecrire(const QByteArray& octets)
+{
+    QFile fichier(Fonctions::CheminConfig());
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(octets) != octets.size())
+        __builtin_trap();
+}
+
+bool charger()
+{
+    Fonctions::Config = EnregistrementConfig {};
+    try {
+        Fonctions::ChargerConfig();
+        return true;
+    } catch (const Echec& echec) {
+        // Only the two refusals of a value that does not convert.
+        if (echec.numero() != Erreurs::TypeIncompatible && echec.numero() != Erreurs::Depassement)
+            __builtin_trap();
+        return false;
+    }
+}
+
+// What a write and a read keep: the language name loses what the reader
+// takes away (blanks and quotes around it) and a line break splits it.
+bool langueStable(const QString& langue)
+{
+    if (langue.contains(QLatin1Char('\r')) || langue.contains(QLatin1Char('\n')) || langue.contains(QLatin1String("%CRLF%")))
+        return false;
+    if (langue != langue.trimmed() || langue.contains(QLatin1Char('\t')))
+        return false;
+    return !(langue.size() >= 2 && (langue.front() == u'"' || langue.front() == u'\'') && langue.back() == langue.front());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static PlateformeMuette plateforme;
+    reglages = new QTemporaryDir;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(reglages->path()));
+    QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
+{
+    ecrire(QByteArray(reinterpret_cast<const char*>(donnees), qsizetype(taille)));
+    if (!charger())
+        return 0;
+    const EnregistrementConfig lu = Fonctions::Config;
+    if (lu.StatsAtStart != Fonctions::Vrai && lu.StatsAtStart != Fonctions::Faux)
+        __builtin_trap();
+    if (lu.UpdateAtStart != Fonctions::Vrai && lu.UpdateAtStart != Fonctions::Faux)
+        __builtin_trap();
+
+    Fonctions::SauverConfig();
+    if (!charger())
+        __builtin_trap();
+    const EnregistrementConfig& relu = Fonctions::Config;
+    if (relu.StatsAtStart != lu.StatsAtStart || relu.UpdateAtStart != lu.UpdateAtStart || relu.TirageTotal != lu.TirageTotal)
+        __builtin_trap();
+    for (int n = 1; n <= 7; ++n) {
+        if (relu.TirageDe(n) != lu.TirageDe(n))
+            __builtin_trap();
+    }
+    if (langueStable(lu.Langue) && relu.Langue != lu.Langue)
+        __builtin_trap();
+    return 0;
+}
