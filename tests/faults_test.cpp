@@ -29,10 +29,22 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VOBI_TAS_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOBI_TAS_ASAN
+#endif
+#endif
+#ifdef VOBI_TAS_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace Fonctions;
 using namespace std::chrono_literals;
@@ -166,13 +178,43 @@ private:
     void (*m_signal)(int) = nullptr;
 };
 
-// The peak memory of the process so far, in kilobytes.
-long memoireMax()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+// How much more memory the process held at its peak than when this began,
+// in kilobytes. Under AddressSanitizer, whose quarantine keeps freed blocks
+// resident, the live heap sampled at every chunk; otherwise the peak
+// resident size.
+class Memoire {
+public:
+    Memoire()
+    {
+#ifdef VOBI_TAS_ASAN
+        m_depart = m_pic = qint64(__sanitizer_get_current_allocated_bytes()) / 1024;
+        ObserverMorceaux([this](qsizetype) { m_pic = qMax(m_pic, qint64(__sanitizer_get_current_allocated_bytes()) / 1024); });
+#else
+        m_depart = residenteMax();
+#endif
+    }
+    ~Memoire() { ObserverMorceaux({}); }
+
+    qint64 croissance() const
+    {
+#ifdef VOBI_TAS_ASAN
+        return m_pic - m_depart;
+#else
+        return residenteMax() - m_depart;
+#endif
+    }
+
+private:
+    static qint64 residenteMax()
+    {
+        rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+    qint64 m_depart = 0;
+    qint64 m_pic = 0;
+};
 
 ServeurHttp::Reponse avec(ServeurHttp::Reponse r, const std::function<void(ServeurHttp::Reponse&)>& modifier)
 {
@@ -419,7 +461,7 @@ void FaultsTest::mauvaisServeur()
         appel();
         enCours = false;
     };
-    const long memoireAvant = memoireMax();
+    const Memoire memoire;
 
     pendant([] { QVERIFY(!VerifMaj()); });
     pendant([] { RapportErreur(2, Echec(Erreurs::Depassement, QStringLiteral("Panne"), QStringLiteral("Test"))); });
@@ -430,8 +472,7 @@ void FaultsTest::mauvaisServeur()
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
     QCOMPARE(QDir(f.programme()).entryList(QDir::Files | QDir::Hidden), avant);
-    const long croissance = memoireMax() - memoireAvant;
-    QVERIFY2(croissance < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(croissance)));
+    QVERIFY2(memoire.croissance() < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(memoire.croissance())));
 }
 
 // A program folder that takes no file: the server is reached, the downloads
