@@ -36,10 +36,16 @@ fuzzer() {
         local nom=${cible##*/fuzz_}
         mkdir -p "$travail/$nom"
         echo "Fuzzing $nom for ${VOBI_FUZZ_SECONDES:-20} s"
+        local code=0
         "$cible" -max_total_time="${VOBI_FUZZ_SECONDES:-20}" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-            -print_final_stats=1 -artifact_prefix="$travail/" "$travail/$nom" "tests/fuzz/corpus/$nom" 2>&1 \
-            | grep -E "^(stat::number_of_executed_units|#[0-9]+ +DONE|==[0-9]+==ERROR|SUMMARY)" || true
-        [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $nom failed; artifacts in $travail" >&2; return 1; }
+            -print_final_stats=1 -artifact_prefix="$travail/" "$travail/$nom" "tests/fuzz/corpus/$nom" \
+            >"$travail/$nom.log" 2>&1 || code=$?
+        grep -E "^(stat::number_of_executed_units|#[0-9]+ +DONE)" "$travail/$nom.log" || true
+        if [ "$code" -ne 0 ]; then
+            tail -n 60 "$travail/$nom.log" >&2
+            echo "fuzz target $nom failed (exit $code); artifacts in $travail" >&2
+            return 1
+        fi
     done
     rm -rf "$travail"
 }
