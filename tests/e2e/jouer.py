@@ -459,6 +459,11 @@ class Partie:
         question = e.fenetre(pid, "^Vobi update$", "the update question")
         e.activer(question)
         e.touches("Return")
+        fin = time.monotonic() + self.args.delai
+        while self.programme.processus.poll() is None and time.monotonic() < fin:
+            if e.fenetres(pid, "^Vrel Vobi$"):
+                raise Echec("the main window showed after Yes to the update question")
+            time.sleep(0.1)
         self.programme.attendreFin(self.args.delai, "Yes to the update question")
         attendre(lambda: os.path.exists(marque), self.args.delai, "the updater did not start after Yes")
         if lire(self.programme.config) != aLaMain or os.stat(self.programme.config).st_mtime_ns != avant:
