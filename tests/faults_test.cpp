@@ -52,7 +52,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
-const QString TitreRapport = QStringLiteral("Erreur [BUG]");
 // The report box of a start-up whose load failed: no language file is set.
 const QString TitreRapportSansLangue = QStringLiteral(" [BUG]");
 constexpr qsizetype Mo = 1024 * 1024;
@@ -79,9 +78,35 @@ QByteArray remplissage(qsizetype taille)
     return ligne.repeated(taille / ligne.size());
 }
 
+QString cheminFrancais()
+{
+    return Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng");
+}
+
 QByteArray francais()
 {
-    return lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
+    return lire(cheminFrancais());
+}
+
+// A text of the shipped French file.
+QString texteFrancais(const QString& section, const QString& cle)
+{
+    return LireIni(cheminFrancais(), section, cle);
+}
+
+// The title of an error report in French.
+QString titreRapport()
+{
+    return texteFrancais(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
+}
+
+// The French file with the value of one key of its main section replaced.
+QByteArray francaisAvec(const QByteArray& cle, const QByteArray& valeur)
+{
+    QByteArray fichier = francais();
+    const qsizetype debut = fichier.indexOf("\r\n" + cle + "=") + 2;
+    const qsizetype fin = fichier.indexOf("\r\n", debut);
+    return fichier.replace(debut, fin - debut, cle + "=" + valeur);
 }
 
 // A settings file that loads, in a layout of its own: a write changes it.
@@ -272,18 +297,17 @@ void FaultsTest::fichierDeLangue_data()
     QTest::addColumn<QString>("valeurs");
     QTest::addColumn<QString>("titreStat");
 
-    QByteArray ligneLongue = francais();
-    ligneLongue.replace("Tirer=&Lancer le tirage", "Tirer=" + QByteArray(Mo, 'x'));
-    const QString vosNumeros = QStringLiteral("Vos numéros :");
-    const QString statistiques = QStringLiteral("Statistiques de vos tirages");
+    const QString tirer = texteFrancais(SectionMain, QStringLiteral("Tirer"));
+    const QString vosNumeros = texteFrancais(SectionMain, QStringLiteral("Valeurs"));
+    const QString statistiques = texteFrancais(QStringLiteral("Vrel - Vobi - Stats"), QStringLiteral("Titre"));
 
     QTest::newRow("binary") << binaire(64 * 1024) << false << QString() << QString() << QString();
     QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QString() << QString() << QString();
     QTest::newRow("a folder") << QByteArray() << true << QString() << QString() << QString();
     QTest::newRow("10 MB long, the texts at its end")
-        << remplissage(10 * Mo) + francais() << false << QStringLiteral("&Lancer le tirage") << vosNumeros << statistiques;
+        << remplissage(10 * Mo) + francais() << false << tirer << vosNumeros << statistiques;
     QTest::newRow("a value of a megabyte, cut")
-        << ligneLongue << false << QString(1023, QLatin1Char('x')) << vosNumeros << statistiques;
+        << francaisAvec("Tirer", QByteArray(Mo, 'x')) << false << QString(1023, QLatin1Char('x')) << vosNumeros << statistiques;
     QTest::newRow("a line of a megabyte without a key")
         << "[Vrel - Vobi - Main]\r\n" + QByteArray(Mo, 'y') + "\r\nTirer=ok\r\n" << false << QStringLiteral("ok")
         << QString() << QString();
@@ -394,7 +418,7 @@ void FaultsTest::fichierDeReglages()
     if (ids.contains(3))
         p.attendre(TitreRapportSansLangue, Plateforme::Reponse::Non);
     if (ids.contains(5))
-        p.attendre(TitreRapport, Plateforme::Reponse::Non);
+        p.attendre(titreRapport(), Plateforme::Reponse::Non);
     {
         Main fenetre;
         fenetre.Form_Initialize();
@@ -451,7 +475,7 @@ void FaultsTest::mauvaisServeur()
     f.ecrire(QStringLiteral("erreur.txt"), "ancien");
 
     PlateformeTest p;
-    p.attendre(TitreRapport, Plateforme::Reponse::Oui);
+    p.attendre(titreRapport(), Plateforme::Reponse::Oui);
     // An event queued before each call is handled while the call runs.
     bool enCours = false;
     int servisEnCours = 0;
@@ -491,7 +515,7 @@ void FaultsTest::dossierProgrammeFige()
         QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
 
     PlateformeTest p;
-    p.attendre(TitreRapport, Plateforme::Reponse::Oui);
+    p.attendre(titreRapport(), Plateforme::Reponse::Oui);
     QVERIFY(!VerifMaj());
     RapportErreur(9, Echec(Erreurs::AccesRefuse, QStringLiteral("Panne"), QStringLiteral("Test")));
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
@@ -537,7 +561,7 @@ void FaultsTest::reglagesImpossiblesAEcrire()
         if (!fige->fige())
             QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
     }
-    p.attendre(TitreRapport, Plateforme::Reponse::Non);
+    p.attendre(titreRapport(), Plateforme::Reponse::Non);
     if (panne == QLatin1String("plein"))
         plein.emplace();
     fenetre.close();
@@ -575,9 +599,9 @@ void FaultsTest::pendantUnEnvoiLent()
     fenetre.show();
     choisir(fenetre);
     // The donation page cannot be opened: the first report, sent slowly.
-    p.attendre(TitreRapport, Plateforme::Reponse::Oui)
+    p.attendre(titreRapport(), Plateforme::Reponse::Oui)
         .attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok)
-        .attendre(TitreRapport, Plateforme::Reponse::Oui);
+        .attendre(titreRapport(), Plateforme::Reponse::Oui);
 
     QStringList fait;
     int morceaux = 0;
