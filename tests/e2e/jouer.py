@@ -16,6 +16,7 @@ import argparse
 import http.server
 import os
 import re
+import select
 import shutil
 import signal
 import struct
@@ -91,6 +92,15 @@ class Ecran:
 
     def __init__(self, dossier, delai):
         self.delai = delai
+        self.xvfb = self.wm = None
+        try:
+            self.demarrer(dossier)
+        except BaseException:
+            self.fermer()
+            raise
+
+    def demarrer(self, dossier):
+        delai = self.delai
         self.dossierFb = os.path.join(dossier, "fb")
         os.makedirs(self.dossierFb)
         lecture, ecriture = os.pipe()
@@ -99,11 +109,11 @@ class Ecran:
              "-fbdir", self.dossierFb, "-nolisten", "tcp"],
             pass_fds=(ecriture,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(ecriture)
-        numero = b""
         with os.fdopen(lecture, "rb") as tube:
-            numero = tube.readline().strip()
+            pret, _, _ = select.select([tube], [], [], delai)
+            numero = tube.readline().strip() if pret else b""
         if not numero:
-            raise Echec("Xvfb did not start")
+            raise Echec("Xvfb did not start within %d s" % delai)
         self.display = ":" + numero.decode()
         self.env = dict(os.environ, DISPLAY=self.display)
         # The window manager keeps its own files away from the program's.
@@ -202,7 +212,7 @@ class Ecran:
 
     def fermer(self):
         for p in (self.wm, self.xvfb):
-            if p.poll() is None:
+            if p and p.poll() is None:
                 p.terminate()
                 try:
                     p.wait(5)
