@@ -32,7 +32,7 @@ fuzzer() {
     local travail
     travail=$(mktemp -d)
     for cible in build-fuzz/tests/fuzz/fuzz_*; do
-        [ -x "$cible" ] || continue
+        [ -f "$cible" ] && [ -x "$cible" ] || continue  # not the build's folders
         local nom=${cible##*/fuzz_}
         mkdir -p "$travail/$nom"
         echo "Fuzzing $nom for ${VOBI_FUZZ_SECONDES:-20} s"
