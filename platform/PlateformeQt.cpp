@@ -1,8 +1,10 @@
 #include "platform/PlateformeQt.h"
 
+#include "files/Profil.h"
 #include "net/Echec.h"
 #include "platform/Systeme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -18,6 +20,15 @@ const QStringList nomsFenetres = {
     QStringLiteral("Main"), QStringLiteral("Stat"), QStringLiteral("Langueform"),
     QStringLiteral("Regles1"), QStringLiteral("Apropos2"),
 };
+
+// The buttons speak the player's language where the language file names
+// them; without a text they keep the toolkit's own, never an empty caption.
+void nommerBouton(QMessageBox& boite, QMessageBox::StandardButton bouton, const char* cle)
+{
+    const QString texte = Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QString::fromLatin1(cle));
+    if (!texte.isEmpty())
+        boite.button(bouton)->setText(texte);
+}
 
 } // namespace
 
@@ -36,8 +47,11 @@ Plateforme::Reponse PlateformeQt::boiteMessage(const QString& texte, const QStri
         boite.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         boite.setDefaultButton(QMessageBox::Yes);
         boite.setEscapeButton(QMessageBox::No);
+        nommerBouton(boite, QMessageBox::Yes, "Oui");
+        nommerBouton(boite, QMessageBox::No, "Non");
     } else {
         boite.setStandardButtons(QMessageBox::Ok);
+        nommerBouton(boite, QMessageBox::Ok, "Ok");
     }
     const int choix = boite.exec();
     if (boutons == Boutons::Ok)

@@ -12,6 +12,7 @@
 #include "windows/Regles1.h"
 #include "windows/Stat.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Fonctions;
 using Reponse = Plateforme::Reponse;
@@ -422,34 +424,61 @@ void AccessibiliteTest::menusAuClavier()
 
 void AccessibiliteTest::boitesAuClavier_data()
 {
+    QTest::addColumn<QString>("langue");  // empty: no language file, the toolkit's own captions
     QTest::addColumn<bool>("ouiNon");
     QTest::addColumn<int>("cle");
     QTest::addColumn<Reponse>("reponse");
 
-    QTest::newRow("OK box, Enter") << false << int(Qt::Key_Return) << Reponse::Ok;
-    QTest::newRow("OK box, Escape") << false << int(Qt::Key_Escape) << Reponse::Ok;
-    QTest::newRow("Yes/No box, Enter is Yes") << true << int(Qt::Key_Return) << Reponse::Oui;
-    QTest::newRow("Yes/No box, Escape is No") << true << int(Qt::Key_Escape) << Reponse::Non;
-    QTest::newRow("Yes/No box, N") << true << int(Qt::Key_N) << Reponse::Non;
-    QTest::newRow("Yes/No box, Alt+Y") << true << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
+    QTest::newRow("OK box, Enter") << "" << false << int(Qt::Key_Return) << Reponse::Ok;
+    QTest::newRow("OK box, Escape") << "" << false << int(Qt::Key_Escape) << Reponse::Ok;
+    QTest::newRow("Yes/No box, Enter is Yes") << "" << true << int(Qt::Key_Return) << Reponse::Oui;
+    QTest::newRow("Yes/No box, Escape is No") << "" << true << int(Qt::Key_Escape) << Reponse::Non;
+    QTest::newRow("Yes/No box, N") << "" << true << int(Qt::Key_N) << Reponse::Non;
+    QTest::newRow("Yes/No box, Alt+Y") << "" << true << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
+    QTest::newRow("French buttons, Alt+O") << "Francais" << true << (Qt::AltModifier | Qt::Key_O).toCombined() << Reponse::Oui;
+    QTest::newRow("French buttons, N") << "Francais" << true << int(Qt::Key_N) << Reponse::Non;
+    QTest::newRow("English buttons, Alt+Y") << "English" << true << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
 }
 
 // The platform's real boxes: the result and entry-error boxes close from
-// the keyboard, and the questions and the error report take Yes or No.
+// the keyboard, and the questions and the error report take Yes or No, by
+// the access keys of the language's own button captions.
 void AccessibiliteTest::boitesAuClavier()
 {
+    QFETCH(QString, langue);
     QFETCH(bool, ouiNon);
     QFETCH(int, cle);
     QFETCH(Reponse, reponse);
 
+    std::optional<Fixture> f;
+    QStringList legendes;
+    if (!langue.isEmpty()) {
+        f.emplace();
+        f->langue(langue);
+    }
     PlateformeQt plateforme;
     Clavier clavier(cle);
+    QTimer lecture;
+    QObject::connect(&lecture, &QTimer::timeout, [&] {
+        if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); boite && legendes.isEmpty()) {
+            for (QAbstractButton* bouton : boite->buttons())
+                legendes.append(bouton->text());
+        }
+    });
+    lecture.start(1);
     const Reponse obtenue = plateforme.boiteMessage(QStringLiteral("Texte"), QStringLiteral("Titre"),
         ouiNon ? Plateforme::Boutons::OuiNon : Plateforme::Boutons::Ok,
         ouiNon ? Plateforme::Icone::Erreur : Plateforme::Icone::Information);
 
     QVERIFY2(!clavier.sourde, "the box did not answer the key");
     QCOMPARE(obtenue, reponse);
+    if (!langue.isEmpty()) {
+        legendes.sort();
+        const QString section = QStringLiteral("Vrel - Vobi - Main");
+        QStringList attendues = { Fonctions::TexteLangue(section, QStringLiteral("Oui")), Fonctions::TexteLangue(section, QStringLiteral("Non")) };
+        attendues.sort();
+        QCOMPARE(legendes, attendues);
+    }
 }
 
 void AccessibiliteTest::liensAuClavier_data()

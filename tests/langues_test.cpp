@@ -20,7 +20,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
             "MenuFichiers", "MenuOptions", "MenuAide", "Quitter", "Langues", "UpdateAtStart", "Statistiques",
             "StatsAtStart", "Update", "Don", "Regles", "Apropos", "IncVal", "MmVal", "MsgErreur", "Resultat",
             "TitreResult", "OptUpd", "OptStat", "OptionsTitre", "UpdateMess1", "UpdateMess2", "UpdateTitre",
-            "Bug1", "Bug2", "Bug3", "Bug4", "Bug5" } },
+            "Bug1", "Bug2", "Bug3", "Bug4", "Bug5", "Oui", "Non", "Ok" } },
     { QStringLiteral("Vrel - Vobi - Langue"), { "Langue", "SelLangue" } },
     { QStringLiteral("Vrel - Vobi - Stats"), { "Titre", "BtnFermer", "Total", "Pourcent", "Theorie" } },
     { QStringLiteral("Vrel - Vobi - Regles"), { "Titre", "Texte" } },
