@@ -179,7 +179,7 @@ void Main::Command1_Click()
         if (correspondances > 0)
             ++Config.TirageDe(correspondances);
 
-        if (m_stat)
+        if (m_stat && m_stat->isVisible())
             m_stat->Form_Load();
     });
 }

@@ -29,7 +29,7 @@ public:
     virtual void terminerImmediatement() = 0;
     // Handles the window events waiting in the queue, then returns.
     virtual void traiterEvenements() = 0;
-    // The program's loaded windows, oldest first.
+    // The program's loaded windows, in no particular order.
     virtual QList<QWidget*> fenetresChargees() = 0;
 
     // The platform in use; PlateformeQt unless one was installed.
