@@ -3,6 +3,8 @@
 #   ./vobi.sh run    install what is missing, build, start the game
 #   ./vobi.sh test   install what is missing, build, run every test
 #   ./vobi.sh bench  install what is missing, build optimised, run the benchmarks
+#   ./vobi.sh windows  install what is missing, build Qt for Windows once
+#                    (cached), cross-build, package and test under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -50,6 +52,28 @@ fuzzer() {
     rm -rf "$travail"
 }
 
+# The Windows build: Qt's base module for Windows (built once, then taken
+# from ~/.cache/vobi), the program cross-built with MinGW-w64, its zip and
+# installer, then its tests and the game played under Wine in Xvfb.
+paquets_windows=(g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev python3 xvfb xauth xdotool openbox
+    x11-utils xclip)
+
+windows() {
+    local debut=$SECONDS
+    cmake/qt-windows.sh | tail -n 1
+    echo "Qt for Windows ready after $((SECONDS - debut)) s"
+    construire windows
+    cmake --build --preset windows --target paquets_windows
+    echo "Windows build and packages ready after $((SECONDS - debut)) s"
+    # A throw-away Wine prefix of the tests' own, made afresh on each run.
+    local prefixe="$PWD/build-windows/wine"
+    rm -rf "$prefixe"
+    timeout 600 xvfb-run -a env WINEPREFIX="$prefixe" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        sh -c 'wineboot -i && wineserver -w'
+    xvfb-run -a ctest --preset windows
+    echo "Windows stage done in $((SECONDS - debut)) s"
+}
+
 case "${1:-}" in
 run)
     installer
@@ -72,6 +96,15 @@ test)
     paquets+=(dpkg-dev xvfb xauth xdotool appstream desktop-file-utils)
     installer
     ctest --preset default -L paquet
+    paquets+=("${paquets_windows[@]}")
+    installer
+    windows
+    ;;
+windows)
+    paquets+=("${paquets_windows[@]}")
+    export VOBI_E2E_OBLIGATOIRE=1
+    installer
+    windows
     ;;
 bench)
     paquets+=(libbenchmark-dev hyperfine time curl python3)
@@ -80,7 +113,7 @@ bench)
     bench/run.sh
     ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|windows" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,10 @@
 #include "platform/Systeme.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSessionManager>
+#include <QWidget>
 
 #include <windows.h>
 #include <shlobj.h>
@@ -8,6 +12,8 @@
 #include <vector>
 
 namespace {
+
+bool demandeRecue = false;
 
 std::wstring large(const QString& texte)
 {
@@ -69,13 +75,29 @@ bool Systeme::lancerCommande(const QString& ligneCommande, bool minimise)
     return demarrer(large(ligneCommande), minimise);
 }
 
-// Windows ends a session through window messages, not signals: nothing to
-// install here.
-void Systeme::fermerSurDemandeDeFin(QWidget*)
+// Windows ends a session through WM_QUERYENDSESSION, which Qt passes on as
+// a commit request and nothing more: no window is closed, and the process is
+// ended soon after WM_ENDSESSION. The window is closed here, before the
+// answer goes back, so that its shut-down writes the player's statistics.
+void Systeme::fermerSurDemandeDeFin(QWidget* fenetre)
 {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!application)
+        return;
+    QObject::connect(application, &QGuiApplication::commitDataRequest, fenetre,
+        [cible = QPointer<QWidget>(fenetre)](QSessionManager&) {
+            if (demandeRecue)
+                return;
+            demandeRecue = true;
+            // Boxes opened from now on return at once.
+            QCoreApplication::exit(0);
+            if (cible)
+                cible->close();
+        },
+        Qt::DirectConnection);
 }
 
 bool Systeme::finDemandee()
 {
-    return false;
+    return demandeRecue;
 }

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace Fonctions;
 
@@ -236,8 +238,13 @@ void ConfigurationTest::ecritureImpossible()
         QFile bloc(dossier);
         QVERIFY(bloc.open(QIODevice::WriteOnly));
     } else {
+#ifdef Q_OS_WIN
+        if (panne == QLatin1String("dossier-lecture-seule"))
+            QSKIP("a folder's read-only attribute does not stop writes on Windows");
+#else
         if (::geteuid() == 0)
             QSKIP("permissions do not stop root from writing");
+#endif
         f.ecrireReglages(ancien);
         const bool surDossier = panne == QLatin1String("dossier-lecture-seule");
         QFile::setPermissions(surDossier ? dossier : CheminConfig(),

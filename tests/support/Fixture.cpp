@@ -8,9 +8,32 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#ifdef Q_OS_WIN
+#include "platform/Systeme.h"
+
+namespace {
+
+// Windows has no variable that moves the application-data folder: the tests
+// use the real one, which only a throw-away Wine prefix may lend them.
+QString donneesJetables()
+{
+    if (qEnvironmentVariable("VOBI_DONNEES_JETABLES") != QLatin1String("1"))
+        qFatal("the tests empty the application-data folder: run them in a throw-away Wine prefix "
+               "(tests/windows/wine.sh), which sets VOBI_DONNEES_JETABLES=1");
+    const QString dossier = Systeme::dossierDonneesApplication();
+    QDir(dossier + QStringLiteral("/Vrel Interactives")).removeRecursively();
+    return dossier;
+}
+
+} // namespace
+#endif
+
 Fixture::Fixture()
     : m_xdgAvant(qgetenv("XDG_CONFIG_HOME"))
 {
+#ifdef Q_OS_WIN
+    m_donnees = donneesJetables();
+#endif
     QDir(m_programme.path()).mkpath(QStringLiteral("Langues"));
     for (const QString& nom : { QStringLiteral("Langues/Francais.lng"), QStringLiteral("Langues/English.lng"),
              QStringLiteral("Rapport.cfg"), QStringLiteral("Update.cfg"), QStringLiteral("Version.txt") }) {
@@ -27,6 +50,9 @@ Fixture::~Fixture()
     Fonctions::DefinirDossierProgramme({});
     Fonctions::Config = EnregistrementConfig {};
     Fonctions::FichierLangue.clear();
+#ifdef Q_OS_WIN
+    QDir(m_donnees + QStringLiteral("/Vrel Interactives")).removeRecursively();
+#endif
     if (m_xdgAvant.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
@@ -40,7 +66,11 @@ QString Fixture::programme(const QString& nom) const
 
 QString Fixture::reglages() const
 {
+#ifdef Q_OS_WIN
+    return m_donnees;
+#else
     return m_reglages.path();
+#endif
 }
 
 void Fixture::ecrire(const QString& nom, const QByteArray& contenu) const
@@ -81,7 +111,12 @@ QString Fixture::dossierSource()
 
 bool Fixture::tenirOuvert(QProcess& shell, const QString& chemin, const QString& redirection)
 {
+#ifdef Q_OS_WIN
+    const QString mode = redirection.contains(QLatin1Char('>')) ? QStringLiteral("ecriture") : QStringLiteral("lecture");
+    shell.start(QStringLiteral(VOBI_GARDER), { QDir::toNativeSeparators(chemin), mode });
+#else
     shell.start(QStringLiteral("/bin/sh"),
         { QStringLiteral("-c"), QStringLiteral("exec %1\"$0\" && echo ouvert && exec sleep 60").arg(redirection), chemin });
+#endif
     return shell.waitForStarted() && shell.waitForReadyRead(5000);
 }

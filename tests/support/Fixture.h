@@ -5,7 +5,8 @@
 
 class QProcess;
 
-// A program folder and a settings folder of the test's own: the shipped
+// A program folder and a settings folder of the test's own (on Windows, the
+// application-data folder of a throw-away Wine prefix, emptied of ours): the shipped
 // language files copied in, Config and FichierLangue back to their state at
 // program start. Restores the real program folder when it ends.
 class Fixture {
@@ -28,10 +29,14 @@ public:
 
     // Has `shell`, another process, hold the file open until it is killed:
     // for reading with "3<", for writing with "3>>". True once it is open.
+    // On Windows a small program of the tests holds it, in the same modes.
     static bool tenirOuvert(QProcess& shell, const QString& chemin, const QString& redirection = QStringLiteral("3<"));
 
 private:
     QTemporaryDir m_programme;
     QTemporaryDir m_reglages;
     QByteArray m_xdgAvant;
+#ifdef Q_OS_WIN
+    QString m_donnees;
+#endif
 };

@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""Plays the Windows build under Wine as a Windows player would.
+
+A private Xvfb display with a window manager, a Wine prefix of its own, a
+copy of the portable program folder (nothing else on Wine's search path)
+whose update and report files point at a local HTTP server. It plays a first
+start, a draw typed and clicked, the statistics window and a quit by the close
+box; checks the settings file byte for byte in the prefix's roaming
+application-data folder; starts again and reads the saved statistics; starts
+with the settings file held open by another Windows process; starts the
+updater from Help > Update; then installs and uninstalls the installer
+silently. Captures of the windows go to the output folder.
+
+Exits 0 on success, 1 on a failure (with a message and a capture of the whole
+screen), 77 when the tools are missing and VOBI_E2E_OBLIGATOIRE is not set.
+"""
+
+import argparse
+import glob
+import os
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from jouer import (NUMEROS, Echec, Ecran, Serveur, attendre, attenduConfig,  # noqa: E402
+                   lire)
+
+OUTILS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "xclip", "wine", "wineboot", "wineserver")
+
+PRINCIPALE = "^Vrel Vobi$"
+RESULTAT = "^R.{1,2}sultat du tirage$"
+STATISTIQUES = "^Statistiques de vos tirages$"
+
+
+class Wine:
+    """A prefix of the test's own: a copy of the stage's fresh one when it
+    has one, else a new one."""
+
+    def __init__(self, dossier, ecran, delai):
+        self.delai = delai
+        self.prefixe = os.path.join(dossier, "wine")
+        self.env = dict(ecran.env, WINEPREFIX=self.prefixe, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        for cle in ("WINEPATH", "VOBI_DONNEES_JETABLES", "QT_QPA_PLATFORM"):
+            self.env.pop(cle, None)
+        source = os.environ.get("WINEPREFIX")
+        if source and os.path.isfile(os.path.join(source, "system.reg")):
+            subprocess.run(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=source), timeout=60)
+            shutil.copytree(source, self.prefixe, symlinks=True)
+        else:
+            self.lancer(["wineboot", "-i"], attendre=True, delai=300)
+        self.attendreServeur()
+
+    def lancer(self, commande, cwd=None, attendre=False, delai=None, journal=None):
+        processus = subprocess.Popen(commande, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
+                                     stdout=journal or subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        if attendre:
+            try:
+                code = processus.wait(delai or self.delai)
+            except subprocess.TimeoutExpired:
+                processus.kill()
+                raise Echec("%s did not end within %d s" % (" ".join(commande), delai or self.delai))
+            if code != 0:
+                raise Echec("%s ended with code %d" % (" ".join(commande), code))
+        return processus
+
+    def attendreServeur(self):
+        """Waits until no program of the prefix runs any more."""
+        subprocess.run(["wineserver", "-w"], env=self.env, timeout=max(self.delai, 60))
+
+    def arreter(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def drive_c(self, *chemin):
+        return os.path.join(self.prefixe, "drive_c", *chemin)
+
+    def roaming(self):
+        trouves = glob.glob(self.drive_c("users", "*", "AppData", "Roaming"))
+        trouves = [t for t in trouves if os.path.basename(os.path.dirname(os.path.dirname(t))) != "Public"]
+        if len(trouves) != 1:
+            raise Echec("no single roaming application-data folder in the prefix: %r" % trouves)
+        return trouves[0]
+
+    def registre(self, cle):
+        """The values under a registry key, as `reg query` prints them; None
+        when the key is missing."""
+        r = subprocess.run(["wine", "reg", "query", cle], env=self.env, capture_output=True, text=True,
+                           timeout=self.delai)
+        return r.stdout if r.returncode == 0 else None
+
+
+class PartieWindows:
+    def __init__(self, args):
+        self.args = args
+        self.serveur = self.ecran = self.wine = self.processus = None
+        self.captures = 0
+
+    # --- Set-up ---------------------------------------------------------------
+
+    def preparer(self, dossier):
+        self.dossier = dossier
+        self.serveur = Serveur()
+        self.ecran = Ecran(dossier, self.args.delai)
+        self.wine = Wine(dossier, self.ecran, self.args.delai)
+        self.programme = os.path.join(dossier, "Vobi")
+        shutil.copytree(self.args.programme, self.programme)
+        for nom in ("ver.tmp", "erreur.txt", "Update.exe"):
+            if os.path.exists(os.path.join(self.programme, nom)):
+                os.remove(os.path.join(self.programme, nom))
+        base = "http://127.0.0.1:%d" % self.serveur.port
+        self.ecrire("Update.cfg", "Url=%s/version.txt\r\nVers=Version.txt\r\n" % base)
+        self.ecrire("Rapport.cfg", "[Vrel - Vobi - Rapport]\r\nUrl=%s/bug.php\r\nAcces=vuno\r\n" % base)
+        self.config = os.path.join(self.wine.roaming(), "Vrel Interactives", "Vobi v2.ini")
+        self.journal = open(os.path.join(dossier, "vobi.log"), "ab")
+
+    def ecrire(self, nom, texte):
+        with open(os.path.join(self.programme, nom), "wb") as f:
+            f.write(texte.encode("cp1252"))
+
+    def capture(self, nom, wid):
+        self.captures += 1
+        self.ecran.capturer(os.path.join(self.args.sortie, "windows-%02d-%s.png" % (self.captures, nom)), wid)
+
+    # --- Windows of the game ----------------------------------------------------
+
+    def fenetres(self, titre):
+        sortie = self.ecran.x(["xdotool", "search", "--all", "--onlyvisible", "--name", titre])
+        return [int(w) for w in sortie.split()]
+
+    def fenetre(self, titre, quoi):
+        return attendre(lambda: self.fenetres(titre), self.args.delai,
+                        "%s (title matching %r) did not appear within %d s" % (quoi, titre, self.args.delai))[0]
+
+    def disparue(self, titre, quoi):
+        attendre(lambda: not self.fenetres(titre), self.args.delai,
+                 "%s (title matching %r) was still open after %d s" % (quoi, titre, self.args.delai))
+
+    def demarrer(self):
+        self.processus = self.wine.lancer(["wine", os.path.join(self.programme, "vobi.exe")], cwd=self.programme,
+                                          journal=self.journal)
+        main = self.fenetre(PRINCIPALE, "the main window")
+        self.ecran.activer(main)
+        return main
+
+    def attendreFin(self, quoi):
+        try:
+            code = self.processus.wait(self.args.delai)
+        except subprocess.TimeoutExpired:
+            raise Echec("the program was still running %d s after %s" % (self.args.delai, quoi))
+        if code != 0:
+            raise Echec("the program ended with code %d after %s" % (code, quoi))
+        self.wine.attendreServeur()
+
+    def decalageMenu(self, wid):
+        return self.ecran.geometrie(wid)[0][3] - 2400 // 15
+
+    def ouvrir(self, main, touches, titre, quoi):
+        self.ecran.activer(main)
+        self.ecran.touches(*touches)
+        return self.fenetre(titre, quoi)
+
+    def lireStatistiques(self, wid):
+        comptes = [self.ecran.caseCliquee(wid, 1200 + 720 * i, 600, 495, 285) for i in range(9)]
+        parts = [self.ecran.caseCliquee(wid, 1200 + 720 * i, 1080, 495, 285) for i in range(9)]
+        return comptes, parts
+
+    def fermerParLaCase(self, main, quoi):
+        self.ecran.fermerParLaCase(main)
+        self.attendreFin(quoi)
+
+    def tirer(self, main, capture=None):
+        """Seven numbers typed into the seven boxes, the draw button clicked,
+        the result box closed with Enter."""
+        e = self.ecran
+        decalage = self.decalageMenu(main)
+        e.cliquerTwips(main, 360, 240, 855, 285, decalage)
+        for numero in NUMEROS:
+            e.taper(numero)
+            e.touches("Tab")
+        e.cliquerTwips(main, 1320, 960, 1815, 375, decalage)
+        resultat = self.fenetre(RESULTAT, "the result box")
+        if capture:
+            self.capture(capture, resultat)
+        e.activer(resultat)
+        e.touches("Return")
+        self.disparue(RESULTAT, "the result box")
+
+    def requetesVersion(self):
+        return [r for r in self.serveur.requetes if r[0] == "/version.txt"]
+
+    # --- The plays --------------------------------------------------------------
+
+    def premierLancement(self):
+        e = self.ecran
+        if os.path.exists(self.config):
+            raise Echec("a settings file exists before the first start")
+        main = self.demarrer()
+        attendre(lambda: len(self.requetesVersion()) == 1, self.args.delai,
+                 "the start-up update check reached no server: %r" % self.serveur.requetes)
+        if self.requetesVersion()[0][1] != "Ondulaxe":
+            raise Echec("the update check's agent is %r" % self.requetesVersion()[0][1])
+        self.capture("principale", main)
+
+        self.tirer(main, "resultat")
+        self.capture("tirage", main)
+
+        stat = self.ouvrir(main, ("alt+o", "s"), STATISTIQUES, "the statistics window")
+        self.capture("statistiques", stat)
+        comptes, parts = self.lireStatistiques(stat)
+        if comptes[8] != "1" or sorted(comptes[:8]) != ["0"] * 7 + ["1"]:
+            raise Echec("the statistics do not show one draw: %r" % comptes)
+        correspondances = comptes.index("1")
+
+        self.fermerParLaCase(main, "a click on the main window's close box")
+        par = [0] * 8
+        par[correspondances] = 1
+        attendu = attenduConfig(self.args.copyright, "Francais", 1, par)
+        if not os.path.exists(self.config):
+            raise Echec("no settings file in the roaming application-data folder (%s)" % self.config)
+        if lire(self.config) != attendu:
+            raise Echec("settings file after the first run:\n%r\nexpected:\n%r" % (lire(self.config), attendu))
+        return (comptes, parts), attendu
+
+    def secondLancement(self, statistiques, config):
+        main = self.demarrer()
+        stat = self.ouvrir(main, ("alt+o", "s"), STATISTIQUES, "the statistics window")
+        self.capture("statistiques-relues", stat)
+        lus = self.lireStatistiques(stat)
+        if lus != statistiques:
+            raise Echec("the second start shows %r, the first showed %r" % (lus, statistiques))
+        self.fermerParLaCase(main, "a click on the main window's close box")
+        if lire(self.config) != config:
+            raise Echec("the second run changed the settings file: %r" % lire(self.config))
+
+    def finDeSession(self):
+        """The Windows session ends (Wine sends WM_QUERYENDSESSION and
+        WM_ENDSESSION): the game closes through its shut-down and the draw of
+        this run is in the file."""
+        main = self.demarrer()
+        self.tirer(main)
+        self.wine.lancer(["wine", "wineboot", "--end-session"], attendre=True)
+        self.attendreFin("the end of the Windows session")
+        texte = lire(self.config)
+        if b"TirageTotal=2\r\n" not in texte:
+            raise Echec("the draw made before the session ended is not in the file: %r" % texte)
+
+    def fichierTenu(self, config):
+        """Another Windows program holds the file: the game starts on the
+        defaults and leaves the file alone."""
+        avant = os.stat(self.config).st_mtime_ns
+        garde = subprocess.Popen(["wine", self.args.garder, self.config], env=self.wine.env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        try:
+            pret, _, _ = select.select([garde.stdout], [], [], self.args.delai)
+            if not pret or b"ouvert" not in garde.stdout.readline():
+                raise Echec("the holding program could not open the settings file")
+            main = self.demarrer()
+            stat = self.ouvrir(main, ("alt+o", "s"), STATISTIQUES, "the statistics window")
+            comptes, _ = self.lireStatistiques(stat)
+            if comptes != ["0"] * 9:
+                raise Echec("a start with the file held open shows %r, not the defaults" % comptes)
+            self.fermerParLaCase(main, "a close with the settings file held open")
+        finally:
+            garde.kill()
+            garde.wait()
+            self.wine.attendreServeur()
+        if lire(self.config) != config or os.stat(self.config).st_mtime_ns != avant:
+            raise Echec("the settings file held open was written")
+
+    def miseAJour(self):
+        """Help > Update starts the updater beside the program and closes."""
+        updater = os.path.join(self.programme, "Update.exe")
+        shutil.copy(self.args.temoin, updater)
+        marque = updater + ".lance"
+        main = self.demarrer()
+        self.ecran.touches("alt+a", "m")
+        attendre(lambda: os.path.exists(marque), self.args.delai, "Help > Update did not start Update.exe")
+        self.attendreFin("Help > Update")
+        os.remove(updater)
+
+    def installation(self):
+        """The installer, silent, for all users (Wine's user is an
+        administrator), then its uninstaller, silent too."""
+        installeur = os.path.join(self.args.paquets, "Vobi-%s-setup.exe" % self.args.version)
+        if not os.path.isfile(installeur):
+            raise Echec("no installer at %s" % installeur)
+        reglages = lire(self.config)
+        self.wine.lancer(["wine", installeur, "/S"], attendre=True)
+        self.wine.attendreServeur()
+        dossier = self.wine.drive_c("Program Files", "Vrel Interactives", "Vobi")
+        for nom in ("vobi.exe", "Qt6Core.dll", "platforms/qwindows.dll", "Langues/Francais.lng", "Update.cfg",
+                    "Desinstaller.exe"):
+            if not os.path.isfile(os.path.join(dossier, nom)):
+                raise Echec("the installer left no %s in %s" % (nom, dossier))
+        raccourci = glob.glob(self.wine.drive_c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                                                "Vrel Interactives", "Vobi.lnk"))
+        if not raccourci:
+            raise Echec("the installer made no Start menu entry")
+        cle = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vobi"
+        valeurs = self.wine.registre(cle)
+        if not valeurs or self.args.version not in valeurs or "Vrel Interactives" not in valeurs \
+                or "Desinstaller.exe" not in valeurs:
+            raise Echec("the uninstaller is not registered with its version and maker: %r" % valeurs)
+
+        # The installed copy plays as the portable one does.
+        self.processus = self.wine.lancer(["wine", os.path.join(dossier, "vobi.exe")], cwd=dossier,
+                                          journal=self.journal)
+        main = self.fenetre(PRINCIPALE, "the installed program's main window")
+        self.ecran.activer(main)
+        self.capture("installe", main)
+        self.fermerParLaCase(main, "closing the installed program")
+
+        self.wine.lancer(["wine", os.path.join(dossier, "Desinstaller.exe"), "/S"], attendre=True)
+        attendre(lambda: not os.path.exists(dossier), self.args.delai, "the uninstaller left %s behind" % dossier)
+        self.wine.attendreServeur()
+        if self.wine.registre(cle) is not None:
+            raise Echec("the uninstaller left its registry key")
+        if glob.glob(self.wine.drive_c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                                       "Vrel Interactives")):
+            raise Echec("the uninstaller left the Start menu entry")
+        if lire(self.config) != reglages:
+            raise Echec("the uninstaller touched the player's settings file")
+
+    def jouer(self):
+        statistiques, config = self.premierLancement()
+        self.secondLancement(statistiques, config)
+        self.finDeSession()
+        self.fichierTenu(lire(self.config))
+        self.miseAJour()
+        self.installation()
+
+    def fermer(self, echec):
+        if echec and self.ecran:
+            try:
+                self.ecran.capturer(os.path.join(self.args.sortie, "windows-echec.png"))
+            except Exception as e:  # the capture only helps the diagnosis
+                print("no capture of the failure: %s" % e, file=sys.stderr)
+        if self.processus and self.processus.poll() is None:
+            self.processus.kill()
+            self.processus.wait()
+        if self.wine:
+            self.wine.arreter()
+        if self.ecran:
+            self.ecran.fermer()
+        if self.serveur:
+            self.serveur.fermer()
+
+
+def main():
+    analyse = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    analyse.add_argument("--programme", required=True, help="the Windows program folder (build-windows/bin)")
+    analyse.add_argument("--paquets", required=True, help="where the zip and the installer are")
+    analyse.add_argument("--temoin", required=True, help="the stand-in program that records its start")
+    analyse.add_argument("--garder", required=True, help="the program that holds a file open")
+    analyse.add_argument("--sortie", required=True, help="where the captures go")
+    analyse.add_argument("--copyright", required=True, help="the copyright line of the settings file")
+    analyse.add_argument("--version", required=True, help="the program's version")
+    analyse.add_argument("--delai", type=int, default=int(os.environ.get("VOBI_E2E_DELAI", "60")),
+                         help="seconds a window may take to appear")
+    args = analyse.parse_args()
+
+    manquants = [o for o in OUTILS if not shutil.which(o)]
+    if manquants:
+        print("%s: %s missing (./vobi.sh windows installs them)"
+              % ("FAILED" if os.environ.get("VOBI_E2E_OBLIGATOIRE") else "skipped", ", ".join(manquants)))
+        return 1 if os.environ.get("VOBI_E2E_OBLIGATOIRE") else 77
+
+    os.makedirs(args.sortie, exist_ok=True)
+    for nom in os.listdir(args.sortie):
+        if nom.startswith("windows-") and nom.endswith(".png"):
+            os.remove(os.path.join(args.sortie, nom))
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    with tempfile.TemporaryDirectory(prefix="vobi-e2e-windows-") as dossier:
+        partie = PartieWindows(args)
+        echec = True
+        try:
+            partie.preparer(dossier)
+            partie.jouer()
+            echec = False
+        except Echec as e:
+            print("FAILED: %s" % e, file=sys.stderr)
+        finally:
+            partie.fermer(echec)
+            journal = os.path.join(dossier, "vobi.log")
+            if echec and os.path.exists(journal):
+                with open(journal, errors="replace") as f:
+                    sys.stderr.write("program output:\n" + f.read()[-4000:])
+    print("captures in %s" % args.sortie)
+    return 1 if echec else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

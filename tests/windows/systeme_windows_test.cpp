@@ -1,0 +1,141 @@
+#include "files/Configuration.h"
+#include "files/Fichiers.h"
+#include "platform/PlateformeQt.h"
+#include "platform/Systeme.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <windows.h>
+
+// The Windows branch of the system layer, run for real (under Wine in CI).
+class SystemeWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void donneesApplicationItinerantes();
+    void attributs_data();
+    void attributs();
+    void lancements_data();
+    void lancements();
+};
+
+namespace {
+
+void creer(const QString& chemin)
+{
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+// The stand-in program, copied where the test wants it, and the mark it
+// leaves when it runs.
+QString copierTemoin(const QString& chemin)
+{
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile::remove(chemin);
+    if (!QFile::copy(QStringLiteral(VOBI_TEMOIN), chemin))
+        return {};
+    return chemin + QStringLiteral(".lance");
+}
+
+QString lireMarque(const QString& marque)
+{
+    QFile f(marque);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray octets = f.readAll();
+    return QString::fromWCharArray(reinterpret_cast<const wchar_t*>(octets.constData()), octets.size() / 2);
+}
+
+} // namespace
+
+void SystemeWindowsTest::donneesApplicationItinerantes()
+{
+    // The settings follow the player from machine to machine: the roaming
+    // folder, not the local one that Qt's configuration location gives.
+    const QString dossier = Systeme::dossierDonneesApplication();
+    QVERIFY(!dossier.isEmpty());
+    QCOMPARE(dossier, QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")));
+    QVERIFY2(dossier.endsWith(QStringLiteral("/AppData/Roaming"), Qt::CaseInsensitive), qPrintable(dossier));
+
+    Fixture f;
+    PlateformeTest p;
+    QCOMPARE(Fonctions::CheminConfig(), dossier + QStringLiteral("/Vrel Interactives/Vobi v2.ini"));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void SystemeWindowsTest::attributs_data()
+{
+    QTest::addColumn<DWORD>("attributs");
+    QTest::addColumn<bool>("existe");
+    QTest::addColumn<bool>("systeme");
+
+    QTest::newRow("ordinary") << DWORD(FILE_ATTRIBUTE_NORMAL) << true << false;
+    QTest::newRow("read-only") << DWORD(FILE_ATTRIBUTE_READONLY) << true << false;
+    QTest::newRow("archive") << DWORD(FILE_ATTRIBUTE_ARCHIVE) << true << false;
+    QTest::newRow("hidden") << DWORD(FILE_ATTRIBUTE_HIDDEN) << false << false;
+    QTest::newRow("system") << DWORD(FILE_ATTRIBUTE_SYSTEM) << false << true;
+    QTest::newRow("hidden and system") << DWORD(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM) << false << true;
+}
+
+void SystemeWindowsTest::attributs()
+{
+    QFETCH(DWORD, attributs);
+    QFETCH(bool, existe);
+    QFETCH(bool, systeme);
+
+    Fixture f;
+    PlateformeTest p;
+    const QString chemin = f.programme(QStringLiteral("essai.ini"));
+    creer(chemin);
+    QVERIFY(SetFileAttributesW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(chemin).utf16()), attributs));
+
+    QCOMPARE(Systeme::estFichierSysteme(chemin), systeme);
+    QCOMPARE(Fonctions::FichierExiste(chemin), existe);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(chemin).utf16()), FILE_ATTRIBUTE_NORMAL);
+}
+
+void SystemeWindowsTest::lancements_data()
+{
+    QTest::addColumn<QString>("dossier");  // where the program lies, in the scratch folder
+
+    QTest::newRow("plain folder") << "prog";
+    QTest::newRow("folder with spaces") << "Program Files/Vrel Interactives/Vobi";
+    QTest::newRow("folder with accents") << QStringLiteral("donn\u00E9es \u00E9t\u00E9");
+}
+
+void SystemeWindowsTest::lancements()
+{
+    QFETCH(QString, dossier);
+    Fixture f;
+    PlateformeTest p;
+
+    // The updater: a full path, quoted, no arguments.
+    const QString programme = f.programme(dossier + QStringLiteral("/Update.exe"));
+    const QString marque = copierTemoin(programme);
+    QVERIFY(!marque.isEmpty());
+    PlateformeQt().lancer(programme, Plateforme::Style::NormalAvecFocus);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marque), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(lireMarque(marque), QLatin1Char('"') + QDir::toNativeSeparators(programme) + QLatin1Char('"'), 5000);
+
+    // A command line, as the links are opened: the program and its argument.
+    const QString commande = f.programme(dossier + QStringLiteral("/ouvreur.exe"));
+    const QString marqueCommande = copierTemoin(commande);
+    const QString ligne = QLatin1Char('"') + QDir::toNativeSeparators(commande) + QStringLiteral("\" https://vobi.vrel.fr/");
+    QVERIFY(Systeme::lancerCommande(ligne, true));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marqueCommande), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(lireMarque(marqueCommande), ligne, 5000);
+
+    // A program that is not there is refused, not reported as started.
+    QVERIFY(!Systeme::lancerProgramme(f.programme(QStringLiteral("absent/Update.exe")), false));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+QTEST_MAIN(SystemeWindowsTest)
+#include "systeme_windows_test.moc"
