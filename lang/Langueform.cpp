@@ -47,6 +47,7 @@ Langueform::Langueform(Main& principale, QWidget* parent)
 
 void Langueform::Form_Load()
 {
+    const Fenetre::Occupee occupee(this);
     Garde(17, [this] {
         setWindowTitle(TexteLangue(Section, QStringLiteral("Langue")));
         const QString invite = TexteLangue(Section, QStringLiteral("SelLangue"));
@@ -58,9 +59,9 @@ void Langueform::Form_Load()
         const QString dossier = DossierProgramme() + QStringLiteral("/Langues");
         const QFileInfo infos(dossier);
         if (!infos.isDir())
-            Erreurs::lever(Erreurs::CheminIntrouvable, QStringLiteral("Langueform"), dossier);
+            Erreurs::lever(Erreurs::CheminIntrouvable, QStringLiteral("Langueform"), Erreurs::nomFichier(dossier));
         if (!infos.isReadable())
-            Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Langueform"), dossier);
+            Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Langueform"), Erreurs::nomFichier(dossier));
         // Sorted by name, so that the order does not hang on the file system.
         const QStringList fichiers = QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& nom : fichiers) {
@@ -72,13 +73,17 @@ void Langueform::Form_Load()
 
 void Langueform::List1_Click()
 {
-    Garde(18, [this] {
+    // AppLangue may report, and a report sent handles events: the chooser
+    // may be closed by then, and is then left as it is.
+    const Fenetre::Occupee occupee(this);
+    Garde(18, [this, &occupee] {
         const QList<QListWidgetItem*> choisis = List1->selectedItems();
         if (choisis.isEmpty())
             return;
         Config.Langue = choisis.first()->text();
         DeriverFichierLangue();
         m_main.AppLangue();
-        close();
+        if (occupee.chargee())
+            close();
     });
 }

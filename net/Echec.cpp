@@ -1,5 +1,7 @@
 #include "net/Echec.h"
 
+#include <QFileInfo>
+
 Echec::Echec(int numero, QString description, QString source)
     : m_numero(numero)
     , m_description(std::move(description))
@@ -33,4 +35,24 @@ void Erreurs::lever(int numero, const QString& source)
 void Erreurs::lever(int numero, const QString& source, const QString& detail)
 {
     throw Echec(numero, description(numero) + QStringLiteral(" : ") + detail, source);
+}
+
+QString Erreurs::extrait(const QString& texte, qsizetype longueur)
+{
+    const bool coupe = texte.size() > longueur;
+    if (!coupe)
+        longueur = texte.size();
+    else if (longueur > 0 && texte[longueur - 1].isHighSurrogate())
+        --longueur;
+    QString ligne = texte.first(longueur);
+    for (QChar& c : ligne) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u' ';
+    }
+    return coupe ? ligne + QStringLiteral("...") : ligne;
+}
+
+QString Erreurs::nomFichier(const QString& chemin)
+{
+    return QFileInfo(chemin).fileName();
 }

@@ -41,6 +41,15 @@ QString description(int numero);
 
 // Raises the failure `numero` with its catalogue description.
 [[noreturn]] void lever(int numero, const QString& source);
-// The same with a detail appended to the description, such as a path.
+// The same with a detail appended to the description: a file's name (never
+// its folder, which holds the user's name) or an excerpt of outside text.
 [[noreturn]] void lever(int numero, const QString& source, const QString& detail);
+
+// Outside text quoted in a description, as one line of at most
+// LongueurExtrait characters: control characters become blanks and a longer
+// text is cut, the cut marked with "...".
+inline constexpr qsizetype LongueurExtrait = 200;
+QString extrait(const QString& texte, qsizetype longueur = LongueurExtrait);
+// A path as a description names it: the file's name alone.
+QString nomFichier(const QString& chemin);
 }

@@ -7,20 +7,71 @@
 #include "net/Telecharger.h"
 #include "platform/Plateforme.h"
 
+#include <QDir>
+
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
 const QString SectionRapport = QStringLiteral("Vrel - Vobi - Rapport");
 
-// A failure can be raised while a report runs: its text lookups report on
-// their own (LireIni's guard), and while its box is open or its download
-// handles events, any other operation may fail and report. Such reports nest
-// inside the running one and are shown, up to this depth; past it a failure
-// is dropped, so that a fault in the reporting itself cannot recurse without
-// end. Anything raised inside RapportErreur is caught at its edge: it runs
-// where a guard already holds a failure, and there is no one left to tell.
-constexpr int ProfondeurMax = 3;
+// A failure can be raised while a report runs. Until its box is answered,
+// that is the report's own doing (a text lookup that fails reports on its
+// own, through LireIni's guard): the first such failure is shown in a report
+// of its own, inside this one, and the others are dropped. While the report
+// is sent, its download handles events, and another operation that fails
+// then is reported inside it all the same. A report inside another reports
+// nothing of its own, whatever fails while it is composed or sent: one
+// failure gives at most two boxes. Anything raised inside RapportErreur is
+// caught at its edge: it runs where a guard already holds a failure, and
+// there is no one left to tell.
 int profondeur = 0;
+bool interieurDonne = false;  // the outer report has had its inner one
+bool envoiExterieur = false;  // the outer report is being sent
+
+bool accepter()
+{
+    if (profondeur == 0)
+        return true;
+    if (profondeur > 1)
+        return false;
+    if (envoiExterieur)
+        return true;
+    return !std::exchange(interieurDonne, true);
+}
+
+// The answer of the report server is stored and never read: a few KiB is
+// plenty. Rapport.cfg's "TailleMax", in bytes, may raise it.
+constexpr qint64 TailleReponseMax = 16 * 1024;
+
+qint64 tailleReponse(const QString& fichier)
+{
+    bool nombre = false;
+    const qint64 taille = Fonctions::LireIni(fichier, SectionRapport, QStringLiteral("TailleMax")).trimmed().toLongLong(&nombre);
+    return nombre ? std::max(taille, TailleReponseMax) : TailleReponseMax;
+}
+
+// What a report shows and sends of a failure: one line, no longer than a few
+// hundred characters, the user's home folder never written out. The raising
+// code names files by their name already; this catches what it did not.
+constexpr qsizetype LongueurDescription = 400;
+
+QString confidentiel(QString texte)
+{
+    const QString maison = QDir::cleanPath(QDir::homePath());
+    if (maison.size() > 1) {
+#ifdef Q_OS_WIN
+        const Qt::CaseSensitivity casse = Qt::CaseInsensitive;
+#else
+        const Qt::CaseSensitivity casse = Qt::CaseSensitive;
+#endif
+        texte.replace(maison, QStringLiteral("~"), casse);
+        texte.replace(QDir::toNativeSeparators(maison), QStringLiteral("~"), casse);
+    }
+    return Erreurs::extrait(texte, LongueurDescription);
+}
 
 QString version()
 {
@@ -43,8 +94,8 @@ QString Fonctions::MessageRapport(qint16 id, const Echec& echec)
     const QString bug5 = TexteLangue(SectionMain, QStringLiteral("Bug5"));
     return QStringList {
         bug1 + QString::number(echec.numero()),
-        bug2 + echec.description(),
-        bug3 + echec.source(),
+        bug2 + confidentiel(echec.description()),
+        bug3 + confidentiel(echec.source()),
         QStringLiteral("ID : ") + QString::number(id),
         bug4,
         QString(),
@@ -56,8 +107,8 @@ QString Fonctions::UrlRapport(qint16 id, const Echec& echec)
 {
     const QString fichier = CheminProgramme(QStringLiteral("Rapport.cfg"));
     const QString bug = QStringLiteral("Erreur n°") + QString::number(echec.numero())
-        + QStringLiteral("<br />Description : ") + echec.description()
-        + QStringLiteral("<br />Source : ") + echec.source()
+        + QStringLiteral("<br />Description : ") + confidentiel(echec.description())
+        + QStringLiteral("<br />Source : ") + confidentiel(echec.source())
         + QStringLiteral("<br />ID : ") + QString::number(id)
         + QStringLiteral("<br />Version : ") + version();
     return LireIni(fichier, SectionRapport, QStringLiteral("Url"))
@@ -68,8 +119,13 @@ QString Fonctions::UrlRapport(qint16 id, const Echec& echec)
 
 void Fonctions::RapportErreur(qint16 id, const Echec& echec) noexcept
 {
-    if (profondeur >= ProfondeurMax)
+    if (!accepter())
         return;
+    const bool exterieur = profondeur == 0;
+    if (exterieur) {
+        interieurDonne = false;
+        envoiExterieur = false;
+    }
     ++profondeur;
     try {
         // A copy: the caught failure must stay what this report shows and
@@ -78,9 +134,19 @@ void Fonctions::RapportErreur(qint16 id, const Echec& echec) noexcept
         const QString message = MessageRapport(id, signale);
         const QString titre = TexteLangue(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
         const auto reponse = Plateforme::active().boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
-        if (reponse == Plateforme::Reponse::Oui)
-            Telecharger(UrlRapport(id, signale), CheminProgramme(QStringLiteral("erreur.txt")));
+        // The player has seen this report: its own failures go unshown now.
+        if (exterieur)
+            interieurDonne = true;
+        if (reponse == Plateforme::Reponse::Oui) {
+            const QString url = UrlRapport(id, signale);
+            const qint64 taille = tailleReponse(CheminProgramme(QStringLiteral("Rapport.cfg")));
+            if (exterieur)
+                envoiExterieur = true;
+            Telecharger(url, CheminProgramme(QStringLiteral("erreur.txt")), taille);
+        }
     } catch (...) {
     }
+    if (exterieur)
+        envoiExterieur = false;
     --profondeur;
 }

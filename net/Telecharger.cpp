@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -28,8 +29,9 @@ std::function<void(qsizetype)> observateur;
 // other downloads, each with its own transfer, even into the same file.
 class Transfert {
 public:
-    Transfert(const QUrl& url, const QString& chemin)
+    Transfert(const QUrl& url, const QString& chemin, qint64 tailleMax)
         : m_fichier(chemin)
+        , m_tailleMax(std::min<qint64>(tailleMax, std::numeric_limits<qint32>::max()))
     {
         QNetworkRequest requete(url);
         requete.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Ondulaxe"));
@@ -106,7 +108,7 @@ private:
             return false;
         bool nombre = false;
         const qint64 longueur = m_reponse->rawHeader("Content-Length").trimmed().toLongLong(&nombre);
-        if (!nombre || longueur < 0 || longueur > std::numeric_limits<qint32>::max())
+        if (!nombre || longueur < 0 || longueur > m_tailleMax)
             return false;
         m_attendu = longueur;
         return m_fichier.open(QIODevice::WriteOnly);
@@ -133,7 +135,7 @@ private:
             char tampon[TailleMorceau];
             while (!m_echec && (m_reponse->bytesAvailable() >= TailleMorceau || (m_fini && m_reponse->bytesAvailable() > 0))) {
                 const qint64 n = m_reponse->read(tampon, TailleMorceau);
-                if (n <= 0)
+                if (n <= 0 || m_ecrit + n > m_attendu)
                     return echouer();
                 if (m_fichier.write(tampon, n) != n)
                     return echouer();
@@ -168,6 +170,7 @@ private:
     // Written beside the destination and renamed over it only when complete,
     // so that a failed or concurrent download never leaves a mixed file.
     QSaveFile m_fichier;
+    const qint64 m_tailleMax;
     qint64 m_attendu = -1;
     qint64 m_ecrit = 0;
     bool m_entetesAcceptes = false;
@@ -179,17 +182,17 @@ private:
 
 } // namespace
 
-bool Fonctions::Telecharger(const QString& url, const QString& chemin)
+bool Fonctions::Telecharger(const QString& url, const QString& chemin, qint64 tailleMax)
 {
     const QUrl adresse(url);
     const QString schema = adresse.scheme().toLower();
     bool reussi = false;
     if (adresse.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https"))) {
-        Transfert transfert(adresse, chemin);
+        Transfert transfert(adresse, chemin, tailleMax);
         reussi = transfert.executer();
     }
     if (!reussi && QFile::exists(chemin) && !QFile::remove(chemin))
-        Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Telecharger"), chemin);
+        Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Telecharger"), Erreurs::nomFichier(chemin));
     return reussi;
 }
 

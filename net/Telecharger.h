@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 
 namespace Fonctions {
 
@@ -13,7 +14,9 @@ namespace Fonctions {
 // remains at `chemin`, not even an older one. Synchronous for its caller,
 // while window events keep being handled. Reports nothing; the one failure
 // it raises is a destination that cannot be removed after a failed download.
-bool Telecharger(const QString& url, const QString& chemin);
+// A body longer than `tailleMax` bytes fails: by its Content-Length before
+// anything is written, or as soon as more arrives.
+bool Telecharger(const QString& url, const QString& chemin, qint64 tailleMax = std::numeric_limits<qint32>::max());
 
 struct DelaisTelechargement {
     // No byte received for this long, from the request on, fails the download.

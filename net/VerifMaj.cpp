@@ -15,15 +15,18 @@ namespace {
 
 const QString Source = QStringLiteral("VerifMaj");
 
+// "Update.cfg" and "ver.tmp" are a few lines; a larger one is no such file,
+// and reading it whole could take any amount of memory.
 QString lireTexte(const QString& chemin)
 {
+    const QString nom = Erreurs::nomFichier(chemin);
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
-        Erreurs::lever(fichier.exists() ? Erreurs::AccesChemin : Erreurs::FichierIntrouvable, Source, chemin);
-    const QByteArray octets = fichier.readAll();
+        Erreurs::lever(fichier.exists() ? Erreurs::AccesChemin : Erreurs::FichierIntrouvable, Source, nom);
+    const QByteArray octets = fichier.read(MiseAJour::TailleMaxFichier + 1);
     if (fichier.error() != QFileDevice::NoError)
-        Erreurs::lever(Erreurs::EntreeSortie, Source, chemin);
-    return Cp1252::decoder(octets);
+        Erreurs::lever(Erreurs::EntreeSortie, Source, nom);
+    return MiseAJour::Texte(octets, nom);
 }
 
 bool chiffres(const QString& texte)
@@ -33,6 +36,13 @@ bool chiffres(const QString& texte)
 }
 
 } // namespace
+
+QString MiseAJour::Texte(QByteArrayView octets, const QString& nom)
+{
+    if (octets.size() > TailleMaxFichier)
+        Erreurs::lever(Erreurs::EntreeSortie, Source, QStringLiteral("%1 : plus de %2 octets").arg(nom).arg(TailleMaxFichier));
+    return Cp1252::decoder(octets);
+}
 
 QStringList MiseAJour::Lignes(const QString& texte)
 {
@@ -54,7 +64,7 @@ QStringList MiseAJour::Lignes(const QString& texte)
 QString MiseAJour::Sauter(const QString& texte, qsizetype nombre)
 {
     if (texte.size() < nombre)
-        Erreurs::lever(Erreurs::AppelIncorrect, Source, QStringLiteral("\"%1\"").arg(texte));
+        Erreurs::lever(Erreurs::AppelIncorrect, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
     return texte.sliced(nombre);
 }
 
@@ -63,7 +73,7 @@ QStringList MiseAJour::Version(const QString& texte)
     QStringList parties = texte.trimmed().split(u'.');
     for (QString& partie : parties) {
         if (!chiffres(partie))
-            Erreurs::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(texte));
+            Erreurs::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
         qsizetype zeros = 0;
         while (zeros + 1 < partie.size() && partie[zeros] == u'0')
             ++zeros;
@@ -120,7 +130,7 @@ bool Fonctions::VerifMaj()
             = MiseAJour::VersionInstallee(LireFichier(CheminProgramme(reglages.fichierVersion)));
 
         const QString description = CheminProgramme(QStringLiteral("ver.tmp"));
-        if (!Telecharger(reglages.url, description))
+        if (!Telecharger(reglages.url, description, MiseAJour::TailleMaxFichier))
             return;
         if (FichierVerrouille(description))
             return;
@@ -129,7 +139,7 @@ bool Fonctions::VerifMaj()
         if (FichierVerrouille(description))
             return;
         if (!QFile::remove(description))
-            Erreurs::lever(Erreurs::AccesRefuse, Source, description);
+            Erreurs::lever(Erreurs::AccesRefuse, Source, Erreurs::nomFichier(description));
 
         plusRecente = MiseAJour::Anterieure(installee, publiee);
     });

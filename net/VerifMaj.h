@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,12 +21,21 @@ bool VerifMaj();
 // the files and the network.
 namespace MiseAJour {
 
+// The largest "Update.cfg" and version description read or downloaded. The
+// description is one line of a few fields and the settings two lines: 16 KiB
+// leaves room for long notes, and the box that reports a bad one stays small.
+inline constexpr qint64 TailleMaxFichier = 16 * 1024;
+
 // What "Update.cfg" tells: where the version description is published, and
 // the name of the local version file relative to the program folder.
 struct Reglages {
     QString url;
     QString fichierVersion;
 };
+
+// The text of an update file read as bytes; more than TailleMaxFichier
+// bytes is a failure that names the file `nom`.
+QString Texte(QByteArrayView octets, const QString& nom);
 
 // The lines of a text file: each ends at CR LF or at a lone CR, never at a
 // lone LF; a final line without an ending counts, an empty text has none.

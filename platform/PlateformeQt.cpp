@@ -62,7 +62,7 @@ Plateforme::Reponse PlateformeQt::boiteMessage(const QString& texte, const QStri
 void PlateformeQt::lancer(const QString& programme, Style style)
 {
     if (!Systeme::lancerProgramme(programme, style == Style::MinimiseAvecFocus))
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), programme);
+        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::nomFichier(programme));
 }
 
 void PlateformeQt::ouvrirAdresse(const QString& adresse)
@@ -72,7 +72,7 @@ void PlateformeQt::ouvrirAdresse(const QString& adresse)
         Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), QStringLiteral("explorer"));
 #else
     if (!QDesktopServices::openUrl(QUrl(adresse)))
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), adresse);
+        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::extrait(adresse));
 #endif
 }
 

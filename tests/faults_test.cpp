@@ -2,6 +2,7 @@
 // crashes or hangs, texts come out empty or cut, the boxes are the reports
 // that each operation owns, and no partial download stays behind.
 #include "files/Configuration.h"
+#include "files/Cp1252.h"
 #include "files/Profil.h"
 #include "game/Config.h"
 #include "game/Main.h"
@@ -13,10 +14,12 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
+#include "windows/Apropos2.h"
 #include "windows/Stat.h"
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +47,12 @@
 #endif
 #ifdef VOBI_TAS_ASAN
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+// A whole read of a file of a terabyte asks for that much memory at once: the
+// allocator answers null, as the system's does, instead of ending the run.
+extern "C" const char* __asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
 #endif
 
 using namespace Fonctions;
@@ -247,6 +256,43 @@ ServeurHttp::Reponse avec(ServeurHttp::Reponse r, const std::function<void(Serve
     return r;
 }
 
+// A language file of a terabyte, all of it a hole: any whole read of it
+// fails or takes for ever. Its name, without ".lng", is `nom`.
+bool fichierCreux(const Fixture& f, const QString& nom)
+{
+    QFile fichier(f.programme(QStringLiteral("Langues/%1.lng").arg(nom)));
+    return fichier.open(QIODevice::WriteOnly) && fichier.resize(qint64(1) << 40);
+}
+
+// Answers every box by a rule rather than from a script: for runs whose
+// boxes depend on whether the profile reader fails on a file or not.
+class PlateformeReglee : public PlateformeTest {
+public:
+    std::function<Reponse(const Boite&)> regle;
+
+    Reponse boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone) override
+    {
+        boites.append({ texte, titre, boutons, icone });
+        if (regle)
+            return regle(boites.last());
+        return boutons == Boutons::Ok ? Reponse::Ok : Reponse::Non;
+    }
+};
+
+// Sets HOME for as long as it lives.
+class Maison {
+public:
+    explicit Maison(const QString& dossier)
+        : m_avant(qgetenv("HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(dossier));
+    }
+    ~Maison() { qputenv("HOME", m_avant); }
+
+private:
+    QByteArray m_avant;
+};
+
 } // namespace
 
 class FaultsTest : public QObject {
@@ -267,6 +313,15 @@ private slots:
     void reglagesImpossiblesAEcrire_data();
     void reglagesImpossiblesAEcrire();
     void pendantUnEnvoiLent();
+    void reponseDeMiseAJourDemesuree_data();
+    void reponseDeMiseAJourDemesuree();
+    void fichierDeLangueCreux_data();
+    void fichierDeLangueCreux();
+    void fenetreFermeePendantSonRapport_data();
+    void fenetreFermeePendantSonRapport();
+    void descriptionsSansDossierPersonnel_data();
+    void descriptionsSansDossierPersonnel();
+    void depassementDUnCompteDeCorrespondances();
 
 private:
     DelaisTelechargement m_delaisAvant;
@@ -631,6 +686,269 @@ void FaultsTest::pendantUnEnvoiLent()
     QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), reponse);
     QVERIFY(!fenetre.isVisible());
     QVERIFY(f.lireReglages().contains("\r\nTirageTotal=1\r\n"));
+}
+
+void FaultsTest::reponseDeMiseAJourDemesuree_data()
+{
+    QTest::addColumn<ServeurHttp::Reponse>("reponse");
+    QTest::addColumn<bool>("rapport");
+    using R = ServeurHttp::Reponse;
+    QTest::newRow("a line of 4 MB") << R::texte(QByteArray(4 * Mo, 'x')) << false;
+    QTest::newRow("a description of 100 MB") << avec(R::texte({}), [](auto& r) { r.flot = 100 * Mo; }) << false;
+    QTest::newRow("a line of garbage at the bound") << R::texte(QByteArray(MiseAJour::TailleMaxFichier, 'x')) << true;
+}
+
+// A hostile update server: a description past its bound is refused before
+// it is written, one within it is read and reported in a box of a few
+// lines; either way in little time and memory.
+void FaultsTest::reponseDeMiseAJourDemesuree()
+{
+    QFETCH(ServeurHttp::Reponse, reponse);
+    QFETCH(bool, rapport);
+    Fixture f;
+    f.langue();
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/version.txt"), reponse);
+    pointerVers(f, serveur.url({}));
+    PlateformeTest p;
+    if (rapport)
+        p.attendre(titreRapport(), Plateforme::Reponse::Non);
+    DelaisTelechargement delais = DefinirDelaisTelechargement({ 10s, 60s });
+    const Memoire memoire;
+    QElapsedTimer chrono;
+    chrono.start();
+
+    QVERIFY(!VerifMaj());
+
+    const qint64 ms = chrono.elapsed();
+    const qint64 ko = memoire.croissance();
+    DefinirDelaisTelechargement(delais);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), rapport ? QList<int> { 26 } : QList<int> {});
+    if (rapport)
+        QVERIFY2(p.boites[0].texte.size() < 1000, qPrintable(QString::number(p.boites[0].texte.size())));
+    // A failed check keeps what it downloaded; a refused download left none.
+    QCOMPARE(QFile::exists(f.programme(QStringLiteral("ver.tmp"))), rapport);
+    QVERIFY2(ms < 10000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QVERIFY2(ko < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(ko)));
+}
+
+void FaultsTest::fichierDeLangueCreux_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("one lookup") << QStringLiteral("texte");
+    QTest::newRow("About opened and closed at once") << QStringLiteral("apropos");
+}
+
+// A language file of a terabyte: a reader that cannot read it gives one
+// report of its failure and one of the report's own (two boxes, each empty
+// of texts), a bounded one finds nothing; both in little time.
+void FaultsTest::fichierDeLangueCreux()
+{
+    QFETCH(QString, cas);
+    Fixture f;
+    pointerVers(f, horsDePortee());
+    QVERIFY(fichierCreux(f, QStringLiteral("Creux")));
+    f.langue(QStringLiteral("Creux"));
+    PlateformeReglee p;
+    const Memoire memoire;
+    QElapsedTimer chrono;
+    chrono.start();
+
+    if (cas == QLatin1String("texte")) {
+        QCOMPARE(TexteLangue(SectionMain, QStringLiteral("Tirer")), QString());
+    } else {
+        Main fenetre;
+        fenetre.AfficherApropos();
+        auto* apropos = Fenetres::seule<Apropos2>();
+        QVERIFY(apropos);
+        QCOMPARE(apropos->windowTitle(), QStringLiteral(" de Vobi v2"));
+        apropos->close();
+    }
+
+    QVERIFY2(chrono.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(chrono.elapsed())));
+    QVERIFY2(memoire.croissance() < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(memoire.croissance())));
+    QVERIFY2(p.boites.isEmpty() || rapports(p) == (QList<int> { 23, 23 }), qPrintable(QString::number(p.boites.size())));
+    for (const PlateformeTest::Boite& b : p.boites)
+        QCOMPARE(b.titre, TitreRapportSansLangue);
+}
+
+void FaultsTest::fenetreFermeePendantSonRapport_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("About link") << QStringLiteral("lien");
+    QTest::newRow("statistics refreshed by a draw") << QStringLiteral("tirage");
+    QTest::newRow("language picked") << QStringLiteral("choix");
+}
+
+// A window closed while one of its handlers sends a report: it is hidden at
+// once, the handler ends on a window still alive, and it is deleted after.
+// A lookup fails in the language file of a terabyte, when the reader cannot
+// read it; otherwise the draw and the pick send nothing and end normally.
+void FaultsTest::fenetreFermeePendantSonRapport()
+{
+    QFETCH(QString, cas);
+    Fixture f;
+    f.langue();
+    QVERIFY(fichierCreux(f, QStringLiteral("Creux")));
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/bug.php"), avec(ServeurHttp::Reponse::texte(QByteArray(4000, 'R')), [](auto& r) {
+        r.goutteOctets = 1000;
+        r.goutteMs = 20;
+    }));
+    pointerVers(f, serveur.url({}));
+    PlateformeReglee p;
+    p.lancementImpossible = true;
+    Main fenetre;
+    fenetre.AppLangue();
+    fenetre.show();
+
+    QPointer<QWidget> cible;
+    if (cas == QLatin1String("lien")) {
+        fenetre.AfficherApropos();
+        cible = Fenetres::seule<Apropos2>();
+    } else if (cas == QLatin1String("tirage")) {
+        fenetre.AfficherStat();
+        cible = Fenetres::seule<Stat>();
+    } else {
+        fenetre.AfficherLangueform();
+        cible = Fenetres::seule<Langueform>();
+    }
+    QVERIFY(cible);
+
+    // The language goes bad once the draw's result is shown, so that the
+    // refresh is the first to fail; the first report is sent.
+    bool envoye = false;
+    p.regle = [&](const PlateformeTest::Boite& b) {
+        if (b.icone == Plateforme::Icone::Information)
+            FichierLangue = f.programme(QStringLiteral("Langues/Creux.lng"));
+        if (b.boutons == Plateforme::Boutons::Ok)
+            return Plateforme::Reponse::Ok;
+        return std::exchange(envoye, true) ? Plateforme::Reponse::Non : Plateforme::Reponse::Oui;
+    };
+    ObserverMorceaux([&](qsizetype) {
+        if (cible)
+            QMetaObject::invokeMethod(cible, [&] { cible->close(); }, Qt::QueuedConnection);
+    });
+
+    if (cas == QLatin1String("lien")) {
+        QTest::mouseClick(static_cast<Apropos2*>(cible.data())->Label4, Qt::LeftButton);
+        QCOMPARE(rapports(p).value(0), 16);
+    } else if (cas == QLatin1String("tirage")) {
+        choisir(fenetre);
+        fenetre.Command1->click();
+        QCOMPARE(qint16(Config.TirageTotal), qint16(1));
+    } else {
+        QList<QListWidgetItem*> creux = static_cast<Langueform*>(cible.data())->List1->findItems(QStringLiteral("Creux"), Qt::MatchExactly);
+        QCOMPARE(creux.size(), 1);
+        creux.first()->setSelected(true);
+        QCOMPARE(Config.Langue, QStringLiteral("Creux"));
+    }
+
+    ObserverMorceaux({});
+    QCOMPARE(serveur.requetes.size(), envoye ? 1 : 0);
+    if (envoye) {
+        QVERIFY(cible);
+        QVERIFY(!cible->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cible);
+    }
+    fenetre.close();
+}
+
+void FaultsTest::descriptionsSansDossierPersonnel_data()
+{
+    QTest::addColumn<QString>("cas");
+    QTest::addColumn<int>("id");
+    QTest::newRow("Update.cfg missing") << QStringLiteral("Update.cfg") << 26;
+    QTest::newRow("version file missing") << QStringLiteral("Version.txt") << 27;
+    QTest::newRow("a description of garbage") << QStringLiteral("ver.tmp") << 26;
+    QTest::newRow("Langues missing") << QStringLiteral("Langues") << 17;
+}
+
+// With the program folder in the user's home folder, the reports shown and
+// sent name files alone and quote at most an excerpt.
+void FaultsTest::descriptionsSansDossierPersonnel()
+{
+    QFETCH(QString, cas);
+    QFETCH(int, id);
+    Fixture f;
+    f.langue();
+    const Maison maison(f.programme());
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
+    serveur.repondre(QStringLiteral("/version.txt"),
+        ServeurHttp::Reponse::texte("Ver=" + f.programme().toUtf8() + QByteArray(5000, 'x')));
+    pointerVers(f, serveur.url({}));
+    PlateformeReglee p;
+    p.regle = [](const PlateformeTest::Boite&) { return Plateforme::Reponse::Oui; };
+
+    if (cas == QLatin1String("Langues")) {
+        QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
+        Main fenetre;
+        fenetre.Langue2->trigger();
+        fenetre.close();
+    } else {
+        if (cas != QLatin1String("ver.tmp"))
+            QVERIFY(QFile::remove(f.programme(cas)));
+        QVERIFY(!VerifMaj());
+    }
+
+    QVERIFY(rapports(p).contains(id));
+    QCOMPARE(serveur.requetes.count(), p.boites.size() + (cas == QLatin1String("ver.tmp") ? 1 : 0));
+    QStringList textes;
+    for (const PlateformeTest::Boite& b : p.boites)
+        textes.append(b.texte);
+    for (const ServeurHttp::Requete& r : serveur.requetes)
+        textes.append(Cp1252::decoder(r.parametre("bug")));
+    for (const QString& texte : textes) {
+        QVERIFY2(!texte.contains(f.programme()), qPrintable(texte));
+        QVERIFY2(texte.size() < 1000, qPrintable(texte));
+    }
+}
+
+// Counts loaded from an edited file sit at the top of their range: a draw
+// with a match counts its total, shows its result, then fails on the match
+// count; that count is not changed and the statistics are not refreshed.
+void FaultsTest::depassementDUnCompteDeCorrespondances()
+{
+    Fixture f;
+    f.langue();
+    Config.TirageTotal = 100;
+    for (int k = 1; k <= 7; ++k)
+        Config.TirageDe(k) = 32767;
+    PlateformeReglee p;
+    Main fenetre;
+    fenetre.AppLangue();
+    fenetre.AfficherStat();
+    auto* stat = Fenetres::seule<Stat>();
+    QVERIFY(stat);
+    choisir(fenetre);
+
+    // A draw without a match fails nothing; the next ones are drawn until
+    // one matches.
+    for (int essai = 0; essai < 200 && rapports(p).isEmpty(); ++essai) {
+        const qint16 avant = Config.TirageTotal;
+        p.boites.clear();
+        fenetre.Command1->click();
+        QCOMPARE(qint16(Config.TirageTotal), qint16(avant + 1));
+        QVERIFY(!p.boites.isEmpty());
+        const int correspondances = p.boites[0].texte.section(QLatin1Char(' '), 0, 0).toInt();
+        QCOMPARE(p.boites[0].icone, Plateforme::Icone::Information);
+        const QString total = stat->findChild<QLineEdit*>(QStringLiteral("Text9"))->text();
+        if (correspondances == 0) {
+            QCOMPARE(p.boites.size(), 1);
+            QCOMPARE(total, QString::number(avant + 1));
+        } else {
+            QCOMPARE(rapports(p), QList<int> { 2 });
+            QCOMPARE(p.boites.size(), 2);
+            QCOMPARE(total, QString::number(avant));
+        }
+    }
+    QVERIFY(!rapports(p).isEmpty());
+    for (int k = 1; k <= 7; ++k)
+        QCOMPARE(qint16(Config.TirageDe(k)), qint16(32767));
+    fenetre.close();
 }
 
 QTEST_MAIN(FaultsTest)

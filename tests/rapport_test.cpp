@@ -84,6 +84,8 @@ private slots:
     void envoiSansReponse_data();
     void envoiSansReponse();
     void rapportsImbriques();
+    void reponseBornee_data();
+    void reponseBornee();
     void echecDansLeRapport_data();
     void echecDansLeRapport();
     void rapportLivreParLaConfiguration();
@@ -234,8 +236,9 @@ void RapportTest::envoiSansReponse()
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
 }
 
-// Each box raises a new failure while it is open: the reports nest, each
-// shown inside the one before, until the depth limit drops the next one.
+// Failures raised while a report's box is open are the report's own: the
+// first is shown in a report inside it, the others are dropped, and nothing
+// that fails inside that inner report is shown at all.
 void RapportTest::rapportsImbriques()
 {
     Fixture f;
@@ -243,25 +246,63 @@ void RapportTest::rapportsImbriques()
     PlateformeTest p;
     int levees = 0;
     const std::function<void(const PlateformeTest::Boite&)> relancer = [&](const PlateformeTest::Boite&) {
-        ++levees;
-        echouer(qint16(100 + levees), 5);
+        for (int i = 0; i < 3; ++i) {
+            ++levees;
+            echouer(qint16(100 + levees), 5);
+        }
     };
-    for (int i = 0; i < 3; ++i)
-        p.attendre(TitrePanne, Reponse::Non, relancer);
+    p.attendre(TitrePanne, Reponse::Non, relancer).attendre(TitrePanne, Reponse::Non, relancer);
 
     echouer(2, 6);
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(levees, 3);
-    QCOMPARE(p.boites.size(), 3);
+    QCOMPARE(levees, 6);
+    QCOMPARE(p.boites.size(), 2);
     QVERIFY(p.boites[0].texte.contains(QLatin1String("\r\nID : 2\r\n")));
     QVERIFY(p.boites[1].texte.contains(QLatin1String("\r\nID : 101\r\n")));
-    QVERIFY(p.boites[2].texte.contains(QLatin1String("\r\nID : 102\r\n")));
 
-    // The limit is a depth, not a count: once unwound, reports show again.
+    // Once unwound, reports show again.
     p.attendre(TitrePanne, Reponse::Non);
     echouer(2, 6);
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void RapportTest::reponseBornee_data()
+{
+    QTest::addColumn<QByteArray>("reglage");
+    QTest::addColumn<qsizetype>("taille");
+    QTest::addColumn<bool>("gardee");
+    QTest::newRow("a few KiB") << QByteArray() << qsizetype(16 * 1024) << true;
+    QTest::newRow("past the bound") << QByteArray() << qsizetype(16 * 1024 + 1) << false;
+    QTest::newRow("a megabyte") << QByteArray() << qsizetype(1024 * 1024) << false;
+    QTest::newRow("raised by the setting") << QByteArray("TailleMax=2000000\r\n") << qsizetype(1024 * 1024) << true;
+    QTest::newRow("a setting cannot lower it") << QByteArray("TailleMax=10\r\n") << qsizetype(1000) << true;
+}
+
+// The server's answer is stored only up to its bound; past it the sending
+// fails and nothing stays, not even the older answer.
+void RapportTest::reponseBornee()
+{
+    QFETCH(QByteArray, reglage);
+    QFETCH(qsizetype, taille);
+    QFETCH(bool, gardee);
+    Fixture f;
+    langueTest(f);
+    ServeurHttp serveur;
+    const QByteArray reponse(taille, 'M');
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte(reponse));
+    f.ecrire(QStringLiteral("Rapport.cfg"),
+        "[Vrel - Vobi - Rapport]\r\nUrl=" + serveur.url(QStringLiteral("/bug.php")).toLatin1() + "\r\nAcces=clef\r\n" + reglage);
+    f.ecrire(QStringLiteral("erreur.txt"), "ancienne réponse");
+    PlateformeTest p;
+    p.attendre(TitrePanne, Reponse::Oui);
+
+    echouer(2, 6);
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(serveur.requetes.size(), 1);
+    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), gardee ? reponse : QByteArray());
+    QCOMPARE(QFile::exists(f.programme(QStringLiteral("erreur.txt"))), gardee);
 }
 
 void RapportTest::echecDansLeRapport_data()

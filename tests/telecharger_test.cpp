@@ -77,6 +77,8 @@ private slots:
     void evenementsPendantLeTransfert();
     void memeFichierPendantLeTransfert_data();
     void memeFichierPendantLeTransfert();
+    void corpsBorne_data();
+    void corpsBorne();
 
 private:
     DelaisTelechargement m_delaisAvant;
@@ -356,6 +358,37 @@ void TelechargerTest::memeFichierPendantLeTransfert()
         QCOMPARE(lire(chemin), QByteArray(5000, 'L'));
     else
         QVERIFY(!QFile::exists(chemin));
+}
+
+void TelechargerTest::corpsBorne_data()
+{
+    QTest::addColumn<qsizetype>("taille");
+    QTest::addColumn<bool>("reussi");
+    QTest::newRow("at the bound") << qsizetype(5000) << true;
+    QTest::newRow("a byte past it") << qsizetype(5001) << false;
+    QTest::newRow("a megabyte past it") << qsizetype(1024 * 1024) << false;
+}
+
+// A body longer than the caller's bound is refused on its announced length,
+// before a byte is written; an older file goes as on any failure.
+void TelechargerTest::corpsBorne()
+{
+    QFETCH(qsizetype, taille);
+    QFETCH(bool, reussi);
+    Fixture f;
+    ServeurHttp serveur;
+    const QByteArray corps(taille, 'b');
+    serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte(corps));
+    f.ecrire(QStringLiteral("ver.tmp"), Ancien);
+    qint64 ecrits = 0;
+    ObserverMorceaux([&](qsizetype n) { ecrits += n; });
+
+    const QString chemin = f.programme(QStringLiteral("ver.tmp"));
+    QCOMPARE(Telecharger(serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
+
+    QCOMPARE(ecrits, reussi ? taille : 0);
+    QCOMPARE(lire(chemin), reussi ? corps : QByteArray());
+    QCOMPARE(QFile::exists(chemin), reussi);
 }
 
 QTEST_MAIN(TelechargerTest)

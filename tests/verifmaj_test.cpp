@@ -2,6 +2,7 @@
 #include "game/Config.h"
 #include "game/Main.h"
 #include "net/Echec.h"
+#include "net/Telecharger.h"
 #include "net/VerifMaj.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
@@ -10,6 +11,7 @@
 #include "windows/Fenetre.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -217,6 +219,8 @@ void VerifmajTest::verification_data()
                                        << QStringList { "26" } << false;
     QTest::newRow("Update.cfg tenu ouvert") << "Update.cfg tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun
                                             << false;
+    // Held from the moment it is written: the check leaves it to its holder.
+    QTest::newRow("ver.tmp tenu ouvert") << "ver.tmp tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun << true;
     QTest::newRow("fichier de version absent") << "sans version" << v2004 << QByteArray("Ver=2.0.0.5") << false
                                                << QStringList { "27", "26" } << false;
 }
@@ -247,15 +251,32 @@ void VerifmajTest::verification()
     QProcess autre;
     if (mise == QLatin1String("Update.cfg tenu"))
         QVERIFY(Fixture::tenirOuvert(autre, fixture.programme(QStringLiteral("Update.cfg"))));
+    if (mise == QLatin1String("ver.tmp tenu")) {
+        // The download writes beside "ver.tmp" and renames onto it once
+        // complete: another process opens the file being written, through
+        // this process's descriptor, and so holds "ver.tmp" when it appears.
+        Fonctions::ObserverMorceaux([&](qsizetype) {
+            const QDir descripteurs(QStringLiteral("/proc/self/fd"));
+            for (const QFileInfo& fd : descripteurs.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+                if (autre.state() == QProcess::NotRunning && fd.symLinkTarget().startsWith(fixture.programme() + u'/')) {
+                    const QString lien = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd.fileName());
+                    QVERIFY(Fixture::tenirOuvert(autre, lien));
+                }
+            }
+        });
+    }
     PlateformeTest plateforme;
     attendreRapports(plateforme, rapports);
 
     QCOMPARE(Fonctions::VerifMaj(), plusRecente);
+    Fonctions::ObserverMorceaux({});
+    if (mise == QLatin1String("ver.tmp tenu"))
+        QVERIFY(autre.state() != QProcess::NotRunning);
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
     QCOMPARE(QFile::exists(fixture.programme(QStringLiteral("ver.tmp"))), verTmpReste);
     // Nothing is fetched unless the update files could be read.
-    const bool lus = mise.isEmpty() || mise == QLatin1String("404");
+    const bool lus = mise.isEmpty() || mise == QLatin1String("404") || mise == QLatin1String("ver.tmp tenu");
     QCOMPARE(serveur.requetes.size(), lus ? 1 : 0);
     if (autre.state() != QProcess::NotRunning) {
         autre.kill();

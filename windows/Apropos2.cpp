@@ -177,7 +177,12 @@ Apropos2::Apropos2(QWidget* parent)
     };
     auto lien = [&](const char* nom, QRect place, Qt::Alignment alignement, const QString& texte, qint16 id,
                     const QString& adresse) {
-        QLabel* label = etiquette(new Lien(texte, this, [id, adresse] { ouvrir(id, adresse); }), nom, place, 8.25,
+        QLabel* label = etiquette(new Lien(texte, this, [this, id, adresse] {
+            // A failure reports, and a report sent handles events: the
+            // window, this label and this very command must outlive it.
+            const Fenetre::Occupee occupee(this);
+            ouvrir(id, adresse);
+        }), nom, place, 8.25,
             alignement | Qt::AlignTop);
         QFont police = label->font();
         police.setUnderline(true);
@@ -229,6 +234,7 @@ QString Apropos2::LigneVersion(int majeure, int mineure, int revision)
 
 void Apropos2::Form_Load()
 {
+    const Fenetre::Occupee occupee(this);
     Garde(13, [this] {
         setWindowTitle(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - About"), QStringLiteral("Titre"))
             + QStringLiteral(" de Vobi v2"));

@@ -42,6 +42,7 @@ Regles1::Regles1(QWidget* parent)
 
 void Regles1::Form_Load()
 {
+    const Fenetre::Occupee occupee(this);
     Garde(20, [this] {
         const QString titre = TexteLangue(Section, QStringLiteral("Titre"));
         setWindowTitle(titre);
@@ -53,5 +54,6 @@ void Regles1::Form_Load()
 
 void Regles1::Command1_Click()
 {
+    const Fenetre::Occupee occupee(this);
     Garde(19, [this] { close(); });
 }

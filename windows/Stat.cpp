@@ -137,12 +137,17 @@ Stat::Stat(QWidget* parent)
 
 void Stat::Form_Load()
 {
-    Garde(22, [this] {
+    // A failed lookup reports, and the report's sending handles events: the
+    // window may be closed before the lookups are done.
+    const Fenetre::Occupee occupee(this);
+    Garde(22, [this, &occupee] {
         setWindowTitle(TexteLangue(Section, QStringLiteral("Titre")));
         m_command1->setText(TexteLangue(Section, QStringLiteral("BtnFermer")));
         Label(10)->setText(TexteLangue(Section, QStringLiteral("Total")));
         Label(8)->setText(TexteLangue(Section, QStringLiteral("Pourcent")));
         const QString theorie = TexteLangue(Section, QStringLiteral("Theorie"));
+        if (!occupee.chargee())
+            return;
         for (int k = 0; k <= 7; ++k) {
             const QString part = Statistiques::TextePart(Statistiques::PartTheorique(k));
             Text(10 + k)->setToolTip(theorie.isEmpty() ? part : theorie + QLatin1Char(' ') + part);
@@ -185,6 +190,7 @@ void Stat::nommerBoites()
 
 void Stat::Command1_Click()
 {
+    const Fenetre::Occupee occupee(this);
     Garde(21, [this] { close(); });
 }
 

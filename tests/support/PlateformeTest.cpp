@@ -47,7 +47,7 @@ Plateforme::Reponse PlateformeTest::boiteMessage(const QString& texte, const QSt
 void PlateformeTest::lancer(const QString& programme, Style style)
 {
     if (lancementImpossible)
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), programme);
+        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::nomFichier(programme));
     lancements.append({ programme, style });
 }
 

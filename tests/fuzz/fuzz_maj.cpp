@@ -1,0 +1,49 @@
+// Any answer of the update server, up to several MiB: the bytes make a
+// pattern and a count of its repeats. What the check reads of it is a
+// version or a failure, and the report of that failure stays short, on
+// seven lines, whatever the answer held.
+#include "game/Config.h"
+#include "net/Echec.h"
+#include "net/RapportErreur.h"
+#include "net/VerifMaj.h"
+#include "tests/fuzz/PlateformeMuette.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+constexpr qsizetype TailleMax = 8 * 1024 * 1024;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
+{
+    static PlateformeMuette plateforme;
+    // No Rapport.cfg: the report's address is empty, its query all the same.
+    static const bool dossier = (Fonctions::DefinirDossierProgramme(QStringLiteral("/vobi-fuzz-absent")), true);
+    Q_UNUSED(dossier);
+    if (taille < 2)
+        return 0;
+    const int repetitions = 1 + (donnees[0] | donnees[1] << 8);
+    const QByteArray motif(reinterpret_cast<const char*>(donnees) + 2, qsizetype(taille) - 2);
+    const QByteArray corps = motif.repeated(qMin<qsizetype>(repetitions, motif.isEmpty() ? 1 : TailleMax / motif.size()));
+
+    try {
+        const std::optional<QStringList> publiee = MiseAJour::VersionPubliee(MiseAJour::Texte(corps, QStringLiteral("ver.tmp")));
+        if (corps.size() > MiseAJour::TailleMaxFichier || (publiee && publiee->isEmpty()))
+            __builtin_trap();
+    } catch (const Echec& echec) {
+        if (echec.numero() != Erreurs::TypeIncompatible && echec.numero() != Erreurs::AppelIncorrect
+            && echec.numero() != Erreurs::EntreeSortie)
+            __builtin_trap();
+        // The description quotes an excerpt of the answer at most.
+        if (echec.description().size() > 2 * Erreurs::LongueurExtrait)
+            __builtin_trap();
+        const QString message = Fonctions::MessageRapport(26, echec);
+        if (message.size() > 1000 || message.count(QLatin1String("\r\n")) != 6 || message.count(u'\r') != 6
+            || message.count(u'\n') != 6)
+            __builtin_trap();
+        if (Fonctions::UrlRapport(26, echec).size() > 8000)
+            __builtin_trap();
+    }
+    return 0;
+}
