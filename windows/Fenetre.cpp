@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -20,6 +21,14 @@ void Fenetre::PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client
         | Qt::MSWindowsFixedSizeDialogHint);
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
     fenetre->setFixedSize(client);
+}
+
+void Fenetre::PreparerBouton(QPushButton* bouton)
+{
+    // Outside a dialog, an auto-default button takes Enter only while it has
+    // the focus; it is never pressed from another control.
+    bouton->setAutoDefault(true);
+    bouton->setDefault(false);
 }
 
 void Fenetre::Montrer(QWidget* fenetre)

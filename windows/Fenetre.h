@@ -2,6 +2,7 @@
 
 #include <QSize>
 
+class QPushButton;
 class QWidget;
 
 // What every window of the program shares.
@@ -13,6 +14,10 @@ void PeindreEnVert(QWidget* widget);
 // A secondary window: a fixed tool window with a close box only, no icon,
 // no task-bar entry, no owner, unloaded when closed.
 void PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client);
+
+// A push button that Enter presses when it has the focus, as Space does.
+// Only its own key: Enter in a text box presses nothing.
+void PreparerBouton(QPushButton* bouton);
 
 // Shows a window modeless, centred on the screen the first time, and brings
 // it to the front.

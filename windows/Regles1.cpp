@@ -23,6 +23,7 @@ Regles1::Regles1(QWidget* parent)
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Geometrie::Rect(1853, 2640, 975, 375));
+    Fenetre::PreparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Regles1::Command1_Click);
 
     // Editable on purpose: what the player types is simply never saved.

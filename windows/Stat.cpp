@@ -99,6 +99,7 @@ Stat::Stat(QWidget* parent)
     m_command1 = new QPushButton(this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(Geometrie::Rect(120, 360, 855, 375));
+    Fenetre::PreparerBouton(m_command1);
     connect(m_command1, &QPushButton::clicked, this, &Stat::Command1_Click);
 
     auto etiquette = [this](int n, int gauche, int haut, Qt::Alignment alignement) {
