@@ -85,6 +85,7 @@ Main::Main(QWidget* parent)
 
     construireMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Fenetre::RendreLisible(this);
 }
 
 Main::~Main() = default;

@@ -37,6 +37,7 @@ Regles1::Regles1(QWidget* parent)
 
     setTabOrder(Command1, Text1);
     Command1->setFocus();
+    Fenetre::RendreLisible(this);
 
     Form_Load();
 }
@@ -48,6 +49,7 @@ void Regles1::Form_Load()
         setWindowTitle(titre);
         // The text box has no caption: it is named after the window.
         Text1->setAccessibleName(titre);
+        Fenetre::AjusterTextes(this);
         Text1->setPlainText(TexteLangue(Section, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
 }
