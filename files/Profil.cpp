@@ -49,7 +49,8 @@ bool memeNom(QByteArrayView octets, const QString& nom)
 // Hands the lines of a device to `traiter` until it answers true or the
 // bytes run out. LF, CR LF and a lone CR each end a line. A line longer than
 // LigneMax is cut there (its value is cut shorter anyway); past FichierMax
-// bytes the file is taken as ended, and the line the bound cuts is dropped.
+// bytes the file is taken as ended, and the line the bound cuts is dropped
+// unless it is cut already.
 template<typename Traiter>
 void lireLignes(QIODevice& source, Traiter traiter)
 {
@@ -80,8 +81,11 @@ void lireLignes(QIODevice& source, Traiter traiter)
                 ligne.append(c);
             }
         }
-        if (lus > Fonctions::FichierMax)
+        if (lus > Fonctions::FichierMax) {
+            if (ligne.size() >= Fonctions::LigneMax)
+                traiter(QByteArrayView(ligne));
             return;
+        }
     }
     if (!ligne.isEmpty())
         traiter(QByteArrayView(ligne));

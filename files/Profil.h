@@ -18,7 +18,8 @@ namespace Fonctions {
 QString LireIni(const QString& fichier, const QString& section, const QString& cle);
 
 // A line is read up to LigneMax bytes, the rest of it skipped; a file up to
-// FichierMax bytes, past which what is not found yet reads as missing. Both
+// FichierMax bytes, past which what is not found yet reads as missing (a
+// line that the bound cuts counts only if longer than LigneMax). Both
 // lie far beyond any real profile file (a value holds 1023 characters; the
 // language files hold a few kilobytes), so that a huge file costs little.
 inline constexpr qsizetype LigneMax = 4096;

@@ -188,6 +188,8 @@ int capturer(const QString& dossier, const QString& echelle)
 {
     QDir().mkpath(dossier);
     for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English") }) {
+        QLocale::setDefault(langue == QLatin1String("Francais") ? QLocale(QLocale::French, QLocale::France)
+                                                                : QLocale(QLocale::English, QLocale::UnitedStates));
         Fixture f;
         f.langue(langue);
         prendre(jeux[5]);
@@ -263,7 +265,7 @@ void LisibiliteTest::textesEntiers_data()
     // The desktop's default face, then the design's Windows faces and their
     // metric stand-ins where the machine has them.
     QStringList familles { QString() };
-    for (const char* nom : { "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Segoe UI", "DejaVu Sans", "Liberation Sans" }) {
+    for (const char* nom : { "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Segoe UI", "DejaVu Sans", "Liberation Sans", "Nimbus Sans" }) {
         if (QFontDatabase::hasFamily(QString::fromLatin1(nom)))
             familles.append(QString::fromLatin1(nom));
     }

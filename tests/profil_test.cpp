@@ -129,7 +129,7 @@ void ProfilTest::fichierAbsent()
 
 void ProfilTest::borneDuFichier_data()
 {
-    QTest::addColumn<QByteArray>("avant");
+    QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QString>("attendu");
     // Comment lines of n bytes in all, before the section and its key.
     auto commentaires = [](qint64 n) {
@@ -139,18 +139,21 @@ void ProfilTest::borneDuFichier_data()
             lignes += ligne;
         return lignes + QByteArray(n - lignes.size() - 2, ';') + "\r\n";
     };
-    const qint64 section = 12;  // "[S]\r\nk=v\r\n"
-    QTest::newRow("key ending at the bound") << commentaires(Fonctions::FichierMax - section) << "v";
-    QTest::newRow("key line crossing the bound") << commentaires(Fonctions::FichierMax - section + 5) << "";
-    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Fonctions::FichierMax, 'a') + "\r\n" << "";
+    const QByteArray section = "[S]\r\nk=v\r\n";
+    QTest::newRow("key ending at the bound") << commentaires(Fonctions::FichierMax - section.size()) + section << "v";
+    QTest::newRow("key line crossing the bound") << commentaires(Fonctions::FichierMax - section.size() + 5) + section << "";
+    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Fonctions::FichierMax, 'a') + "\r\n" + section << "";
+    // Its value is cut to 1023 characters whatever follows.
+    QTest::newRow("a long value crossing the bound")
+        << "[S]\r\nk=" + QByteArray(2 * Fonctions::FichierMax, 'a') + "\r\n" << QString(1023, QLatin1Char('a'));
 }
 
 void ProfilTest::borneDuFichier()
 {
-    QFETCH(QByteArray, avant);
+    QFETCH(QByteArray, contenu);
     QFETCH(QString, attendu);
     Fixture fixture;
-    fixture.ecrire(QStringLiteral("f.ini"), avant + "[S]\r\nk=v\r\n");
+    fixture.ecrire(QStringLiteral("f.ini"), contenu);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), QStringLiteral("S"), QStringLiteral("k")), attendu);
 }
 
