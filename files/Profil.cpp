@@ -4,7 +4,9 @@
 #include "game/Config.h"
 #include "net/RapportErreur.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -12,7 +14,7 @@ constexpr qsizetype LongueurMax = 1023;
 
 bool estBlanc(char c)
 {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
 
 QByteArrayView sansBlancs(QByteArrayView v)
@@ -24,6 +26,18 @@ QByteArrayView sansBlancs(QByteArrayView v)
     return v;
 }
 
+QString sansBlancs(const QString& nom)
+{
+    auto blanc = [](QChar c) { return c.unicode() < 0x80 && estBlanc(char(c.unicode())); };
+    qsizetype debut = 0;
+    qsizetype fin = nom.size();
+    while (debut < fin && blanc(nom[debut]))
+        ++debut;
+    while (fin > debut && blanc(nom[fin - 1]))
+        --fin;
+    return nom.sliced(debut, fin - debut);
+}
+
 bool memeNom(QByteArrayView octets, const QString& nom)
 {
     // Cheap refusal before decoding: names differ in length in most lines.
@@ -32,59 +46,108 @@ bool memeNom(QByteArrayView octets, const QString& nom)
     return QString::compare(Cp1252::decoder(octets), nom, Qt::CaseInsensitive) == 0;
 }
 
+// Hands the lines of a device to `traiter` until it answers true or the
+// bytes run out. LF, CR LF and a lone CR each end a line. A line longer than
+// LigneMax is cut there (its value is cut shorter anyway); past FichierMax
+// bytes the file is taken as ended, and the line the bound cuts is dropped
+// unless it is cut already.
+template<typename Traiter>
+void lireLignes(QIODevice& source, Traiter traiter)
+{
+    QByteArray ligne;
+    ligne.reserve(Fonctions::LigneMax);
+    bool apresCr = false;
+    qint64 lus = 0;
+    char morceau[16384];
+    for (;;) {
+        // One byte beyond the bound tells whether the file goes on.
+        const qint64 n = source.read(morceau, qMin<qint64>(sizeof morceau, Fonctions::FichierMax + 1 - lus));
+        if (n <= 0)
+            break;
+        const qint64 gardes = qMin(n, Fonctions::FichierMax - lus);
+        lus += n;
+        for (qint64 i = 0; i < gardes; ++i) {
+            const char c = morceau[i];
+            if (c == '\n' && apresCr) {
+                apresCr = false;
+                continue;
+            }
+            apresCr = c == '\r';
+            if (c == '\n' || c == '\r') {
+                if (traiter(QByteArrayView(ligne)))
+                    return;
+                ligne.clear();
+            } else if (ligne.size() < Fonctions::LigneMax) {
+                ligne.append(c);
+            }
+        }
+        if (lus > Fonctions::FichierMax) {
+            if (ligne.size() >= Fonctions::LigneMax)
+                traiter(QByteArrayView(ligne));
+            return;
+        }
+    }
+    if (!ligne.isEmpty())
+        traiter(QByteArrayView(ligne));
+}
+
 } // namespace
 
-QString Fonctions::ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle)
+QString Fonctions::ChercherIni(QIODevice& source, const QString& sectionDemandee, const QString& cleDemandee)
 {
+    const QString section = sansBlancs(sectionDemandee);
+    const QString cle = sansBlancs(cleDemandee);
     bool dansSection = false;
-    qsizetype debut = 0;
-    const qsizetype fin = contenu.size();
-    while (debut < fin) {
-        qsizetype finLigne = contenu.indexOf('\n', debut);
-        if (finLigne < 0)
-            finLigne = fin;
-        QByteArrayView ligne(contenu.constData() + debut, finLigne - debut);
-        debut = finLigne + 1;
-        if (ligne.endsWith('\r'))
-            ligne.chop(1);
+    QString valeur;
+    lireLignes(source, [&](QByteArrayView ligne) {
         ligne = sansBlancs(ligne);
-        if (ligne.isEmpty())
-            continue;
+        if (ligne.isEmpty() || ligne.front() == ';')
+            return false;
 
         if (ligne.front() == '[') {
             qsizetype fermante = ligne.indexOf(']');
             QByteArrayView nom = ligne.sliced(1, (fermante < 0 ? ligne.size() : fermante) - 1);
             if (dansSection)
-                return {};  // only the first section of that name is searched
+                return true;  // only the first section of that name is searched
             dansSection = memeNom(sansBlancs(nom), section);
-            continue;
+            return false;
         }
         if (!dansSection)
-            continue;
+            return false;
 
         const qsizetype egal = ligne.indexOf('=');
         if (egal < 0 || !memeNom(sansBlancs(ligne.first(egal)), cle))
-            continue;
+            return false;
 
-        QByteArrayView valeur = sansBlancs(ligne.sliced(egal + 1));
-        if (valeur.size() >= 2 && (valeur.front() == '"' || valeur.front() == '\'')
-            && valeur.back() == valeur.front())
-            valeur = valeur.sliced(1, valeur.size() - 2);
-        return Cp1252::decoder(valeur.first(qMin(valeur.size(), LongueurMax)));
-    }
-    return {};
+        QByteArrayView v = sansBlancs(ligne.sliced(egal + 1));
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.sliced(1, v.size() - 2);
+        valeur = Cp1252::decoder(v.first(qMin(v.size(), LongueurMax)));
+        return true;
+    });
+    return valeur;
+}
+
+QString Fonctions::ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle)
+{
+    QBuffer tampon;
+    tampon.setData(contenu);
+    tampon.open(QIODevice::ReadOnly);
+    return ChercherIni(tampon, section, cle);
 }
 
 QString Fonctions::LireIni(const QString& fichier, const QString& section, const QString& cle)
 {
     QString valeur;
     Garde(23, [&] {
-        if (fichier.isEmpty())
+        // Only ordinary files: opening a pipe would wait for a writer, and a
+        // device may never end.
+        if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
             return;
         QFile f(fichier);
         if (!f.open(QIODevice::ReadOnly))
             return;  // a missing or unreadable file reads as empty
-        valeur = ChercherIni(f.readAll(), section, cle);
+        valeur = ChercherIni(f, section, cle);
     });
     return valeur;
 }

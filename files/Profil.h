@@ -3,16 +3,30 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace Fonctions {
 
 // One value of a profile file, by section and key; the empty text when the
 // file, the section or the key is missing. Sections and keys match without
-// regard to letter case; blanks around keys and values and one matching pair
-// of quotes around a value are dropped; a value is cut to 1023 characters.
-// The file is read anew at every call and decoded from Windows-1252.
+// regard to letter case; blanks (space, tab, vertical tab, form feed) around
+// them, around the names asked for and around values, and one matching pair
+// of quotes around a value, are dropped; a value is cut to 1023 characters.
+// LF, CR LF and a lone CR end a line; a line starting with ";" is a comment.
+// The file is read anew at every call and decoded from Windows-1252; only
+// ordinary files are read.
 QString LireIni(const QString& fichier, const QString& section, const QString& cle);
 
+// A line is read up to LigneMax bytes, the rest of it skipped; a file up to
+// FichierMax bytes, past which what is not found yet reads as missing (a
+// line that the bound cuts counts only if longer than LigneMax). Both
+// lie far beyond any real profile file (a value holds 1023 characters; the
+// language files hold a few kilobytes), so that a huge file costs little.
+inline constexpr qsizetype LigneMax = 4096;
+inline constexpr qint64 FichierMax = 1024 * 1024;
+
 // The lookup itself, on a profile file's bytes.
+QString ChercherIni(QIODevice& source, const QString& section, const QString& cle);
 QString ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle);
 
 // Every "%CRLF%" of a text turned into CR LF.

@@ -2,8 +2,8 @@
 
 // The maker's addresses that the program opens.
 namespace Adresses {
-inline constexpr const char* SiteSociete = "http://www.vrel.fr/";
-inline constexpr const char* SiteProduit = "http://vobi.vrel.fr/";
+inline constexpr const char* SiteSociete = "https://www.vrel.fr/";
+inline constexpr const char* SiteProduit = "https://vobi.vrel.fr/";
 inline constexpr const char* Email = "vobi@vrel.fr";
-inline constexpr const char* Don = "http://don.vrel.fr/";
+inline constexpr const char* Don = "https://don.vrel.fr/";
 }

@@ -76,8 +76,7 @@ Main::Main(QWidget* parent)
     Command1 = new QPushButton(client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Geometrie::Rect(1320, 960, 1815, 375));
-    Command1->setAutoDefault(false);
-    Command1->setDefault(false);
+    Fenetre::PreparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Main::Command1_Click);
 
     for (int i = 0; i < 6; ++i)
@@ -86,6 +85,7 @@ Main::Main(QWidget* parent)
 
     construireMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Fenetre::RendreLisible(this);
 }
 
 Main::~Main() = default;

@@ -3,6 +3,7 @@
 
 #include "files/Profil.h"
 #include "net/RapportErreur.h"
+#include "windows/Fenetre.h"
 
 #include <QAction>
 #include <QLabel>
@@ -58,7 +59,9 @@ void Main::AppLangue()
         for (int i = 0; i < 7; ++i) {
             Text1(7 + i)->setText(texte(QStringLiteral("Resultat%1").arg(i + 1)));
             Text1(7 + i)->setAccessibleName(QStringLiteral("%1 %2").arg(resultat).arg(i + 1).trimmed());
+            Fenetre::Ajuster(Text1(7 + i), { Text1(7 + i)->text(), QStringLiteral("49") });
         }
+        Fenetre::AjusterTextes(this);
 
         titrer(Fichiers, texte(QStringLiteral("MenuFichiers")));
         titrer(Options, texte(QStringLiteral("MenuOptions")));

@@ -41,6 +41,7 @@ Langueform::Langueform(Main& principale, QWidget* parent)
     // The selection, not the current item: a list that gains the focus makes
     // its first entry current without anyone having picked it.
     connect(List1, &QListWidget::itemSelectionChanged, this, &Langueform::List1_Click);
+    Fenetre::RendreLisible(this);
 
     Form_Load();
 }
@@ -54,6 +55,7 @@ void Langueform::Form_Load()
         Label1->setText(invite);
         // The label over the list says what the list is for.
         List1->setAccessibleName(invite);
+        Fenetre::AjusterTextes(this);
         List1->clear();
 
         const QString dossier = DossierProgramme() + QStringLiteral("/Langues");

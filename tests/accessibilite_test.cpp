@@ -214,7 +214,10 @@ private slots:
     void nomsSuiventLaLangue();
     void touchesDAccesDistinctes_data();
     void touchesDAccesDistinctes();
+    void tirageAuClavier_data();
     void tirageAuClavier();
+    void fermerAuClavier_data();
+    void fermerAuClavier();
     void menusAuClavier_data();
     void menusAuClavier();
     void boitesAuClavier_data();
@@ -342,10 +345,19 @@ void AccessibiliteTest::touchesDAccesDistinctes()
     }
 }
 
+void AccessibiliteTest::tirageAuClavier_data()
+{
+    QTest::addColumn<int>("cle");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
 // Focus starts in the first pick; Tab walks the seven picks, then the draw
-// button, which Space presses.
+// button, which Space or Enter presses. Enter in a pick draws nothing.
 void AccessibiliteTest::tirageAuClavier()
 {
+    QFETCH(int, cle);
     Fixture f;
     f.langue(QStringLiteral("English"));
     PlateformeTest p;
@@ -358,15 +370,50 @@ void AccessibiliteTest::tirageAuClavier()
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(QApplication::focusWidget(), m.Text1(i));
         QTest::keyClicks(m.Text1(i), QString::number(i + 1));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    QCOMPARE(static_cast<int>(Config.TirageTotal), 0);
     QCOMPARE(QApplication::focusWidget(), m.Command1);
     p.attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Reponse::Ok);
-    QTest::keyClick(m.Command1, Qt::Key_Space);
+    QTest::keyClick(m.Command1, static_cast<Qt::Key>(cle));
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(static_cast<int>(Config.TirageTotal), 1);
     QVERIFY(m.Text1(7)->text().toInt() > 0);
+    m.close();
+}
+
+void AccessibiliteTest::fermerAuClavier_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    QTest::addColumn<int>("cle");
+    for (const char* fenetre : { "Stat", "Regles1" }) {
+        QTest::addRow("%s, Return", fenetre) << fenetre << int(Qt::Key_Return);
+        QTest::addRow("%s, keypad Enter", fenetre) << fenetre << int(Qt::Key_Enter);
+        QTest::addRow("%s, Space", fenetre) << fenetre << int(Qt::Key_Space);
+    }
+}
+
+// The statistics window's close button and the rules window's OK take Enter
+// as Space when they have the focus.
+void AccessibiliteTest::fermerAuClavier()
+{
+    QFETCH(QString, fenetre);
+    QFETCH(int, cle);
+    Fixture f;
+    PlateformeTest p;
+    Main m;
+    m.AppLangue();
+    const Ouvertes o = ouvrirTout(m);
+    QWidget* w = fenetre == QLatin1String("Stat") ? static_cast<QWidget*>(o.stat) : o.regles;
+    auto* bouton = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+    Fenetre::Montrer(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    bouton->setFocus();
+    QTest::keyClick(bouton, static_cast<Qt::Key>(cle));
+    QTRY_VERIFY(!w->isVisible());
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     m.close();
 }
 

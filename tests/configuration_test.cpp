@@ -36,7 +36,7 @@ QByteArray fichier(const QByteArray& lignes)
 {
     return "# Vobi v2. Configuration & Stat File\r\n"
            "# Copyright (c) 2026 Vrel Interactives\r\n"
-           "# http://www.vrel.fr/\r\n"
+           "# https://www.vrel.fr/\r\n"
            "#\r\n"
            "# please do not edit.\r\n"
            "\r\n"

@@ -359,12 +359,15 @@ void FaultsTest::fichierDeLangue_data()
     QTest::newRow("binary") << binaire(64 * 1024) << false << QString() << QString() << QString();
     QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QString() << QString() << QString();
     QTest::newRow("a folder") << QByteArray() << true << QString() << QString() << QString();
-    QTest::newRow("10 MB long, the texts at its end")
-        << remplissage(10 * Mo) + francais() << false << tirer << vosNumeros << statistiques;
-    QTest::newRow("a value of a megabyte, cut")
-        << francaisAvec("Tirer", QByteArray(Mo, 'x')) << false << QString(1023, QLatin1Char('x')) << vosNumeros << statistiques;
-    QTest::newRow("a line of a megabyte without a key")
-        << "[Vrel - Vobi - Main]\r\n" + QByteArray(Mo, 'y') + "\r\nTirer=ok\r\n" << false << QStringLiteral("ok")
+    // Past the reading bound of a megabyte nothing is found.
+    QTest::newRow("half a megabyte long, the texts at its end")
+        << remplissage(Mo / 2) + francais() << false << tirer << vosNumeros << statistiques;
+    QTest::newRow("10 MB long, the texts past the bound")
+        << remplissage(10 * Mo) + francais() << false << QString() << QString() << QString();
+    QTest::newRow("a value of a megabyte, cut, the texts after it past the bound")
+        << francaisAvec("Tirer", QByteArray(Mo, 'x')) << false << QString(1023, QLatin1Char('x')) << vosNumeros << QString();
+    QTest::newRow("a line of half a megabyte without a key")
+        << "[Vrel - Vobi - Main]\r\n" + QByteArray(Mo / 2, 'y') + "\r\nTirer=ok\r\n" << false << QStringLiteral("ok")
         << QString() << QString();
 }
 
@@ -440,7 +443,7 @@ void FaultsTest::fichierDeReglages_data()
     QTest::addColumn<qint16>("total");
 
     QByteArray langueLongue = reglagesValides();
-    langueLongue.replace("Langue=Francais", "Langue=" + QByteArray(Mo, 'x'));
+    langueLongue.replace("Langue=Francais", "Langue=" + QByteArray(Mo / 2, 'x'));
     QByteArray totalLong = reglagesValides();
     totalLong.replace("TirageTotal=5", "TirageTotal=" + QByteArray(Mo, '9'));
 
@@ -449,9 +452,13 @@ void FaultsTest::fichierDeReglages_data()
     QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QList<int> { 3 } << qint16(0);
     QTest::newRow("a count of a megabyte") << totalLong << false << QList<int> { 3 } << qint16(0);
     // One that loads is written back whole, in the program's layout.
-    QTest::newRow("10 MB long, the values at its end") << remplissage(10 * Mo) + reglagesValides() << false << QList<int> {}
-                                                       << qint16(5);
-    QTest::newRow("a language name of a megabyte, cut") << langueLongue << false << QList<int> {} << qint16(5);
+    QTest::newRow("half a megabyte long, the values at its end")
+        << remplissage(Mo / 2) + reglagesValides() << false << QList<int> {} << qint16(5);
+    QTest::newRow("a language name of half a megabyte, cut") << langueLongue << false << QList<int> {} << qint16(5);
+    // Past the reading bound of a megabyte, the values read as missing: the
+    // file does not load, as one that holds none.
+    QTest::newRow("10 MB long, the values past the bound")
+        << remplissage(10 * Mo) + reglagesValides() << false << QList<int> { 3 } << qint16(0);
     // A folder is no file: the defaults, then the write fails at shut-down (ID 5).
     QTest::newRow("a folder") << QByteArray() << true << QList<int> { 5 } << qint16(0);
 }

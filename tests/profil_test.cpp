@@ -3,7 +3,17 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 class ProfilTest : public QObject {
     Q_OBJECT
@@ -11,6 +21,9 @@ private slots:
     void lecture_data();
     void lecture();
     void fichierAbsent();
+    void borneDuFichier_data();
+    void borneDuFichier();
+    void fichiersSpeciaux();
     void crlf_data();
     void crlf();
 };
@@ -55,12 +68,29 @@ void ProfilTest::lecture_data()
     QTest::newRow("quotes that do not pair stay") << section("Titre=\"x'\r\n") << "S" << "Titre" << "\"x'";
     QTest::newRow("a lone quote stays") << section("Titre=\"\r\n") << "S" << "Titre" << "\"";
     QTest::newRow("commented key never matches") << section(";Titre=x\r\n#Titre=y\r\n") << "S" << "Titre" << "";
+    QTest::newRow("a comment after blanks hides its key")
+        << section(" \t;Titre=x\r\n") << "S" << ";Titre" << "";
+    QTest::newRow("a commented section opens nothing")
+        << QByteArray(";[S]\r\nk=v\r\n") << "S" << "k" << "";
+    QTest::newRow("a commented section does not close the one before")
+        << QByteArray("[S]\r\n;[T]\r\nk=v\r\n") << "S" << "k" << "v";
     QTest::newRow("line without equals sign") << section("Titre\r\n") << "S" << "Titre" << "";
     QTest::newRow("first of two keys") << section("k=1\r\nk=2\r\n") << "S" << "k" << "1";
     QTest::newRow("lone LF line ends") << QByteArray("[S]\nk=v\n") << "S" << "k" << "v";
+    QTest::newRow("lone CR line ends") << QByteArray("[T]\rk=t\r[S]\rk=v\r") << "S" << "k" << "v";
+    QTest::newRow("CR, LF and CR LF mixed")
+        << QByteArray("[T]\r\nk=t\n\r[S]\ra=1\r\n\r\nk=v") << "S" << "k" << "v";
+    QTest::newRow("vertical tab and form feed are blanks")
+        << QByteArray("\v[\fS\v]\f\r\n\f k\v=\t\vv\f\v\r\n") << "S" << "k" << "v";
+    QTest::newRow("blanks around the names asked for") << section("k=v\r\n") << " \tS\v\f" << "\fk " << "v";
     QTest::newRow("last line without line end") << QByteArray("[S]\r\nk=v") << "S" << "k" << "v";
     QTest::newRow("value cut to 1023 characters")
         << section("k=" + QByteArray(1030, 'a') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('a'));
+    QTest::newRow("value on a line past the line bound, cut")
+        << section("k=" + QByteArray(3 * Fonctions::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "k"
+        << QString(1023, QLatin1Char('a'));
+    QTest::newRow("the line after a line past the bound")
+        << section("k=" + QByteArray(3 * Fonctions::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "j" << "suite";
     QTest::newRow("value of exactly 1023 characters")
         << section("k=" + QByteArray(1023, 'b') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('b'));
     QTest::newRow("Windows-1252 bytes, 0x80 to 0x9F included")
@@ -95,6 +125,64 @@ void ProfilTest::fichierAbsent()
     QVERIFY(Fonctions::FichierLangue.isEmpty());
     QCOMPARE(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("Tirer")), QString());
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+}
+
+void ProfilTest::borneDuFichier_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("attendu");
+    // Comment lines of n bytes in all, before the section and its key.
+    auto commentaires = [](qint64 n) {
+        const QByteArray ligne = "; " + QByteArray(60, 'x') + "\r\n";
+        QByteArray lignes;
+        while (lignes.size() + ligne.size() + 3 <= n)
+            lignes += ligne;
+        return lignes + QByteArray(n - lignes.size() - 2, ';') + "\r\n";
+    };
+    const QByteArray section = "[S]\r\nk=v\r\n";
+    QTest::newRow("key ending at the bound") << commentaires(Fonctions::FichierMax - section.size()) + section << "v";
+    QTest::newRow("key line crossing the bound") << commentaires(Fonctions::FichierMax - section.size() + 5) + section << "";
+    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Fonctions::FichierMax, 'a') + "\r\n" + section << "";
+    // Its value is cut to 1023 characters whatever follows.
+    QTest::newRow("a long value crossing the bound")
+        << "[S]\r\nk=" + QByteArray(2 * Fonctions::FichierMax, 'a') + "\r\n" << QString(1023, QLatin1Char('a'));
+}
+
+void ProfilTest::borneDuFichier()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, attendu);
+    Fixture fixture;
+    fixture.ecrire(QStringLiteral("f.ini"), contenu);
+    QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), QStringLiteral("S"), QStringLiteral("k")), attendu);
+}
+
+void ProfilTest::fichiersSpeciaux()
+{
+#ifdef Q_OS_UNIX
+    PlateformeTest plateforme;
+    QCOMPARE(Fonctions::LireIni(QStringLiteral("/dev/zero"), QStringLiteral("S"), QStringLiteral("k")), QString());
+
+    // A pipe whose writer stays: a reader that opened it would wait for ever,
+    // so the lookup runs aside and the writer leaves if it takes too long.
+    Fixture fixture;
+    const QByteArray tube = QFile::encodeName(fixture.programme(QStringLiteral("tube.ini")));
+    QCOMPARE(::mkfifo(tube.constData(), 0600), 0);
+    const int ecrivain = ::open(tube.constData(), O_RDWR);
+    QVERIFY(ecrivain >= 0);
+    const QByteArray contenu = "[S]\nk=v\n";
+    QCOMPARE(::write(ecrivain, contenu.constData(), size_t(contenu.size())), ssize_t(contenu.size()));
+    auto lecture = std::async(std::launch::async, [&] {
+        return Fonctions::LireIni(QFile::decodeName(tube), QStringLiteral("S"), QStringLiteral("k"));
+    });
+    const bool fini = lecture.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    ::close(ecrivain);
+    QVERIFY2(fini, "the lookup waited on a pipe");
+    QCOMPARE(lecture.get(), QString());
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+#else
+    QSKIP("pipes and devices of a POSIX system");
+#endif
 }
 
 void ProfilTest::crlf_data()

@@ -348,7 +348,7 @@ void RapportTest::rapportLivreParLaConfiguration()
 {
     Fixture f;
     const QString url = UrlRapport(4, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
-    QVERIFY2(url.startsWith(QLatin1String("http://www.vrel.fr/bug.php?acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B06%3Cbr")), qPrintable(url));
+    QVERIFY2(url.startsWith(QLatin1String("https://www.vrel.fr/bug.php?acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B06%3Cbr")), qPrintable(url));
 }
 
 // A draw that overflows TirageTotal is reported by the draw's guard.

@@ -1,4 +1,5 @@
 #include "files/Profil.h"
+#include "game/Adresses.h"
 #include "game/Config.h"
 #include "game/Main.h"
 #include "net/Echec.h"
@@ -59,6 +60,7 @@ private slots:
     void demarrage();
     void menuMiseAJour_data();
     void menuMiseAJour();
+    void adressesLivrees();
     void cleanup();
 };
 
@@ -66,6 +68,17 @@ void VerifmajTest::cleanup()
 {
     const QStringList ouvertes = Fenetres::fermerToutes();
     QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
+}
+
+// The update answer decides whether a program is started: the shipped
+// addresses are all fetched or opened over https.
+void VerifmajTest::adressesLivrees()
+{
+    QFile cfg(Fixture::dossierSource() + QStringLiteral("/Update.cfg"));
+    QVERIFY(cfg.open(QIODevice::ReadOnly));
+    QVERIFY(LireReglages(QString::fromLatin1(cfg.readAll())).url.startsWith(QLatin1String("https://")));
+    for (const char* adresse : { Adresses::SiteSociete, Adresses::SiteProduit, Adresses::Don })
+        QVERIFY2(QByteArray(adresse).startsWith("https://"), adresse);
 }
 
 void VerifmajTest::lignes_data()

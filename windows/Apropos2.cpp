@@ -223,6 +223,7 @@ Apropos2::Apropos2(QWidget* parent)
     Label14 = lien("Label14", Geometrie::Rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), 15,
         QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email));
     Label14->setAccessibleDescription(QString::fromLatin1(Adresses::Email));
+    Fenetre::RendreLisible(this);
 
     Form_Load();
 }
@@ -245,5 +246,6 @@ void Apropos2::Form_Load()
             QString::fromUtf8(Metadonnees::Societe),
             QString::fromUtf8(Metadonnees::Copyright),
         }.join(u'\n'));
+        Fenetre::AjusterTextes(this);
     });
 }

@@ -1,10 +1,20 @@
 #include "windows/Fenetre.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QWidget>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -74,6 +84,155 @@ void Fenetre::PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
     fenetre->setFixedSize(client);
     new Gardien(fenetre);
+}
+
+void Fenetre::PreparerBouton(QPushButton* bouton)
+{
+    // Outside a dialog, an auto-default button takes Enter only while it has
+    // the focus; it is never pressed from another control.
+    bouton->setAutoDefault(true);
+    bouton->setDefault(false);
+}
+
+qreal Fenetre::LargeurDuTexte(const QWidget* controle)
+{
+    if (const auto* boite = qobject_cast<const QLineEdit*>(controle)) {
+        QStyleOptionFrame option;
+        option.initFrom(boite);
+        option.rect = boite->rect();
+        option.lineWidth = boite->hasFrame() ? boite->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, boite) : 0;
+        const QRect r = boite->style()->subElementRect(QStyle::SE_LineEditContents, &option, boite)
+                            .marginsRemoved(boite->textMargins());
+        return r.width() - 2 * 2;  // the box's own margin on each side
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(controle))
+        return label->contentsRect().width() - 2 * qMax(0, label->indent()) - 2 * label->margin();
+    if (const auto* bouton = qobject_cast<const QPushButton*>(controle)) {
+        QStyleOptionButton option;
+        option.initFrom(bouton);
+        option.rect = bouton->rect();
+        return bouton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, bouton).width();
+    }
+    return controle->contentsRect().width();
+}
+
+QFont Fenetre::PoliceQuiTient(const QWidget* controle, const QFont& police, const QStringList& textes)
+{
+    const qreal largeur = LargeurDuTexte(controle);
+    auto tient = [&](const QFont& essai) {
+        const QFontMetricsF mesure(essai, controle);
+        for (const QString& texte : textes)
+            if (std::ceil(mesure.horizontalAdvance(texte)) > largeur)
+                return false;
+        return true;
+    };
+    if (tient(police))
+        return police;
+    const qreal design = police.pointSizeF() > 0 ? police.pointSizeF() : 8;
+    QFont essai = police;
+    for (qreal points = design; points >= 6; points -= 0.5) {
+        essai.setPointSizeF(points);
+        essai.setStretch(police.stretch());
+        if (tient(essai))
+            return essai;
+        essai.setStretch(QFont::Condensed);
+        if (tient(essai))
+            return essai;
+    }
+    return essai;
+}
+
+void Fenetre::Ajuster(QWidget* controle, const QStringList& textes)
+{
+    static const char* const cle = "vobiPoliceDesign";
+    if (!controle->property(cle).isValid())
+        controle->setProperty(cle, controle->font());
+    controle->setFont(PoliceQuiTient(controle, controle->property(cle).value<QFont>(), textes));
+}
+
+void Fenetre::AjusterTextes(QWidget* fenetre)
+{
+    for (QLabel* label : fenetre->findChildren<QLabel*>()) {
+        if (!label->wordWrap() && !label->text().isEmpty())
+            Ajuster(label, { label->text() });
+    }
+    for (QPushButton* bouton : fenetre->findChildren<QPushButton*>())
+        Ajuster(bouton, { QString(bouton->text()).replace(QLatin1String("&&"), QLatin1String("\1")).remove(u'&').replace(u'\1', u'&') });
+}
+
+namespace {
+
+double luminance(const QColor& couleur)
+{
+    auto lineaire = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lineaire(couleur.redF()) + 0.7152 * lineaire(couleur.greenF()) + 0.0722 * lineaire(couleur.blueF());
+}
+
+double contraste(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QColor melange(const QColor& a, const QColor& b, double part)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * part), float(a.greenF() + (b.greenF() - a.greenF()) * part),
+        float(a.blueF() + (b.blueF() - a.blueF()) * part));
+}
+
+// Above the 4.5 to 1 that a reader needs: the anti-aliased strokes of small
+// type seldom reach their full colour.
+constexpr double ContrasteVise = 5;
+
+// The least change of `texte` toward black or white that reads on `fond`;
+// black or white themselves always give at least 4.58 to 1.
+QColor lisible(const QColor& texte, const QColor& fond)
+{
+    for (int pas = 1; pas <= 20; ++pas) {
+        for (const QColor& extreme : { QColor(Qt::black), QColor(Qt::white) }) {
+            const QColor essai = melange(texte, extreme, pas / 20.0);
+            if (contraste(essai, fond) >= ContrasteVise)
+                return essai;
+        }
+    }
+    return contraste(Qt::black, fond) > contraste(Qt::white, fond) ? Qt::black : Qt::white;
+}
+
+void corriger(QWidget* widget)
+{
+    static constexpr std::pair<QPalette::ColorRole, QPalette::ColorRole> paires[] = {
+        { QPalette::WindowText, QPalette::Window },
+        { QPalette::Text, QPalette::Base },
+        { QPalette::ButtonText, QPalette::Button },
+        { QPalette::HighlightedText, QPalette::Highlight },
+        { QPalette::ToolTipText, QPalette::ToolTipBase },
+    };
+    QPalette palette = widget->palette();
+    bool change = false;
+    for (QPalette::ColorGroup groupe : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        for (const auto& [texte, fond] : paires) {
+            if (contraste(palette.color(groupe, texte), palette.color(groupe, fond)) < 4.5) {
+                palette.setColor(groupe, texte, lisible(palette.color(groupe, texte), palette.color(groupe, fond)));
+                change = true;
+            }
+        }
+    }
+    if (change)
+        widget->setPalette(palette);
+}
+
+} // namespace
+
+void Fenetre::RendreLisible(QWidget* fenetre)
+{
+    corriger(fenetre);
+    // Parents first: a control without colours of its own takes them from
+    // its parent, already mended.
+    for (QWidget* controle : fenetre->findChildren<QWidget*>()) {
+        if (controle->testAttribute(Qt::WA_SetPalette))
+            corriger(controle);
+    }
 }
 
 void Fenetre::Montrer(QWidget* fenetre)

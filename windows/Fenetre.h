@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QPointer>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
+
+class QColor;
+class QPushButton;
 
 // What every window of the program shares.
 namespace Fenetre {
@@ -13,6 +18,35 @@ void PeindreEnVert(QWidget* widget);
 // A secondary window: a fixed tool window with a close box only, no icon,
 // no task-bar entry, no owner, unloaded when closed.
 void PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client);
+
+// A push button that Enter presses when it has the focus, as Space does.
+// Only its own key: Enter in a text box presses nothing.
+void PreparerBouton(QPushButton* bouton);
+
+// The width in pixels that a label, a one-line text box or a button gives
+// its text: the contents rectangle less the control's own margins.
+qreal LargeurDuTexte(const QWidget* controle);
+
+// The type in which each of `textes` fits the text width of `controle`: the
+// design's `police` when it fits, else the largest that does, trying at each
+// size from the design's down by half a point the face itself and then its
+// condensed form, down to 6 points. Every window fits its controls this way.
+QFont PoliceQuiTient(const QWidget* controle, const QFont& police, const QStringList& textes);
+
+// Gives `controle` the type that fits `textes`, from its design type (the
+// type it had at the first call).
+void Ajuster(QWidget* controle, const QStringList& textes);
+
+// Fits each one-line label and each button of a window to its current
+// text; called whenever the texts change.
+void AjusterTextes(QWidget* fenetre);
+
+// A contrast of at least 4.5 to 1 between each text colour and its
+// background (text on window, on base, on button, on highlight), in every
+// state, disabled included: a colour short of it is darkened or lightened,
+// keeping its hue, just enough. Applied to a window and to each of its
+// controls that has colours of its own, once they are set.
+void RendreLisible(QWidget* fenetre);
 
 // Shows a window modeless, centred on the screen the first time, and brings
 // it to the front.

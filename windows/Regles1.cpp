@@ -23,6 +23,7 @@ Regles1::Regles1(QWidget* parent)
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(Geometrie::Rect(1853, 2640, 975, 375));
+    Fenetre::PreparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Regles1::Command1_Click);
 
     // Editable on purpose: what the player types is simply never saved.
@@ -36,6 +37,7 @@ Regles1::Regles1(QWidget* parent)
 
     setTabOrder(Command1, Text1);
     Command1->setFocus();
+    Fenetre::RendreLisible(this);
 
     Form_Load();
 }
@@ -48,6 +50,7 @@ void Regles1::Form_Load()
         setWindowTitle(titre);
         // The text box has no caption: it is named after the window.
         Text1->setAccessibleName(titre);
+        Fenetre::AjusterTextes(this);
         Text1->setPlainText(TexteLangue(Section, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
 }

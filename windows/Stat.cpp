@@ -91,7 +91,7 @@ Stat::Stat(QWidget* parent)
 {
     Fenetre::PreparerSecondaire(this, "Stat", Geometrie::Taille(7710, 1590));
     Fenetre::PeindreEnVert(this);
-    // The design's 8-point type: the narrow boxes hold "66,67" only at that size.
+    // The design's 8-point type, which the boxes narrow to fit their figures.
     QFont police = font();
     police.setPointSize(8);
     setFont(police);
@@ -99,6 +99,7 @@ Stat::Stat(QWidget* parent)
     m_command1 = new QPushButton(this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(Geometrie::Rect(120, 360, 855, 375));
+    Fenetre::PreparerBouton(m_command1);
     connect(m_command1, &QPushButton::clicked, this, &Stat::Command1_Click);
 
     auto etiquette = [this](int n, int gauche, int haut, Qt::Alignment alignement) {
@@ -131,6 +132,15 @@ Stat::Stat(QWidget* parent)
         boite(1 + c, gaucheColonne(c), 600);
         boite(10 + c, gaucheColonne(c), 1080);
     }
+    // One type for every box, fitted to the widest figures: counts up to
+    // 32767 and percentages with two decimals, with either decimal sign.
+    const QFont figures = Fenetre::PoliceQuiTient(Text(1), police,
+        { QStringLiteral("32767"), QStringLiteral("00000"), QStringLiteral("88888"), QStringLiteral("100"),
+            QStringLiteral("99,99"), QStringLiteral("99.99"), QStringLiteral("88,88"), QStringLiteral("88.88"),
+            Statistiques::TextePourcent(1, 3) });
+    for (QLineEdit* t : m_texts)
+        t->setFont(figures);
+    Fenetre::RendreLisible(this);
 
     Form_Load();
 }
@@ -153,6 +163,7 @@ void Stat::Form_Load()
             Text(10 + k)->setToolTip(theorie.isEmpty() ? part : theorie + QLatin1Char(' ') + part);
         }
         nommerBoites();
+        Fenetre::AjusterTextes(this);
 
         for (int k = 1; k <= 7; ++k)
             Text(1 + k)->setText(QString::number(Config.TirageDe(k)));

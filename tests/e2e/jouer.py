@@ -300,7 +300,7 @@ class Programme:
 
 
 def attenduConfig(copyright_, langue, total, parCorrespondances):
-    lignes = ["# Vobi v2. Configuration & Stat File", "# " + copyright_, "# http://www.vrel.fr/",
+    lignes = ["# Vobi v2. Configuration & Stat File", "# " + copyright_, "# https://www.vrel.fr/",
               "#", "# please do not edit.", "", "[Vrel - Vobi v2.0 - Config]", "", "Langue=" + langue,
               "StatsAtStart=False", "UpdateAtStart=True", "", "[Vrel - Vobi v2.0 - Stats]",
               "TirageTotal=%d" % total]

@@ -1,0 +1,423 @@
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Main.h"
+#include "lang/Langueform.h"
+#include "platform/Plateforme.h"
+#include "tests/support/Fenetres.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+#include "windows/Apropos2.h"
+#include "windows/Fenetre.h"
+#include "windows/Regles1.h"
+#include "windows/Stat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace Fonctions;
+using Reponse = Plateforme::Reponse;
+
+namespace {
+
+// Counts of the statistics window: total, then draws with 1 to 7 matches.
+struct Comptes {
+    const char* nom;
+    qint16 total;
+    qint16 de[7];
+};
+
+constexpr Comptes jeux[] = {
+    { "no draw", 0, {} },
+    { "432 of 1234 without a match", 1234, { 500, 302 } },
+    { "32767 all with one match", 32767, { 32767 } },
+    { "99,99 and 0,01", 10000, { 9999 } },
+    { "thirds", 3, { 1, 1 } },
+    { "four-digit counts", 9999, { 4127, 1791, 1234, 1001, 1000, 99, 9 } },
+    { "every column five digits", 32767, { 10000, 10000, 10000, 1 } },
+};
+
+void prendre(const Comptes& c)
+{
+    Config.TirageTotal = c.total;
+    for (int k = 1; k <= 7; ++k)
+        Config.TirageDe(k) = c.de[k - 1];
+}
+
+// The five windows open at once.
+QList<QWidget*> ouvrir(Main& m)
+{
+    m.AppLangue();
+    Fenetre::Montrer(&m);
+    m.AfficherStat();
+    m.AfficherLangueform();
+    m.AfficherRegles();
+    m.AfficherApropos();
+    return { &m, Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
+        Fenetres::seule<Apropos2>() };
+}
+
+// The width a control gives its one line of text, from the style, as the
+// toolkit lays it out.
+qreal place(const QWidget* w)
+{
+    if (const auto* boite = qobject_cast<const QLineEdit*>(w)) {
+        QStyleOptionFrame option;
+        option.initFrom(boite);
+        option.rect = boite->rect();
+        option.lineWidth = boite->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, boite);
+        return boite->style()->subElementRect(QStyle::SE_LineEditContents, &option, boite)
+                   .marginsRemoved(boite->textMargins())
+                   .width()
+            - 4;
+    }
+    if (const auto* bouton = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(bouton);
+        option.rect = bouton->rect();
+        return bouton->style()->subElementRect(QStyle::SE_PushButtonContents, &option, bouton).width();
+    }
+    return w->contentsRect().width();
+}
+
+QString sansMnemonique(QString texte)
+{
+    return texte.replace(QLatin1String("&&"), QLatin1String("\1")).remove(u'&').replace(u'\1', u'&');
+}
+
+// Every text of the window that does not show whole, one line each.
+QStringList coupes(QWidget* fenetre, const QString& contexte)
+{
+    QStringList trouves;
+    auto verifier = [&](const QWidget* w, const QString& texte, qreal largeur) {
+        const qreal besoin = std::ceil(QFontMetricsF(w->font(), w).horizontalAdvance(texte));
+        if (besoin > largeur)
+            trouves.append(QStringLiteral("%1 %2/%3 \"%4\" in %5 (%6 %7pt): %8 > %9 px")
+                               .arg(contexte, fenetre->objectName(), w->objectName(), texte, w->font().family())
+                               .arg(w->font().stretch())
+                               .arg(w->font().pointSizeF())
+                               .arg(besoin)
+                               .arg(largeur));
+    };
+    for (QLabel* l : fenetre->findChildren<QLabel*>()) {
+        if (l->text().isEmpty())
+            continue;
+        if (l->wordWrap()) {
+            if (l->heightForWidth(l->contentsRect().width()) > l->contentsRect().height())
+                trouves.append(QStringLiteral("%1 %2/%3 wraps beyond its height").arg(contexte, fenetre->objectName(), l->objectName()));
+        } else {
+            for (const QString& ligne : l->text().split(u'\n'))
+                verifier(l, ligne, place(l));
+        }
+    }
+    for (QLineEdit* b : fenetre->findChildren<QLineEdit*>())
+        verifier(b, b->text(), place(b));
+    for (QPushButton* b : fenetre->findChildren<QPushButton*>())
+        verifier(b, sansMnemonique(b->text()), place(b));
+    for (QListWidget* liste : fenetre->findChildren<QListWidget*>())
+        for (int i = 0; i < liste->count(); ++i)
+            verifier(liste, liste->item(i)->text(), liste->visualItemRect(liste->item(i)).width());
+    return trouves;
+}
+
+// The child process at one scale: every window in both languages, the main
+// window's drawn boxes at their widest, the statistics window with each set
+// of counts under a French and an English locale. Prints what is cut, then
+// the number of windows measured.
+int mesurer(const QString& famille)
+{
+    if (!famille.isEmpty()) {
+        QFont police = QApplication::font();
+        police.setFamilies({ famille });
+        QApplication::setFont(police);
+    }
+    int mesures = 0;
+    for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English") }) {
+        for (const QLocale& locale : { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates) }) {
+            QLocale::setDefault(locale);
+            for (const Comptes& c : jeux) {
+                Fixture f;
+                f.langue(langue);
+                prendre(c);
+                PlateformeTest p;
+                Main m;
+                const QList<QWidget*> fenetres = ouvrir(m);
+                for (int i = 7; i < 14; ++i)
+                    m.Text1(i)->setText(QStringLiteral("49"));
+                const QString contexte = QStringLiteral("[%1, %2, %3]").arg(langue, locale.name(), QLatin1String(c.nom));
+                for (QWidget* fenetre : fenetres) {
+                    for (const QString& coupe : coupes(fenetre, contexte))
+                        std::printf("%s\n", qPrintable(coupe));
+                    ++mesures;
+                }
+                if (mesures == 5) {
+                    // The type each kind of control was given, for the log.
+                    for (QWidget* fenetre : fenetres)
+                        for (const QWidget* w : fenetre->findChildren<QWidget*>())
+                            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                                std::fprintf(stderr, "%s/%s: %s %gpt stretch %d\n", qPrintable(fenetre->objectName()),
+                                    qPrintable(w->objectName()), qPrintable(QFontInfo(w->font()).family()),
+                                    w->font().pointSizeF(), w->font().stretch());
+                }
+                m.close();
+                Fenetres::fermerToutes();
+            }
+        }
+    }
+    std::printf("windows %d\n", mesures);
+    return 0;
+}
+
+// The five windows in one language, the statistics with four-digit counts
+// and two-digit percentages, saved as pictures.
+int capturer(const QString& dossier, const QString& echelle)
+{
+    QDir().mkpath(dossier);
+    for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English") }) {
+        QLocale::setDefault(langue == QLatin1String("Francais") ? QLocale(QLocale::French, QLocale::France)
+                                                                : QLocale(QLocale::English, QLocale::UnitedStates));
+        Fixture f;
+        f.langue(langue);
+        prendre(jeux[5]);
+        PlateformeTest p;
+        Main m;
+        const QList<QWidget*> fenetres = ouvrir(m);
+        p.attendre(TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("TitreResult")), Reponse::Ok);
+        for (int i = 0; i < 7; ++i)
+            m.Text1(i)->setText(QString::number(7 * i + 3));
+        m.Command1_Click();
+        prendre(jeux[5]);
+        Fenetres::seule<Stat>()->Form_Load();
+        for (QWidget* fenetre : fenetres) {
+            if (!fenetre->grab().save(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, fenetre->objectName(), langue, echelle)))
+                return 1;
+        }
+        m.close();
+        Fenetres::fermerToutes();
+    }
+    return 0;
+}
+
+double luminance(QColor c)
+{
+    auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double contraste(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+QProcess* enfant(const QStringList& arguments, const QString& echelle)
+{
+    auto* p = new QProcess;
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), echelle);
+    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p->setProcessEnvironment(environnement);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(), arguments);
+    return p;
+}
+
+} // namespace
+
+class LisibiliteTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void textesEntiers_data();
+    void textesEntiers();
+    void contrasteDesCouleurs_data();
+    void contrasteDesCouleurs();
+    void tirageLisibleALEcran();
+    void captures_data();
+    void captures();
+};
+
+void LisibiliteTest::cleanup()
+{
+    const QStringList ouvertes = Fenetres::fermerToutes();
+    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
+}
+
+void LisibiliteTest::textesEntiers_data()
+{
+    QTest::addColumn<QString>("echelle");
+    QTest::addColumn<QString>("famille");
+    // The desktop's default face, then the design's Windows faces and their
+    // metric stand-ins where the machine has them.
+    QStringList familles { QString() };
+    for (const char* nom : { "MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Segoe UI", "DejaVu Sans", "Liberation Sans", "Nimbus Sans" }) {
+        if (QFontDatabase::hasFamily(QString::fromLatin1(nom)))
+            familles.append(QString::fromLatin1(nom));
+    }
+    for (const char* echelle : { "1", "1.5", "2" }) {
+        for (const QString& famille : familles)
+            QTest::addRow("scale %s, %s", echelle, famille.isEmpty() ? "default face" : qPrintable(famille)) << echelle << famille;
+    }
+}
+
+// Each text of the five windows, in each language and for each set of
+// counts, measured in the type the control shows it in against the room the
+// control gives it.
+void LisibiliteTest::textesEntiers()
+{
+    QFETCH(QString, echelle);
+    QFETCH(QString, famille);
+    std::unique_ptr<QProcess> p(enfant({ QStringLiteral("--mesurer"), famille }, echelle));
+    QVERIFY(p->waitForFinished(120000));
+    QCOMPARE(p->exitCode(), 0);
+    const QStringList lignes = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lignes.isEmpty());
+    QCOMPARE(lignes.last(), QStringLiteral("windows %1").arg(2 * 2 * std::size(jeux) * 5));
+    QVERIFY2(lignes.size() == 1, qPrintable(lignes.join(u'\n')));
+}
+
+void LisibiliteTest::contrasteDesCouleurs_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2" })
+        QTest::newRow(nom) << nom;
+}
+
+// Every control that shows text, in the colours in effect for its state, in
+// an active and an inactive window; the list's selected entry too.
+void LisibiliteTest::contrasteDesCouleurs()
+{
+    QFETCH(QString, fenetre);
+    Fixture f;
+    f.langue();
+    PlateformeTest p;
+    Main m;
+    QWidget* w = nullptr;
+    for (QWidget* ouverte : ouvrir(m))
+        if (ouverte->objectName() == fenetre)
+            w = ouverte;
+    QVERIFY(w);
+
+    QStringList faibles;
+    auto verifier = [&](const QWidget* c, QPalette::ColorRole texte, QPalette::ColorRole fond) {
+        for (QPalette::ColorGroup groupe : { QPalette::Active, QPalette::Inactive }) {
+            const QPalette::ColorGroup g = c->isEnabled() ? groupe : QPalette::Disabled;
+            const double r = contraste(c->palette().color(g, texte), c->palette().color(g, fond));
+            if (r < 4.5)
+                faibles.append(QStringLiteral("%1 %2 on %3: %4").arg(c->objectName(), c->palette().color(g, texte).name(),
+                    c->palette().color(g, fond).name()).arg(r, 0, 'f', 2));
+        }
+    };
+    int vus = 0;
+    for (const QWidget* c : w->findChildren<QWidget*>()) {
+        if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (qobject_cast<const QLabel*>(c) && qobject_cast<const QLabel*>(c)->pixmap().isNull())
+            verifier(c, c->foregroundRole(), QPalette::Window);
+        else if (qobject_cast<const QLineEdit*>(c) || c->inherits("QAbstractScrollArea"))
+            verifier(c, QPalette::Text, QPalette::Base);
+        else if (qobject_cast<const QPushButton*>(c))
+            verifier(c, QPalette::ButtonText, QPalette::Button);
+        else
+            continue;
+        if (qobject_cast<const QListWidget*>(c))
+            verifier(c, QPalette::HighlightedText, QPalette::Highlight);
+        ++vus;
+    }
+    m.close();
+    QVERIFY(vus > 0);
+    QVERIFY2(faibles.isEmpty(), qPrintable(faibles.join(u'\n')));
+}
+
+// The drawn numbers as the screen shows them: in each disabled box, the
+// pixel of the figure that stands out most from the box's background.
+void LisibiliteTest::tirageLisibleALEcran()
+{
+    Fixture f;
+    f.langue();
+    PlateformeTest p;
+    Main m;
+    m.AppLangue();
+    Fenetre::Montrer(&m);
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    for (int i = 0; i < 7; ++i)
+        m.Text1(i)->setText(QString::number(i + 1));
+    p.attendre(TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("TitreResult")), Reponse::Ok);
+    m.Command1_Click();
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+
+    const QImage image = m.grab().toImage();
+    const qreal ratio = image.devicePixelRatio();
+    for (int i = 7; i < 14; ++i) {
+        QLineEdit* boite = m.Text1(i);
+        QVERIFY(!boite->isEnabled());
+        QVERIFY(boite->text().toInt() >= 1);
+        const QRect r(boite->mapTo(&m, QPoint(0, 0)) * ratio, boite->size() * ratio);
+        // Inside the frame: the background at the left edge, the figure centred.
+        const QRect dedans = r.adjusted(int(3 * ratio), int(3 * ratio), -int(3 * ratio), -int(3 * ratio));
+        const QColor fond = image.pixelColor(dedans.left(), dedans.center().y());
+        double meilleur = 1;
+        for (int y = dedans.top(); y <= dedans.bottom(); ++y)
+            for (int x = dedans.left(); x <= dedans.right(); ++x)
+                meilleur = qMax(meilleur, contraste(image.pixelColor(x, y), fond));
+        QVERIFY2(meilleur >= 4.5, qPrintable(QStringLiteral("%1 \"%2\": %3 to 1 on %4")
+                                              .arg(boite->objectName(), boite->text())
+                                              .arg(meilleur, 0, 'f', 2)
+                                              .arg(fond.name())));
+    }
+    m.close();
+}
+
+void LisibiliteTest::captures_data()
+{
+    QTest::addColumn<QString>("echelle");
+    QTest::newRow("scale 1") << "1";
+    QTest::newRow("scale 2") << "2";
+}
+
+// The five windows in both languages, kept with the end-to-end test's
+// pictures for a look.
+void LisibiliteTest::captures()
+{
+    QFETCH(QString, echelle);
+    const QString dossier = QStringLiteral(VOBI_CAPTURES);
+    std::unique_ptr<QProcess> p(enfant({ QStringLiteral("--captures"), dossier, echelle }, echelle));
+    QVERIFY(p->waitForFinished(120000));
+    QCOMPARE(p->exitCode(), 0);
+    for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2" }) {
+        for (const char* langue : { "Francais", "English" }) {
+            const QImage image(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, QLatin1String(fenetre), QLatin1String(langue), echelle));
+            QVERIFY2(!image.isNull(), fenetre);
+        }
+    }
+    qInfo("pictures in %s", qPrintable(dossier));
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--mesurer") == 0)
+        return mesurer(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--captures") == 0)
+        return capturer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    LisibiliteTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "lisibilite_test.moc"
