@@ -19,6 +19,7 @@ Fixture::Fixture()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_reglages.path()));
     Fonctions::DefinirDossierProgramme(m_programme.path());
     Fonctions::Config = EnregistrementConfig {};
+    Fonctions::ConfigEcrite = EnregistrementConfig {};
     Fonctions::FichierLangue.clear();
 }
 
@@ -26,6 +27,7 @@ Fixture::~Fixture()
 {
     Fonctions::DefinirDossierProgramme({});
     Fonctions::Config = EnregistrementConfig {};
+    Fonctions::ConfigEcrite = EnregistrementConfig {};
     Fonctions::FichierLangue.clear();
     if (m_xdgAvant.isNull())
         qunsetenv("XDG_CONFIG_HOME");
