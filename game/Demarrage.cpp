@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <optional>
@@ -25,29 +26,36 @@ void Main::Form_Initialize()
     // close (a box of this sequence lets one through) has nothing to write.
     m_sauverALaFermeture = false;
     const QString chemin = CheminConfig();
-    {
-        // Another copy of ours reading or writing the file is not a program
-        // that holds it open: their lock keeps them out while we look.
-        // Without the lock (no folder yet, a copy hung), we look all the same.
-        std::optional<VerrouConfig> verrou(std::in_place);
-        const bool existe = FichierExiste(chemin);
-        if (existe && !FichierVerrouille(chemin)) {
-            // On failure the window opens with its design texts and the file
-            // stays as it is. The lock goes before the error box shows.
-            if (!Garde(3, [&verrou] {
-                    const auto liberer = qScopeGuard([&verrou] { verrou.reset(); });
-                    ChargerConfig();
-                }))
-                return;
-            m_sauverALaFermeture = true;
-        } else {
-            PrendreDefauts();
-            // Held open by another program, or a file that is there but was
-            // not taken as one: what this run would write must not replace
-            // the statistics in it.
-            m_sauverALaFermeture = !existe && !QFileInfo(chemin).isFile();
+    const bool existe = FichierExiste(chemin);
+    bool tenu = existe && FichierVerrouille(chemin);
+    // Our copies hold the file open only for a moment, and under their lock
+    // when they write: before taking the defaults, wait for that lock and
+    // look again. The lock costs a flush to disk, so only then.
+    std::optional<VerrouConfig> verrou;
+    if (tenu) {
+        verrou.emplace();
+        for (int essai = 0; tenu && essai < 5; ++essai) {
+            QThread::msleep(10);
+            tenu = FichierVerrouille(chemin);
         }
     }
+    if (existe && !tenu) {
+        // On failure the window opens with its design texts and the file
+        // stays as it is. The lock goes before the error box shows.
+        if (!Garde(3, [&verrou] {
+                const auto liberer = qScopeGuard([&verrou] { verrou.reset(); });
+                ChargerConfig();
+            }))
+            return;
+        m_sauverALaFermeture = true;
+    } else {
+        PrendreDefauts();
+        // Held open by another program, or a file that is there but was not
+        // taken as one: what this run would write must not replace the
+        // statistics in it.
+        m_sauverALaFermeture = !existe && !QFileInfo(chemin).isFile();
+    }
+    verrou.reset();
 
     Garde(3, [this] {
         DeriverFichierLangue();
