@@ -74,7 +74,7 @@ test)
     ctest --preset default -L paquet
     ;;
 bench)
-    paquets+=(libbenchmark-dev hyperfine time curl python3)
+    paquets+=(libbenchmark-dev hyperfine time python3)
     installer
     construire release
     bench/run.sh
