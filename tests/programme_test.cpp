@@ -27,6 +27,7 @@ private slots:
     void serveurMuet();
     void reponseLente();
     void tueApresDesTirages();
+    void tuePendantLeResultat();
     void deuxCopiesChacuneSonTour();
     void huitCopiesEnMemeTemps();
 };
@@ -350,6 +351,27 @@ void ProgrammeTest::tueApresDesTirages()
     copie.signaler(SIGKILL);
     copie.finie();
     COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 10, 4));
+}
+
+// A kill while a result box has been open for more than a second: the draws
+// before it are in the file, and the open one is not there as a draw without
+// a match.
+void ProgrammeTest::tuePendantLeResultat()
+{
+    Fixture f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 0, 0));
+    Copie copie(d, f.reglages());
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
+    copie.envoyer("tirer 3");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 3")).isEmpty());
+    const Comptes avant = copie.tirages();
+    copie.envoyer("tirer");
+    QTRY_COMPARE(copie.tirages().total, 4);
+    QTest::qWait(1500);
+    copie.signaler(SIGKILL);
+    copie.finie();
+    COMPARER_COMPTES(comptes(f.lireReglages()), avant);
 }
 
 // Two copies drawing in turns, then closed: the file counts every draw.
