@@ -12,12 +12,20 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vrel_interactives.Vobi"));
     Main fenetre;
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
-    // The end of the session closes the window through its shut-down, which
-    // writes the player's statistics.
     Systeme::fermerSurDemandeDeFin(&fenetre);
     fenetre.Form_Initialize();
-    if (Systeme::finDemandee())
-        return 0;
-    Fenetre::Montrer(&fenetre);
-    return application.exec();
+    if (!Systeme::finDemandee()) {
+        Fenetre::Montrer(&fenetre);
+        application.exec();
+    }
+    // The end of the session leaves every event loop first: a draw whose
+    // box was open has counted its matches by now. The shut-down then
+    // writes the player's statistics.
+    if (Systeme::finDemandee()) {
+        // The application's loop reset the request on its way out: made
+        // again, it has the shut-down's boxes return at once.
+        QCoreApplication::exit(0);
+        fenetre.close();
+    }
+    return 0;
 }

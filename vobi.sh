@@ -107,7 +107,7 @@ windows)
     windows
     ;;
 bench)
-    paquets+=(libbenchmark-dev hyperfine time curl python3)
+    paquets+=(libbenchmark-dev hyperfine time python3)
     installer
     construire release
     bench/run.sh

@@ -27,64 +27,79 @@ reglages() {  # folder, UpdateAtStart value
     printf '# Vobi v2. Configuration & Stat File\r\n#\r\n#\r\n#\r\n# please do not edit.\r\n\r\n[Vrel - Vobi v2.0 - Config]\r\n\r\nLangue=Francais\r\nStatsAtStart=False\r\nUpdateAtStart=%s\r\n\r\n[Vrel - Vobi v2.0 - Stats]\r\nTirageTotal=100\r\nTirageDe1=40\r\nTirageDe2=20\r\nTirageDe3=5\r\nTirageDe4=1\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n' "$2" \
         > "$1/Vrel Interactives/Vobi v2.ini"
 }
+libre() {  # a free port of 127.0.0.1
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+attendre_port() {  # port
+    for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $1))" 2>/dev/null && return; sleep 0.1; done
+}
+port_muet=$(libre)
+python3 bench/serveurs.py muet "$port_muet" &
+port_goutte=$(libre)
+python3 bench/serveurs.py goutte "$port_goutte" &
+mkdir -p "$scratch/www"
+head -c $((64 << 20)) /dev/urandom > "$scratch/www/gros.bin"
+port_gros=$(libre)
+python3 -m http.server "$port_gros" --bind 127.0.0.1 --directory "$scratch/www" >/dev/null 2>&1 &
+for p in "$port_muet" "$port_goutte" "$port_gros"; do attendre_port "$p"; done
+
 off=$(programme off "http://127.0.0.1:9/ver.txt")
 refuse=$(programme refuse "http://127.0.0.1:9/ver.txt")
-introuvable=$(programme introuvable "http://vobi-update.invalid/ver.txt")
+muet=$(programme muet "http://127.0.0.1:$port_muet/ver.txt")
 reglages "$scratch/xdg-off" False
 reglages "$scratch/xdg-on" True
 
 echo "== Start-up (hyperfine)"
 hyperfine -N --warmup 5 --runs 40 --export-json "$scratch/demarrage.json" \
-    -n baseline "$off/bench_fenetre_vide" \
-    -n text-baseline "$off/bench_fenetre_texte" \
+    -n baseline "$off/bench_fenetre_main" \
+    -n empty "$off/bench_fenetre_vide" \
     -n update-off "env XDG_CONFIG_HOME=$scratch/xdg-off $off/bench_demarrage" \
     -n update-refused "env XDG_CONFIG_HOME=$scratch/xdg-on $refuse/bench_demarrage" \
-    -n update-unresolvable "env XDG_CONFIG_HOME=$scratch/xdg-on $introuvable/bench_demarrage" >/dev/null
+    -n update-silent "env XDG_CONFIG_HOME=$scratch/xdg-on $muet/bench_demarrage" >/dev/null
 
 echo "== Peak memory (/usr/bin/time)"
 pic() {  # command...: median peak resident set in KiB over 15 runs
     for _ in $(seq 15); do /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; done | sort -n | sed -n 8p
 }
-memoire_base=$(pic "$off/bench_fenetre_vide")
-memoire_texte=$(pic "$off/bench_fenetre_texte")
+memoire_base=$(pic "$off/bench_fenetre_main")
+memoire_vide=$(pic "$off/bench_fenetre_vide")
 memoire_off=$(pic env XDG_CONFIG_HOME="$scratch/xdg-off" "$off/bench_demarrage")
 memoire_refuse=$(pic env XDG_CONFIG_HOME="$scratch/xdg-on" "$refuse/bench_demarrage")
+memoire_muet=$(pic env XDG_CONFIG_HOME="$scratch/xdg-on" "$muet/bench_demarrage")
 
-echo "== Download of 64 MiB on loopback"
-mkdir -p "$scratch/www"
-head -c $((64 << 20)) /dev/urandom > "$scratch/www/gros.bin"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/www" >/dev/null 2>&1 &
-for _ in $(seq 50); do curl -sf -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
-url="http://127.0.0.1:$port/gros.bin"
-hyperfine -N --warmup 1 --runs 5 --export-json "$scratch/telechargement.json" \
-    -n curl "curl -s -o $scratch/curl.bin $url" \
-    -n Telecharger "$tests/bench_telecharger $url $scratch/vobi.bin" >/dev/null
-cmp "$scratch/www/gros.bin" "$scratch/vobi.bin"
+echo "== Longest gap between handled events during a download"
+ecart() {  # url: the largest of 3 runs' longest gaps, in ms
+    for _ in 1 2 3; do "$tests/bench_ecart" "$1" "$scratch/ecart.bin" | awk '$1 == "ok" { print $2 }'; done | sort -g | tail -n 1
+}
+ecart_goutte=$(ecart "http://127.0.0.1:$port_goutte/ver.txt")
+ecart_gros=$(ecart "http://127.0.0.1:$port_gros/gros.bin")
+cmp "$scratch/www/gros.bin" "$scratch/ecart.bin"
 
-python3 - "$scratch" "$memoire_base" "$memoire_off" "$memoire_refuse" "$memoire_texte" <<'PY'
+python3 - "$scratch" "$memoire_base" "$memoire_off" "$memoire_refuse" "$memoire_muet" "$memoire_vide" \
+    "$ecart_goutte" "$ecart_gros" <<'PY'
 import json, sys
-scratch, mb, moff, mref, mtexte = sys.argv[1], *map(int, sys.argv[2:])
+scratch = sys.argv[1]
+mb, moff, mref, mmuet, mvide = map(int, sys.argv[2:7])
+egoutte, egros = map(float, sys.argv[7:9])
 d = {r["command"]: r for r in json.load(open(f"{scratch}/demarrage.json"))["results"]}
-t = {r["command"]: r for r in json.load(open(f"{scratch}/telechargement.json"))["results"]}
 base = d["baseline"]["median"]
 print()
 print("| Figure | Measured | Baseline | Ratio | Goal |")
 print("|---|---|---|---|---|")
 def ligne(nom, mesure, reference, unite, objectif, ok):
     print(f"| {nom} | {mesure:.1f} {unite} | {reference:.1f} {unite} | {mesure / reference:.2f} | {objectif} {'met' if ok else 'MISSED'} |")
-for nom, cle, objectif in (("Start-up, update check off", "update-off", 1.15),
-                           ("Start-up, update server refused", "update-refused", 1.3),
-                           ("Start-up, update server unresolvable", "update-unresolvable", 1.3)):
+for nom, cle in (("Start-up, update check off", "update-off"),
+                 ("Start-up, update server refused", "update-refused"),
+                 ("Start-up, update server silent", "update-silent")):
     m = d[cle]["median"]
-    ligne(nom, m * 1000, base * 1000, "ms", f"<= {objectif}", m / base <= objectif)
-for nom, m in (("Peak memory, update check off", moff), ("Peak memory, update server refused", mref)):
+    ligne(nom, m * 1000, base * 1000, "ms", "<= 1.15", m / base <= 1.15)
+for nom, m in (("Peak memory, update check off", moff), ("Peak memory, update server refused", mref),
+               ("Peak memory, update server silent", mmuet)):
     ligne(nom, m / 1024, mb / 1024, "MiB", "<= 1.1", m / mb <= 1.1)
-# For context: the same figures against a window that shows one line of text.
-texte = d["text-baseline"]["median"]
-ligne("Start-up, update check off, vs a window with text", d["update-off"]["median"] * 1000, texte * 1000, "ms", "(context)", True)
-ligne("Peak memory, update check off, vs a window with text", moff / 1024, mtexte / 1024, "MiB", "(context)", True)
-debit = lambda r: 64 / r["median"]
-ligne("Download throughput (vs curl)", debit(t["Telecharger"]), debit(t["curl"]), "MiB/s", ">= 0.5",
-      debit(t["Telecharger"]) / debit(t["curl"]) >= 0.5)
+# For context: the same figures against one empty window.
+vide = d["empty"]["median"]
+ligne("Start-up, update check off, vs an empty window", d["update-off"]["median"] * 1000, vide * 1000, "ms", "(context)", True)
+ligne("Peak memory, update check off, vs an empty window", moff / 1024, mvide / 1024, "MiB", "(context)", True)
+for nom, e in (("Longest event gap, dripping server", egoutte), ("Longest event gap, 64 MiB on loopback", egros)):
+    print(f"| {nom} | {e:.1f} ms | | | < 50 ms {'met' if e < 50 else 'MISSED'} |")
 PY

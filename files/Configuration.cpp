@@ -6,10 +6,13 @@
 #include "game/Adresses.h"
 #include "game/Config.h"
 #include "game/Metadonnees.h"
+#include "net/RapportErreur.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <limits>
 
@@ -75,9 +78,8 @@ QString drapeau(qint16 valeur)
     return valeur != 0 ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-QString contenu()
+QString contenu(const EnregistrementConfig& c)
 {
-    const EnregistrementConfig& c = Config;
     QStringList lignes {
         QStringLiteral("# Vobi v2. Configuration & Stat File"),
         QStringLiteral("# ") + QString::fromUtf8(Metadonnees::Copyright),
@@ -99,7 +101,61 @@ QString contenu()
     return lignes.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
+// Each value is stored as soon as it converts: a failure leaves the values
+// before it loaded and the rest as they were.
+void lire(const QString& chemin, EnregistrementConfig& cible)
+{
+    auto valeur = [&chemin](const QString& section, const QString& cle) {
+        return AppliquerCrlf(LireIni(chemin, section, cle));
+    };
+    cible.Langue = valeur(SectionConfig, QStringLiteral("Langue"));
+    cible.StatsAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
+    cible.UpdateAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
+    cible.TirageTotal = versEntier16(valeur(SectionStats, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
+    for (int n = 1; n <= 7; ++n) {
+        const QString cle = QStringLiteral("TirageDe%1").arg(n);
+        cible.TirageDe(n) = versEntier16(valeur(SectionStats, cle), cle);
+    }
+}
+
+// `present` + (`courant` - `ecrit`), which must stay a 16-bit count.
+Compte16 ajouter(qint16 present, qint16 courant, qint16 ecrit)
+{
+    const qint32 somme = qint32(present) + qint32(courant) - qint32(ecrit);
+    if (somme < std::numeric_limits<qint16>::min() || somme > std::numeric_limits<qint16>::max())
+        Erreurs::lever(Erreurs::Depassement, QStringLiteral("SauverConfig"), NomFichier);
+    return Compte16(static_cast<qint16>(somme));
+}
+
+// What to write: this copy's options, and its draws not yet written added to
+// the counts the file holds now (another copy may have written since). A
+// file that is gone or no longer reads takes this copy's counts whole.
+EnregistrementConfig fusionner(const QString& chemin)
+{
+    EnregistrementConfig resultat = Config;
+    EnregistrementConfig present;
+    if (!FichierExiste(chemin) || !GardeMuette([&] { lire(chemin, present); }))
+        return resultat;
+    resultat.TirageTotal = ajouter(present.TirageTotal, Config.TirageTotal, ConfigEcrite.TirageTotal);
+    for (int n = 1; n <= 7; ++n)
+        resultat.TirageDe(n) = ajouter(present.TirageDe(n), Config.TirageDe(n), ConfigEcrite.TirageDe(n));
+    return resultat;
+}
+
 } // namespace
+
+int Fonctions::DelaiVerrouConfig = 5000;
+
+VerrouConfig::VerrouConfig()
+    : m_verrou(CheminConfig() + QStringLiteral(".lock"))
+{
+    m_verrou.setStaleLockTime(10000);
+    // QLockFile's own wait doubles its sleeps up to seconds: under steady
+    // writes of other copies it can miss every free moment.
+    const QDeadlineTimer fin(DelaiVerrouConfig);
+    while (!(m_pris = m_verrou.tryLock(0)) && m_verrou.error() == QLockFile::LockFailedError && !fin.hasExpired())
+        QThread::msleep(2);
+}
 
 QString Fonctions::CheminConfig()
 {
@@ -108,25 +164,12 @@ QString Fonctions::CheminConfig()
 
 void Fonctions::ChargerConfig()
 {
-    const QString chemin = CheminConfig();
-    auto valeur = [&chemin](const QString& section, const QString& cle) {
-        return AppliquerCrlf(LireIni(chemin, section, cle));
-    };
-    // Each value is stored as soon as it converts: a failure leaves the
-    // values before it loaded and the rest as they were.
-    Config.Langue = valeur(SectionConfig, QStringLiteral("Langue"));
-    Config.StatsAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
-    Config.UpdateAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
-    Config.TirageTotal = versEntier16(valeur(SectionStats, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
-    for (int n = 1; n <= 7; ++n) {
-        const QString cle = QStringLiteral("TirageDe%1").arg(n);
-        Config.TirageDe(n) = versEntier16(valeur(SectionStats, cle), cle);
-    }
+    lire(CheminConfig(), Config);
+    ConfigEcrite = Config;
 }
 
 void Fonctions::SauverConfig()
 {
-    const QByteArray octets = Cp1252::encoder(contenu());
     const QString dossier = DossierSpecial(26) + DossierSociete;
     const QString chemin = dossier + NomFichier;
     const QString source = QStringLiteral("SauverConfig");
@@ -137,6 +180,15 @@ void Fonctions::SauverConfig()
     // writing refuses.
     if (QFileInfo::exists(chemin) && !QFileInfo(chemin).isWritable())
         Erreurs::lever(Erreurs::AccesRefuse, source, NomFichier);
+
+    // Our copies read, add and write under one lock.
+    const VerrouConfig verrou;
+    if (!verrou.pris())
+        Erreurs::lever(verrou.erreur() == QLockFile::LockFailedError ? Erreurs::AccesRefuse : Erreurs::AccesChemin,
+            source, NomFichier);
+    const EnregistrementConfig ecrit = fusionner(chemin);
+    const QByteArray octets = Cp1252::encoder(contenu(ecrit));
+
     // Written beside the old file and renamed over it only once whole: a
     // crash or a full disk leaves the previous statistics intact.
     // Unbuffered: a write cut short by a full disk must show here, before
@@ -148,4 +200,5 @@ void Fonctions::SauverConfig()
     }
     if (fichier.write(octets) != octets.size() || !fichier.commit())
         Erreurs::lever(Erreurs::EntreeSortie, source, NomFichier);
+    ConfigEcrite = Config;
 }

@@ -43,3 +43,8 @@ QByteArray Cp1252::encoder(const QString& texte)
         *sortie++ = versOctet(c.unicode());
     return octets;
 }
+
+bool Cp1252::representable(const QString& texte)
+{
+    return decoder(encoder(texte)) == texte;
+}

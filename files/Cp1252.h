@@ -11,4 +11,7 @@ namespace Cp1252 {
 QString decoder(QByteArrayView octets);
 // Characters outside the code page become '?'.
 QByteArray encoder(const QString& texte);
+// Whether every character of the text has a byte of its own, so that it
+// reads back exactly.
+bool representable(const QString& texte);
 }

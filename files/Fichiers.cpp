@@ -20,9 +20,14 @@ QString nomSeul(const QString& chemin)
 
 bool Fonctions::FichierExiste(const QString& chemin)
 {
-    // Wildcards match nothing here: a path that holds one names no single file.
-    if (chemin.isEmpty() || chemin.contains(QLatin1Char('*')) || chemin.contains(QLatin1Char('?')))
+    if (chemin.isEmpty())
         return false;
+#ifdef Q_OS_WIN
+    // Wildcards match nothing here: a path that holds one names no single
+    // file. Elsewhere they are ordinary characters of a name.
+    if (chemin.contains(QLatin1Char('*')) || chemin.contains(QLatin1Char('?')))
+        return false;
+#endif
     bool existe = false;
     // The one helper that never reports: any failure answers false.
     GardeMuette([&] {

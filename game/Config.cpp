@@ -25,12 +25,26 @@ Compte16 EnregistrementConfig::TirageDe(int correspondances) const
     return const_cast<EnregistrementConfig*>(this)->TirageDe(correspondances);
 }
 
+bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
+{
+    if (Langue != autre.Langue || StatsAtStart != autre.StatsAtStart || UpdateAtStart != autre.UpdateAtStart
+        || TirageTotal != autre.TirageTotal)
+        return false;
+    for (int n = 1; n <= 7; ++n) {
+        if (TirageDe(n) != autre.TirageDe(n))
+            return false;
+    }
+    return true;
+}
+
 void Fonctions::PrendreDefauts()
 {
     Config = EnregistrementConfig {};
     Config.Langue = QStringLiteral("Francais");
     Config.StatsAtStart = Faux;
     Config.UpdateAtStart = Vrai;
+    // No draw of a file is known: all counts are this copy's own.
+    ConfigEcrite = Config;
 }
 
 void Fonctions::DeriverFichierLangue()

@@ -21,6 +21,8 @@ struct EnregistrementConfig {
     // TirageDe1 .. TirageDe7 by their number of matches, 1 to 7.
     Compte16& TirageDe(int correspondances);
     Compte16 TirageDe(int correspondances) const;
+
+    bool operator==(const EnregistrementConfig& autre) const;
 };
 
 namespace Fonctions {
@@ -30,6 +32,9 @@ inline constexpr qint16 Faux = 0;
 
 // The one record of the program, zeroed at program start.
 inline EnregistrementConfig Config;
+// Config as this copy last loaded or wrote it: the counts above it are the
+// draws the settings file has not had yet.
+inline EnregistrementConfig ConfigEcrite;
 // Full path of the language file in use; empty until first derived.
 inline QString FichierLangue;
 

@@ -11,6 +11,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
+
+#include <optional>
 
 using namespace Fonctions;
 
@@ -21,23 +27,43 @@ void Main::Form_Initialize()
     m_sauverALaFermeture = false;
     const QString chemin = CheminConfig();
     const bool existe = FichierExiste(chemin);
-    if (existe && !FichierVerrouille(chemin)) {
+    bool tenu = existe && FichierVerrouille(chemin);
+    // Our copies hold the file open only for a moment, and under their lock
+    // when they write: before taking the defaults, wait for that lock and
+    // look again. The lock costs a flush to disk, so only then.
+    std::optional<VerrouConfig> verrou;
+    if (tenu) {
+        verrou.emplace();
+        for (int essai = 0; tenu && essai < 5; ++essai) {
+            QThread::msleep(10);
+            tenu = FichierVerrouille(chemin);
+        }
+    }
+    if (existe && !tenu) {
         // On failure the window opens with its design texts and the file
-        // stays as it is.
-        if (!Garde(3, [] { ChargerConfig(); }))
+        // stays as it is. The lock goes before the error box shows.
+        if (!Garde(3, [&verrou] {
+                const auto liberer = qScopeGuard([&verrou] { verrou.reset(); });
+                ChargerConfig();
+            }))
             return;
         m_sauverALaFermeture = true;
     } else {
         PrendreDefauts();
-        // Held open by another process: what this run would write must not
-        // replace the statistics in it.
-        m_sauverALaFermeture = !existe;
+        // Held open by another program, or a file that is there but was not
+        // taken as one: what this run would write must not replace the
+        // statistics in it.
+        m_sauverALaFermeture = !existe && !QFileInfo(chemin).isFile();
     }
+    verrou.reset();
 
     Garde(3, [this] {
         DeriverFichierLangue();
-        if (Config.UpdateAtStart != Faux)
-            etapeMiseAJour();
+        if (Config.UpdateAtStart != Faux) {
+            OptUpdate->setChecked(true);
+            // The check waits on the network: it runs once the window is up.
+            m_majEnAttente = true;
+        }
         if (Config.StatsAtStart != Faux) {
             AfficherStat();
             Affichestat->setChecked(true);
@@ -46,22 +72,66 @@ void Main::Form_Initialize()
     });
 }
 
-void Main::etapeMiseAJour()
+void Main::showEvent(QShowEvent* evenement)
 {
-    OptUpdate->setChecked(true);
-    if (!VerifMaj())
+    QMainWindow::showEvent(evenement);
+    if (m_majEnAttente) {
+        m_majEnAttente = false;
+        QTimer::singleShot(0, this, &Main::EtapeMiseAJour);
+    }
+}
+
+void Main::EtapeMiseAJour()
+{
+    Garde(3, [this] {
+        // The download handles events: the player may play, or close the
+        // window, while the answer comes.
+        if (!VerifMaj() || m_ferme)
+            return;
+        const QString section = QStringLiteral("Vrel - Vobi - Main");
+        const QString message1 = TexteLangue(section, QStringLiteral("UpdateMess1"));
+        const QString message2 = TexteLangue(section, QStringLiteral("UpdateMess2"));
+        const QString titre = TexteLangue(section, QStringLiteral("UpdateTitre"));
+        Plateforme& plateforme = Plateforme::active();
+        const auto reponse = plateforme.boiteMessage(message1 + QStringLiteral("\r\n\r\n") + message2, titre,
+            Plateforme::Boutons::OuiNon, Plateforme::Icone::Information);
+        if (reponse != Plateforme::Reponse::Oui || m_ferme)
+            return;
+        // The program ends without its shut-down: what changed since the
+        // last write goes to the file first. Should that fail, the program
+        // stays, so that nothing drawn is lost.
+        if (m_sauverALaFermeture && !(Config == ConfigEcrite)) {
+            m_minuterieSauvegarde->stop();
+            if (!Garde(5, [this] { sauver(); }))
+                return;
+        }
+        plateforme.lancer(CheminProgramme(QStringLiteral("Update.exe")), Plateforme::Style::NormalAvecFocus);
+        plateforme.terminerImmediatement();
+    });
+}
+
+void Main::sauverBientot()
+{
+    if (!m_sauverALaFermeture || m_ferme || m_minuterieSauvegarde->isActive())
         return;
-    const QString section = QStringLiteral("Vrel - Vobi - Main");
-    const QString message1 = TexteLangue(section, QStringLiteral("UpdateMess1"));
-    const QString message2 = TexteLangue(section, QStringLiteral("UpdateMess2"));
-    const QString titre = TexteLangue(section, QStringLiteral("UpdateTitre"));
-    Plateforme& plateforme = Plateforme::active();
-    const auto reponse = plateforme.boiteMessage(message1 + QStringLiteral("\r\n\r\n") + message2, titre,
-        Plateforme::Boutons::OuiNon, Plateforme::Icone::Information);
-    if (reponse != Plateforme::Reponse::Oui)
+    constexpr qint64 Intervalle = 1000;
+    const qint64 ecoule = m_depuisEcriture.isValid() ? m_depuisEcriture.elapsed() : Intervalle;
+    m_minuterieSauvegarde->start(int(qBound<qint64>(0, Intervalle - ecoule, Intervalle)));
+}
+
+void Main::sauver()
+{
+    m_depuisEcriture.start();
+    if (!m_tirageEnCours) {
+        SauverConfig();
         return;
-    plateforme.lancer(CheminProgramme(QStringLiteral("Update.exe")), Plateforme::Style::NormalAvecFocus);
-    plateforme.terminerImmediatement();
+    }
+    // A draw whose result box is open reaches the file with its match count,
+    // by a later write; a kill before then loses it whole.
+    const Compte16 total = Config.TirageTotal;
+    Config.TirageTotal = Compte16(qint16(total - 1));
+    const auto retablir = qScopeGuard([total] { Config.TirageTotal = total; });
+    SauverConfig();
 }
 
 void Main::closeEvent(QCloseEvent* evenement)
@@ -69,13 +139,14 @@ void Main::closeEvent(QCloseEvent* evenement)
     // Closing the other windows may come back here; the sequence runs once.
     if (!m_ferme) {
         m_ferme = true;
+        m_minuterieSauvegarde->stop();
         Garde(5, [this] {
             for (QWidget* fenetre : Plateforme::active().fenetresChargees()) {
                 if (fenetre != this)
                     fenetre->close();
             }
             if (m_sauverALaFermeture)
-                SauverConfig();
+                sauver();
         });
     }
     evenement->accept();

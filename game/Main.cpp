@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace Fonctions;
 
@@ -86,6 +87,10 @@ Main::Main(QWidget* parent)
     construireMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     Fenetre::RendreLisible(this);
+
+    m_minuterieSauvegarde = new QTimer(this);
+    m_minuterieSauvegarde->setSingleShot(true);
+    connect(m_minuterieSauvegarde, &QTimer::timeout, this, [this] { Garde(5, [this] { sauver(); }); });
 }
 
 Main::~Main() = default;
@@ -142,6 +147,7 @@ void Main::construireMenus()
 
 void Main::Command1_Click()
 {
+    const qint16 totalAvant = Config.TirageTotal;
     Garde(2, [this] {
         QStringList choix;
         for (int i = 0; i < 7; ++i)
@@ -158,6 +164,7 @@ void Main::Command1_Click()
         }
 
         ++Config.TirageTotal;
+        m_tirageEnCours = true;
 
         QList<int> tires;
         for (int j = 7; j < 14; ++j) {
@@ -178,10 +185,15 @@ void Main::Command1_Click()
 
         if (correspondances > 0)
             ++Config.TirageDe(correspondances);
+        m_tirageEnCours = false;
 
         if (m_stat && m_stat->isVisible())
             m_stat->Form_Load();
     });
+    // Also after a failure past the count: TirageTotal holds the draw.
+    m_tirageEnCours = false;
+    if (qint16(Config.TirageTotal) != totalAvant)
+        sauverBientot();
 }
 
 template <class F>

@@ -2,6 +2,7 @@
 
 #include "game/Tirage.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 class Apropos2;
 class Langueform;
 class Regles1;
@@ -26,10 +28,13 @@ public:
     explicit Main(QWidget* parent = nullptr);
     ~Main() override;
 
-    // The start-up sequence: loads the settings, may check for updates, may
-    // show the statistics, puts the language texts on the window. Runs once,
-    // before the window is first shown.
+    // The start-up sequence: loads the settings, may show the statistics,
+    // puts the language texts on the window. Runs once, before the window is
+    // first shown; the update check, when on, follows once it is shown.
     void Form_Initialize();
+    // The start-up update check and its question, run with the window up:
+    // on Yes, writes what changed, starts the updater and ends the program.
+    void EtapeMiseAJour();
     // Puts the current language's texts on the window and its menus.
     void AppLangue();
     // The draw.
@@ -67,10 +72,14 @@ public:
 protected:
     // The shut-down sequence: unloads every other window, writes the settings.
     void closeEvent(QCloseEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void construireMenus();
-    void etapeMiseAJour();
+    // Writes the settings file soon after a counted draw: at most once a
+    // second, the last draw always within one.
+    void sauverBientot();
+    void sauver();
 
     void Quitter_Click();
     void Langue2_Click();
@@ -92,4 +101,9 @@ private:
     // open: writing this run's values would overwrite the player's statistics.
     bool m_sauverALaFermeture = true;
     bool m_ferme = false;
+    bool m_majEnAttente = false;
+    // From the count of a draw in TirageTotal to its count by matches.
+    bool m_tirageEnCours = false;
+    QTimer* m_minuterieSauvegarde = nullptr;
+    QElapsedTimer m_depuisEcriture;
 };

@@ -1,5 +1,6 @@
 #include "lang/Langueform.h"
 
+#include "files/Cp1252.h"
 #include "files/Profil.h"
 #include "game/Config.h"
 #include "game/Main.h"
@@ -67,7 +68,9 @@ void Langueform::Form_Load()
         // Sorted by name, so that the order does not hang on the file system.
         const QStringList fichiers = QDir(dossier).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         for (const QString& nom : fichiers) {
-            if (nom.endsWith(Extension, Qt::CaseSensitive))
+            // A name the settings file cannot store exactly would come back
+            // as another, missing language.
+            if (nom.endsWith(Extension, Qt::CaseSensitive) && Cp1252::representable(nom))
                 List1->addItem(nom.chopped(Extension.size()));
         }
     });

@@ -30,11 +30,13 @@ bool lancerCommande(const QString& ligneCommande, bool minimise);
 #endif
 
 // When the session asks the program to end (SIGTERM, SIGHUP or SIGINT on
-// POSIX systems), closes `fenetre` through its normal shut-down and leaves
-// every event loop; boxes opened from then on return at once. Call once,
-// before the window's start-up.
+// POSIX systems), leaves every event loop; boxes opened from then on return
+// at once. The caller then closes `fenetre` through its normal shut-down,
+// once everything under the loops has unwound. Call once, before the
+// window's start-up.
 void fermerSurDemandeDeFin(QWidget* fenetre);
-// Whether such a request has come: the window must then not be shown.
+// Whether such a request has come: the window must then not be shown, and
+// is to be closed.
 bool finDemandee();
 
 } // namespace Systeme

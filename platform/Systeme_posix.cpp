@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -122,20 +121,17 @@ void Systeme::fermerSurDemandeDeFin(QWidget* fenetre)
         return;
 
     auto* notificateur = new QSocketNotifier(tubeFin[0], QSocketNotifier::Read, fenetre);
-    QObject::connect(notificateur, &QSocketNotifier::activated, fenetre, [cible = QPointer<QWidget>(fenetre)] {
+    QObject::connect(notificateur, &QSocketNotifier::activated, fenetre, [] {
         // One byte per request: a request that comes while an earlier one is
         // being handled gets its own turn.
         char octet;
         if (::read(tubeFin[0], &octet, 1) != 1)
             return;
         demandeRecue = true;
-        // Leaving the loops first makes every box of the shut-down return at
-        // once, so that nothing holds up the end of the session.
+        // Every loop ends, the boxes' too, and every box opened from now on
+        // returns at once: the code under them runs to its end before the
+        // caller closes the window, and nothing holds up the end.
         QCoreApplication::exit(0);
-        Garde(9, [&] {
-            if (cible)
-                cible->close();
-        });
     });
 
     struct sigaction action {};

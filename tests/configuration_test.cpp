@@ -4,13 +4,17 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTest>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
 #endif
+
+#include <utility>
 
 using namespace Fonctions;
 
@@ -26,6 +30,8 @@ private slots:
     void arretAuPremierEchec();
     void ecritureImpossible_data();
     void ecritureImpossible();
+    void fusion_data();
+    void fusion();
 };
 
 namespace {
@@ -257,6 +263,82 @@ void ConfigurationTest::ecritureImpossible()
         QCOMPARE(f.lireReglages(), ancien);
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
     }
+}
+
+// Counts as a file holds them, after the three option lines of `langue`.
+QByteArray avecComptes(const QByteArray& langue, int total, int de1)
+{
+    return fichier("Langue=" + langue + "\r\nStatsAtStart=False\r\nUpdateAtStart=True\r\n\r\n[Vrel - Vobi v2.0 - Stats]\r\n"
+        + "TirageTotal=" + QByteArray::number(total) + "\r\nTirageDe1=" + QByteArray::number(de1)
+        + "\r\nTirageDe2=0\r\nTirageDe3=0\r\nTirageDe4=0\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n");
+}
+
+void ConfigurationTest::fusion_data()
+{
+    QTest::addColumn<QString>("entretemps");  // what befell the file since this copy's load
+    QTest::addColumn<int>("total");           // TirageTotal written; -1: the write fails
+    QTest::addColumn<int>("de1");
+
+    // This copy loaded 10 draws (4 with one match), then drew 3 (1 with one match).
+    QTest::newRow("unchanged") << "" << 13 << 5;
+    QTest::newRow("grew: another copy wrote 40 more") << "grandi" << 53 << 25;
+    QTest::newRow("replaced by a file of fewer draws") << "remplace" << 5 << 1;
+    QTest::newRow("gone: this copy's counts whole") << "disparu" << 13 << 5;
+    QTest::newRow("stale lock of a copy that died") << "verrou-perime" << 13 << 5;
+    QTest::newRow("sum past 32767") << "depassement" << -1 << 0;
+}
+
+// Each write adds this copy's draws not yet written to what the file holds
+// then; the options are this copy's.
+void ConfigurationTest::fusion()
+{
+    QFETCH(QString, entretemps);
+    QFETCH(int, total);
+    QFETCH(int, de1);
+
+    Fixture f;
+    f.ecrireReglages(avecComptes("Francais", 10, 4));
+    ChargerConfig();
+    Config.Langue = QStringLiteral("Deutsch");
+    ++Config.TirageTotal;
+    ++Config.TirageTotal;
+    ++Config.TirageTotal;
+    ++Config.TirageDe1;
+
+    QByteArray present = avecComptes("English", 32766, 4);
+    if (entretemps == QLatin1String("grandi"))
+        present = avecComptes("English", 50, 24);
+    else if (entretemps == QLatin1String("remplace"))
+        present = avecComptes("English", 2, 0);
+    if (entretemps == QLatin1String("disparu")) {
+        QVERIFY(QFile::remove(CheminConfig()));
+    } else if (entretemps == QLatin1String("verrou-perime")) {
+        QFile verrou(CheminConfig() + QStringLiteral(".lock"));
+        QVERIFY(verrou.open(QIODevice::WriteOnly));
+        verrou.write("999999\nvobi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        verrou.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    } else if (!entretemps.isEmpty()) {
+        f.ecrireReglages(present);
+    }
+
+    const int delaiAvant = std::exchange(DelaiVerrouConfig, 500);
+    if (total < 0) {
+        QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig());
+        QCOMPARE(f.lireReglages(), present);
+        // The draws stay counted, and go with the next write that can take them.
+        f.ecrireReglages(avecComptes("English", 100, 4));
+        SauverConfig();
+        QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 103, 5));
+    } else {
+        SauverConfig();
+        QCOMPARE(f.lireReglages(), avecComptes("Deutsch", total, de1));
+        // Written once: a second write adds nothing.
+        SauverConfig();
+        QCOMPARE(f.lireReglages(), avecComptes("Deutsch", total, de1));
+    }
+    DelaiVerrouConfig = delaiAvant;
+    QCOMPARE(qint16(Config.TirageTotal), 13);
+    QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
 }
 
 QTEST_MAIN(ConfigurationTest)

@@ -53,8 +53,11 @@ void FichiersTest::existe_data()
     QTest::newRow("fifo") << "tube" << false;
 #endif
     QTest::newRow("missing") << "absent.ini" << false;
-    QTest::newRow("star matching files") << "*.ini" << false;
-    QTest::newRow("question mark matching a file") << "?.ini" << false;
+    // Outside Windows "?" and "*" are ordinary characters, never wildcards.
+    QTest::newRow("star matching files, no file of that name") << "*.ini" << false;
+    QTest::newRow("question mark matching a file, no file of that name") << "?.ini" << false;
+    QTest::newRow("file named with a question mark") << "qu?oi/a?.ini" << true;
+    QTest::newRow("file named with a star") << "b*.ini" << true;
     QTest::newRow("empty path") << "" << false;
 }
 
@@ -71,6 +74,8 @@ void FichiersTest::existe()
     QFile::setPermissions(dossier + QStringLiteral("/lecture-seule.ini"), QFile::ReadOwner);
     creer(dossier + QStringLiteral("/.config/Vobi v2.ini"));
     creer(dossier + QStringLiteral("/.cache"));
+    creer(dossier + QStringLiteral("/qu?oi/a?.ini"));
+    creer(dossier + QStringLiteral("/b*.ini"));
     QDir(dossier).mkdir(QStringLiteral("dossier"));
 #ifdef Q_OS_WIN
     // Windows hides by attribute, not by a leading dot.

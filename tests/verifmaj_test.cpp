@@ -1,3 +1,4 @@
+#include "files/Configuration.h"
 #include "files/Profil.h"
 #include "game/Adresses.h"
 #include "game/Config.h"
@@ -14,9 +15,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <utility>
 
 using namespace MiseAJour;
 using Reponse = Plateforme::Reponse;
@@ -303,21 +309,29 @@ void VerifmajTest::demarrage_data()
     QTest::addColumn<bool>("question");
     QTest::addColumn<Reponse>("reponse");
     QTest::addColumn<bool>("lancementImpossible");
+    QTest::addColumn<bool>("tire");        // a draw made while the check ran
+    QTest::addColumn<bool>("verrouTenu");  // the settings file's lock held by another copy
 
-    QTest::newRow("rien de nouveau") << QByteArray("Ver=2.0.0.4") << false << Reponse::Non << false;
-    QTest::newRow("Non") << QByteArray("Ver=2.0.0.5") << true << Reponse::Non << false;
-    QTest::newRow("Oui") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false;
-    QTest::newRow("Oui, Update.exe introuvable") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << true;
+    QTest::newRow("rien de nouveau") << QByteArray("Ver=2.0.0.4") << false << Reponse::Non << false << false << false;
+    QTest::newRow("Non") << QByteArray("Ver=2.0.0.5") << true << Reponse::Non << false << true << false;
+    QTest::newRow("Oui") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false << false << false;
+    QTest::newRow("Oui, Update.exe introuvable") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << true << false << false;
+    QTest::newRow("Oui après un tirage") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false << true << false;
+    QTest::newRow("Oui après un tirage, écriture impossible")
+        << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false << true << true;
 }
 
-// The start-up offers a newer version; Yes launches the updater and ends at
-// once, before the main window shows and without writing the settings.
+// Once the window is up, the start-up offers a newer version; Yes writes what
+// changed, launches the updater and ends at once. A write that fails keeps
+// the program open, with the draw.
 void VerifmajTest::demarrage()
 {
     QFETCH(QByteArray, publiee);
     QFETCH(bool, question);
     QFETCH(Reponse, reponse);
     QFETCH(bool, lancementImpossible);
+    QFETCH(bool, tire);
+    QFETCH(bool, verrouTenu);
 
     Fixture fixture;
     ServeurHttp serveur;
@@ -340,28 +354,42 @@ void VerifmajTest::demarrage()
     }
     if (lancementImpossible)
         attendreRapports(plateforme, { QStringLiteral("3") });
+    if (verrouTenu)
+        attendreRapports(plateforme, { QStringLiteral("5") });
     Main principale;
+    principale.Form_Initialize();
+    // The check waits for the window: the start-up has run whole.
+    QVERIFY(plateforme.boites.isEmpty());
+    QVERIFY(!principale.Label1->text().isEmpty());
+    if (tire)
+        ++Fonctions::Config.TirageTotal;
+    QVERIFY(QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path()));
+    QLockFile verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"));
+    const int delaiAvant = std::exchange(Fonctions::DelaiVerrouConfig, 200);
+    const auto retablir = qScopeGuard([delaiAvant] { Fonctions::DelaiVerrouConfig = delaiAvant; });
+    if (verrouTenu)
+        QVERIFY(verrou.tryLock());
 
-    const bool fin = reponse == Reponse::Oui && !lancementImpossible;
+    const bool fin = reponse == Reponse::Oui && !lancementImpossible && !verrouTenu;
     if (fin)
-        QVERIFY_THROWS_EXCEPTION(FinImmediate, principale.Form_Initialize());
+        QVERIFY_THROWS_EXCEPTION(FinImmediate, principale.EtapeMiseAJour());
     else
-        principale.Form_Initialize();
+        principale.EtapeMiseAJour();
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
     QVERIFY(principale.OptUpdate->isChecked());
     QCOMPARE(plateforme.termine, fin);
-    if (reponse == Reponse::Oui && !lancementImpossible) {
+    if (fin) {
         QCOMPARE(plateforme.lancements.size(), 1);
         QCOMPARE(plateforme.lancements[0].programme, fixture.programme(QStringLiteral("Update.exe")));
         QCOMPARE(plateforme.lancements[0].style, Plateforme::Style::NormalAvecFocus);
     } else {
         QVERIFY(plateforme.lancements.isEmpty());
     }
-    // The rest of the start-up ran unless the launch ended or failed it.
-    QCOMPARE(principale.Label1->text().isEmpty(), reponse == Reponse::Oui);
-    QVERIFY(!principale.isVisible());
-    QVERIFY(fixture.lireReglages().isEmpty());
+    // Yes writes only what changed since the start, before the launch.
+    QCOMPARE(fixture.lireReglages().contains("\r\nTirageTotal=1\r\n"), fin && tire);
+    QCOMPARE(fixture.lireReglages().isEmpty(), !fin || !tire);
+    QCOMPARE(qint16(Fonctions::Config.TirageTotal), tire ? 1 : 0);
 }
 
 void VerifmajTest::menuMiseAJour_data()

@@ -359,10 +359,17 @@ class Partie:
         self.programme.attendreFin(self.args.delai, quoi)
 
     def verifierMiseAJourDemandee(self, attendues):
-        vues = [r for r in self.serveur.requetes if r[0] == "/version.txt"]
-        if len(vues) != attendues or any(agent != "Ondulaxe" for _, agent in vues):
-            raise Echec("update server requests: expected %d with the agent Ondulaxe, got %r" % (attendues, vues))
-        if os.path.exists(os.path.join(self.programme.dossier, "ver.tmp")):
+        # The check runs once the main window is up: its request may follow.
+        def vues():
+            return [r for r in self.serveur.requetes if r[0] == "/version.txt"]
+        verTmp = os.path.join(self.programme.dossier, "ver.tmp")
+        try:
+            attendre(lambda: len(vues()) >= attendues and not os.path.exists(verTmp), self.args.delai, "")
+        except Echec:
+            pass
+        if len(vues()) != attendues or any(agent != "Ondulaxe" for _, agent in vues()):
+            raise Echec("update server requests: expected %d with the agent Ondulaxe, got %r" % (attendues, vues()))
+        if os.path.exists(verTmp):
             raise Echec("ver.tmp was left in the program folder")
 
     def premierLancement(self):
@@ -444,8 +451,9 @@ class Partie:
         # No: the game goes on, and quits through File > Quit.
         pid = self.programme.lancer()
         question = e.fenetre(pid, "^Vobi update$", "the update question")
-        if self.ecran.fenetres(pid, "^Vrel Vobi$"):
-            raise Echec("the main window is shown before the update question is answered")
+        # The check never holds up the main window: it is up by then.
+        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
+            raise Echec("the main window is not shown when the update question comes")
         self.capture("mise-a-jour", question)
         e.activer(question)
         e.touches("Escape")
@@ -459,25 +467,23 @@ class Partie:
         if lire(self.programme.config) != config:
             raise Echec("the run after No changed the settings: %r" % lire(self.programme.config))
 
-        # Yes: the updater starts and the program ends at once, without
-        # writing its settings (a layout of the player's own shows a write).
+        # Yes: the updater starts and the program ends at once; with nothing
+        # changed since the start, the settings file is not written (a layout
+        # of the player's own shows a write).
         aLaMain = b"; kept by hand\r\n" + config
         with open(self.programme.config, "wb") as f:
             f.write(aLaMain)
         avant = os.stat(self.programme.config).st_mtime_ns
         pid = self.programme.lancer()
         question = e.fenetre(pid, "^Vobi update$", "the update question")
+        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
+            raise Echec("the main window is not shown when the update question comes")
         e.activer(question)
         e.touches("Return")
-        fin = time.monotonic() + self.args.delai
-        while self.programme.processus.poll() is None and time.monotonic() < fin:
-            if e.fenetres(pid, "^Vrel Vobi$"):
-                raise Echec("the main window showed after Yes to the update question")
-            time.sleep(0.1)
         self.programme.attendreFin(self.args.delai, "Yes to the update question")
         attendre(lambda: os.path.exists(marque), self.args.delai, "the updater did not start after Yes")
         if lire(self.programme.config) != aLaMain or os.stat(self.programme.config).st_mtime_ns != avant:
-            raise Echec("the settings file was written after Yes to the update")
+            raise Echec("the settings file was written after Yes to the update, with nothing changed")
         self.verifierMiseAJourDemandee(4)
 
     def jouer(self):

@@ -42,6 +42,7 @@ Fixture::Fixture()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_reglages.path()));
     Fonctions::DefinirDossierProgramme(m_programme.path());
     Fonctions::Config = EnregistrementConfig {};
+    Fonctions::ConfigEcrite = EnregistrementConfig {};
     Fonctions::FichierLangue.clear();
 }
 
@@ -49,6 +50,7 @@ Fixture::~Fixture()
 {
     Fonctions::DefinirDossierProgramme({});
     Fonctions::Config = EnregistrementConfig {};
+    Fonctions::ConfigEcrite = EnregistrementConfig {};
     Fonctions::FichierLangue.clear();
 #ifdef Q_OS_WIN
     QDir(m_donnees + QStringLiteral("/Vrel Interactives")).removeRecursively();
