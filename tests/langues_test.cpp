@@ -26,7 +26,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
     { QStringLiteral("Vrel - Vobi - Regles"), { "Titre", "Texte" } },
     { QStringLiteral("Vrel - Vobi - Simulation"),
         { "Titre", "Nombre", "Prereglages", "Prereglage1", "Prereglage2", "Prereglage3", "Prereglage4", "Lancer",
-            "Annuler", "BtnFermer", "NbInvalide", "Barre", "Progression", "Termine", "Interrompu", "Resultats",
+            "Annuler", "BtnFermer", "NbInvalide", "Barre", "Progression", "Termine", "Interrompu", "Bons", "Resultats",
             "Tirages", "Observee", "Theorique", "Premier", "AuTirage", "Jamais", "Annees", "Graphique" } },
     { QStringLiteral("Vrel - Vobi - About"), { "Titre" } },
 };

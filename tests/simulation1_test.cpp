@@ -2,6 +2,7 @@
 #include "game/Config.h"
 #include "game/Main.h"
 #include "windows/Simulation1.h"
+#include "windows/Stat.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 
@@ -204,10 +205,10 @@ void Simulation1Test::unMillion()
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
-        QString compte = grille->item(k, 0)->text();
-        lus += Simulation::LireNombre(compte.isEmpty() || compte == QStringLiteral("0") ? QStringLiteral("0") : compte);
-        QVERIFY(!grille->item(k, 1)->text().isEmpty());
-        QVERIFY(!grille->item(k, 2)->text().isEmpty());
+        QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
+        lus += Simulation::LireNombre(grille->item(k, 1)->text());
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::TextePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
+        QCOMPARE(grille->item(k, 3)->text(), Statistiques::TextePart(Statistiques::PartTheorique(k)));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);
@@ -238,7 +239,7 @@ void Simulation1Test::annuler()
     const Simulation::Resultat& r = fenetre->resultat();
     QVERIFY(r.tirages > 0 && r.tirages < Simulation::TiragesMax);
     QCOMPARE(somme(r), r.tirages);
-    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 0)->text(), QLocale().toString(qulonglong(r.comptes[0])));
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[0])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
 }
 

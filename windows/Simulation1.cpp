@@ -9,6 +9,7 @@
 #include "windows/Stat.h"
 
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -48,11 +49,11 @@ constexpr Place Dessin[] = {
     { "Command2", 8280, 90, 1080, 375 },
     { "ProgressBar1", 120, 600, 5280, 285 },
     { "Label2", 5520, 600, 3840, 285 },
-    { "Grid1", 120, 1020, 4560, 2640 },
-    { "Picture1", 4800, 1020, 4560, 3720 },
-    { "Label3", 120, 3780, 4560, 285 },
-    { "Label4", 120, 4080, 4560, 285 },
-    { "Label5", 120, 4380, 4560, 285 },
+    { "Grid1", 120, 1020, 5160, 2640 },
+    { "Picture1", 5400, 1020, 3960, 3720 },
+    { "Label3", 120, 3780, 5160, 285 },
+    { "Label4", 120, 4080, 5160, 285 },
+    { "Label5", 120, 4380, 5160, 285 },
     { "Label6", 120, 4860, 9240, 285 },
     { "Command3", 8280, 5520, 1080, 375 },
 };
@@ -70,6 +71,8 @@ W* placer(QWidget* parent, const char* nom)
     }
     Q_UNREACHABLE();
 }
+
+const QString Tiret = QStringLiteral("\u2014");
 
 QString nombre(std::uint64_t n)
 {
@@ -200,18 +203,24 @@ Simulation1::Simulation1(std::function<QStringList()> picks, QWidget* parent)
     m_label2 = placer<QLabel>(this, "Label2");
     m_grid1 = placer<QTableWidget>(this, "Grid1");
     m_grid1->setRowCount(8);
-    m_grid1->setColumnCount(3);
+    m_grid1->setColumnCount(4);
+    // The number of matches is a column of its own, under a heading a screen
+    // reader speaks, rather than an unnamed row header.
+    m_grid1->verticalHeader()->hide();
     m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int k = 0; k <= 7; ++k) {
-        m_grid1->setVerticalHeaderItem(k, new QTableWidgetItem(QString::number(k)));
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem();
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
             m_grid1->setItem(k, c, item);
         }
-        m_grid1->item(k, 2)->setText(Statistiques::TextePart(Statistiques::PartTheorique(k)));
+        m_grid1->item(k, 0)->setText(QString::number(k));
+        // Screen readers still speak the hidden row headers.
+        m_grid1->setVerticalHeaderItem(k, new QTableWidgetItem(QString::number(k)));
+        m_grid1->item(k, 3)->setText(Statistiques::TextePart(Statistiques::PartTheorique(k)));
     }
     m_premiers = { placer<QLabel>(this, "Label3"), placer<QLabel>(this, "Label4"), placer<QLabel>(this, "Label5") };
     m_label6 = placer<QLabel>(this, "Label6");
@@ -255,11 +264,13 @@ void Simulation1::Form_Load()
         m_command1->setText(texte("Lancer"));
         m_command2->setText(texte("Annuler"));
         m_command3->setText(texte("BtnFermer"));
-        m_grid1->setHorizontalHeaderLabels({ texte("Tirages"), texte("Observee"), texte("Theorique") });
+        m_grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique") });
 
         // Controls without a caption of their own are named for screen readers.
         const QString nom = m_label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
         m_combo1->setAccessibleName(texte("Prereglages"));
+        m_combo1->view()->setAccessibleName(texte("Prereglages"));
+        m_label2->setAccessibleName(texte("Barre"));
         m_text1->setAccessibleName(nom);
         m_progress1->setAccessibleName(texte("Barre"));
         m_grid1->setAccessibleName(texte("Resultats"));
@@ -382,8 +393,9 @@ void Simulation1::montrerResultat()
     for (int k = 0; k <= 7; ++k) {
         const std::uint64_t compte = m_resultat.comptes[std::size_t(k)];
         parts[std::size_t(k)] = total > 0 ? double(compte) * 100 / total : 0;
-        m_grid1->item(k, 0)->setText(total > 0 ? nombre(compte) : QString());
-        m_grid1->item(k, 1)->setText(total > 0 ? Statistiques::TextePart(parts[std::size_t(k)]) : QString());
+        // Before any run, a dash: an empty cell would be spoken as nothing at all.
+        m_grid1->item(k, 1)->setText(total > 0 ? nombre(compte) : Tiret);
+        m_grid1->item(k, 2)->setText(total > 0 ? Statistiques::TextePart(parts[std::size_t(k)]) : Tiret);
     }
     for (int i = 0; i < 3; ++i) {
         const std::uint64_t premier = m_resultat.premiers[std::size_t(i)];
@@ -392,7 +404,7 @@ void Simulation1::montrerResultat()
             quand = premier == 0 ? texte("Jamais") : texte("AuTirage").arg(nombre(premier), annees(premier));
         m_premiers[std::size_t(i)]->setText(texte("Premier").arg(5 + i) + QLatin1Char(' ') + quand);
     }
-    m_label6->setText(total > 0 ? texte("Annees").arg(nombre(m_resultat.tirages), annees(m_resultat.tirages)) : QString());
+    m_label6->setText(texte("Annees").arg(nombre(m_resultat.tirages), annees(m_resultat.tirages)));
     m_picture1->montrer(total > 0 ? parts : std::array<double, 8> {}, texte("Observee"), texte("Theorique"));
 }
 
