@@ -40,7 +40,7 @@ struct Place {
     const char* nom;
     int gauche, haut, largeur, hauteur;
 };
-constexpr Place Client = { "Simulation1", 0, 0, 9480, 6000 };
+constexpr Place Client = { "Simulation1", 0, 0, 9480, 5640 };
 constexpr Place Dessin[] = {
     { "Label1", 120, 150, 1800, 285 },
     { "Combo1", 1980, 120, 3000, 315 },
@@ -50,12 +50,12 @@ constexpr Place Dessin[] = {
     { "ProgressBar1", 120, 600, 5280, 285 },
     { "Label2", 5520, 600, 3840, 285 },
     { "Grid1", 120, 1020, 5160, 2640 },
-    { "Picture1", 5400, 1020, 3960, 3720 },
-    { "Label3", 120, 3780, 5160, 285 },
-    { "Label4", 120, 4080, 5160, 285 },
-    { "Label5", 120, 4380, 5160, 285 },
+    { "Picture1", 5400, 1020, 3960, 2640 },
+    { "Label3", 120, 3780, 9240, 285 },
+    { "Label4", 120, 4080, 9240, 285 },
+    { "Label5", 120, 4380, 9240, 285 },
     { "Label6", 120, 4860, 9240, 285 },
-    { "Command3", 8280, 5520, 1080, 375 },
+    { "Command3", 8280, 5160, 1080, 375 },
 };
 
 template <class W>
@@ -86,7 +86,7 @@ QString annees(std::uint64_t tirages)
 
 QString duree(double secondes)
 {
-    return QLocale().toString(secondes, 'f', secondes < 10 ? 1 : 0);
+    return QLocale().toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
 }
 
 } // namespace
