@@ -13,6 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 echo "== Draw and texts"
 "$tests/bench_jeu" --benchmark_min_time=0.5 "$bin"
 
+echo "== Simulation against the reference loop"
+"$tests/bench_simulation" | tee "$scratch/simulation.txt"
+
 # A program folder and a settings file of the benchmark's own, for each
 # start-up case: update check off, on against a refused port, on against a
 # name that does not resolve.
@@ -65,6 +68,7 @@ cmp "$scratch/www/gros.bin" "$scratch/vobi.bin"
 python3 - "$scratch" "$memoire_base" "$memoire_off" "$memoire_refuse" "$memoire_texte" <<'PY'
 import json, sys
 scratch, mb, moff, mref, mtexte = sys.argv[1], *map(int, sys.argv[2:])
+sim = dict(l.split() for l in open(f"{scratch}/simulation.txt") if l.strip())
 d = {r["command"]: r for r in json.load(open(f"{scratch}/demarrage.json"))["results"]}
 t = {r["command"]: r for r in json.load(open(f"{scratch}/telechargement.json"))["results"]}
 base = d["baseline"]["median"]
@@ -87,4 +91,13 @@ ligne("Peak memory, update check off, vs a window with text", moff / 1024, mtext
 debit = lambda r: 64 / r["median"]
 ligne("Download throughput (vs curl)", debit(t["Telecharger"]), debit(t["curl"]), "MiB/s", ">= 0.5",
       debit(t["Telecharger"]) / debit(t["curl"]) >= 0.5)
+# The simulation on every core against the reference loop on one, times the cores.
+cible = float(sim["reference_single"]) * int(sim["cores"])
+ligne("Simulation, draws per second (vs reference x cores)", float(sim["engine_all"]) / 1e6, cible / 1e6, "M/s",
+      ">= 0.8", float(sim["engine_all"]) / cible >= 0.8)
+ligne("(context) simulation vs the reference run on every core at once", float(sim["engine_all"]) / 1e6,
+      float(sim["reference_all"]) / 1e6, "M/s", "", True)
+print(f"| Simulation, 85,900,584 draws | {float(sim['wait_for_seven_s']):.2f} s | | | |")
+gap = float(sim["longest_event_gap_ms"])
+print(f"| Simulation, longest gap between two handled events | {gap:.1f} ms | | | < 50 ms {'met' if gap < 50 else 'MISSED'} |")
 PY

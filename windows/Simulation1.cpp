@@ -74,6 +74,14 @@ W* placer(QWidget* parent, const char* nom)
 
 const QString Tiret = QStringLiteral("\u2014");
 
+// A text of the language file with its figures put in; a missing text stays empty.
+template <class... Figures>
+QString remplir(const char* cle, const Figures&... figures)
+{
+    const QString modele = texte(cle);
+    return modele.isEmpty() ? modele : modele.arg(figures...);
+}
+
 QString nombre(std::uint64_t n)
 {
     return QLocale().toString(qulonglong(n));
@@ -82,6 +90,18 @@ QString nombre(std::uint64_t n)
 QString annees(std::uint64_t tirages)
 {
     return QLocale().toString(double(tirages) / Simulation::TiragesParAn, 'f', 1);
+}
+
+// "100", "1", "10⁻⁶": a power of ten as a person writes it.
+QString puissanceDeDix(int d)
+{
+    if (d >= 0)
+        return QString::number(qRound(std::pow(10.0, d)));
+    static const char16_t exposants[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    QString texte = QStringLiteral("10⁻");
+    for (const QChar c : QString::number(-d))
+        texte += QChar(exposants[c.digitValue()]);
+    return texte;
 }
 
 QString duree(double secondes)
@@ -147,8 +167,7 @@ void Graphique::paintEvent(QPaintEvent*)
             const int yd = int(y(std::pow(10.0, d)));
             peintre.drawLine(zone.left(), yd, zone.right(), yd);
             peintre.setPen(Qt::black);
-            const QString etiquette = d >= 0 ? QString::number(int(std::pow(10, d))) + QStringLiteral(" %")
-                                             : QStringLiteral("10⁻%1 %").arg(QString::number(-d).replace(u'1', u'¹').replace(u'2', u'²').replace(u'3', u'³').replace(u'4', u'⁴').replace(u'5', u'⁵').replace(u'6', u'⁶').replace(u'7', u'⁷'));
+            const QString etiquette = puissanceDeDix(d) + QStringLiteral(" %");
             peintre.drawText(QRect(0, yd - ligne / 2, marge - 4, ligne), Qt::AlignRight | Qt::AlignVCenter, etiquette);
             peintre.setPen(QColor(200, 200, 200));
         }
@@ -270,12 +289,12 @@ void Simulation1::Form_Load()
         const QString nom = m_label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
         m_combo1->setAccessibleName(texte("Prereglages"));
         m_combo1->view()->setAccessibleName(texte("Prereglages"));
-        m_label2->setAccessibleName(texte("Barre"));
         m_text1->setAccessibleName(nom);
         m_progress1->setAccessibleName(texte("Barre"));
         m_grid1->setAccessibleName(texte("Resultats"));
         m_picture1->setAccessibleName(texte("Graphique"));
         m_picture1->setToolTip(texte("Graphique"));
+        ecrireEtat(m_label2->text());
         montrerResultat();
     });
 }
@@ -332,7 +351,7 @@ void Simulation1::Command1_Click()
         m_command2->setEnabled(true);
         m_command2->setFocus();
         m_progress1->setValue(0);
-        m_label2->clear();
+        ecrireEtat({});
         m_timer.start();
     });
 }
@@ -353,7 +372,7 @@ void Simulation1::suivre()
         if (fait == 0 || secondes <= 0)
             return;
         const double vitesse = double(fait) / secondes;
-        m_label2->setText(texte("Progression").arg(nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
+        ecrireEtat(remplir("Progression", nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
     });
 }
 
@@ -382,8 +401,15 @@ void Simulation1::terminer()
     m_combo1->setEnabled(true);
     m_text1->setEnabled(true);
     m_command1->setFocus();
-    m_label2->setText(texte(m_annule ? "Interrompu" : "Termine").arg(nombre(m_resultat.tirages), duree(secondes)));
+    ecrireEtat(remplir(m_annule ? "Interrompu" : "Termine", nombre(m_resultat.tirages), duree(secondes)));
     montrerResultat();
+}
+
+void Simulation1::ecrireEtat(const QString& etat)
+{
+    m_label2->setText(etat);
+    // Empty before the first figures come, the label is named after the bar it goes with.
+    m_label2->setAccessibleName(etat.isEmpty() ? texte("Barre") : QString());
 }
 
 void Simulation1::montrerResultat()
@@ -401,10 +427,10 @@ void Simulation1::montrerResultat()
         const std::uint64_t premier = m_resultat.premiers[std::size_t(i)];
         QString quand;
         if (total > 0)
-            quand = premier == 0 ? texte("Jamais") : texte("AuTirage").arg(nombre(premier), annees(premier));
-        m_premiers[std::size_t(i)]->setText(texte("Premier").arg(5 + i) + QLatin1Char(' ') + quand);
+            quand = premier == 0 ? texte("Jamais") : remplir("AuTirage", nombre(premier), annees(premier));
+        m_premiers[std::size_t(i)]->setText((remplir("Premier", QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
     }
-    m_label6->setText(texte("Annees").arg(nombre(m_resultat.tirages), annees(m_resultat.tirages)));
+    m_label6->setText(remplir("Annees", nombre(m_resultat.tirages), annees(m_resultat.tirages)));
     m_picture1->montrer(total > 0 ? parts : std::array<double, 8> {}, texte("Observee"), texte("Theorique"));
 }
 

@@ -82,6 +82,7 @@ private:
     void suivre();
     void terminer();
     void montrerResultat();
+    void ecrireEtat(const QString& etat);
 
     std::function<QStringList()> m_picks;
     QLabel* m_label1 = nullptr;
