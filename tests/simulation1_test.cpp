@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 
@@ -36,6 +37,9 @@ private slots:
     void annuler();
     void leJeuContinuePendant();
     void fermerPendant();
+    void ancienFichierDeLangue();
+    void touchesDAcces_data();
+    void touchesDAcces();
 
 private:
     Fixture* m_fixture = nullptr;
@@ -274,6 +278,51 @@ void Simulation1Test::fermerPendant()
     QCOMPARE(threads(), avant);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(fenetre.isNull());
+}
+
+// A language file from before the simulation: its texts are empty, the run
+// and its figures are not.
+void Simulation1Test::ancienFichierDeLangue()
+{
+    m_fixture->ecrire(QStringLiteral("Langues/Ancien.lng"),
+        "[Vrel - Vobi - Main]\r\nMsgErreur=Erreur\r\nIncVal=Valeurs\r\n\r\n[Vrel - Vobi - Stats]\r\nTitre=Stats\r\n");
+    m_fixture->langue(QStringLiteral("Ancien"));
+    m_main->AppLangue();
+    QVERIFY(m_main->mnu_simulation->text().isEmpty());
+    Simulation1* fenetre = ouvrir(*m_main);
+    QVERIFY(fenetre->windowTitle().isEmpty());
+    QVERIFY(controle<QPushButton>(fenetre, "Command1")->text().isEmpty());
+    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().isEmpty());
+
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("104"));
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY(!fenetre->enCours());
+    QCOMPARE(fenetre->resultat().tirages, 104u);
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
+        QLocale().toString(qulonglong(fenetre->resultat().comptes[0])));
+    QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
+}
+
+void Simulation1Test::touchesDAcces_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("Francais") << "Francais";
+    QTest::newRow("English") << "English";
+}
+
+// The window's three buttons answer three different access keys.
+void Simulation1Test::touchesDAcces()
+{
+    QFETCH(QString, langue);
+    m_fixture->langue(langue);
+    m_main->AppLangue();
+    Simulation1* fenetre = ouvrir(*m_main);
+    QSet<int> vues;
+    for (const char* nom : { "Command1", "Command2", "Command3" }) {
+        const QKeySequence cle = QKeySequence::mnemonic(controle<QPushButton>(fenetre, nom)->text());
+        QVERIFY2(!cle.isEmpty() && !vues.contains(cle[0].toCombined()), nom);
+        vues.insert(cle[0].toCombined());
+    }
 }
 
 QTEST_MAIN(Simulation1Test)
