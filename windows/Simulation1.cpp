@@ -212,6 +212,7 @@ Simulation1::Simulation1(std::function<QStringList()> picks, QWidget* parent)
     m_text1 = placer<QLineEdit>(this, "Text1");
     m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_text1->setMaxLength(20);
+    m_label1->setBuddy(m_text1);
     m_command1 = placer<QPushButton>(this, "Command1");
     m_command2 = placer<QPushButton>(this, "Command2");
     m_command2->setEnabled(false);
@@ -223,8 +224,8 @@ Simulation1::Simulation1(std::function<QStringList()> picks, QWidget* parent)
     m_grid1 = placer<QTableWidget>(this, "Grid1");
     m_grid1->setRowCount(8);
     m_grid1->setColumnCount(4);
-    // The number of matches is a column of its own, under a heading a screen
-    // reader speaks, rather than an unnamed row header.
+    // The number of matches is a column of its own, under a heading; the
+    // row headers would only repeat it.
     m_grid1->verticalHeader()->hide();
     m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
