@@ -13,6 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 echo "== Draw and texts"
 "$tests/bench_jeu" --benchmark_min_time=0.5 "$bin"
 
+echo "== Simulation against the reference loop"
+"$tests/bench_simulation" | tee "$scratch/simulation.txt"
+
 # A program folder and a settings file of the benchmark's own, for each
 # start-up case: update check off, on against a refused port, on against a
 # name that does not resolve.
@@ -81,6 +84,7 @@ import json, sys
 scratch = sys.argv[1]
 mb, moff, mref, mmuet, mvide = map(int, sys.argv[2:7])
 egoutte, egros = map(float, sys.argv[7:9])
+sim = dict(l.split() for l in open(f"{scratch}/simulation.txt") if l.strip())
 d = {r["command"]: r for r in json.load(open(f"{scratch}/demarrage.json"))["results"]}
 base = d["baseline"]["median"]
 print()
@@ -102,4 +106,13 @@ ligne("Start-up, update check off, vs an empty window", d["update-off"]["median"
 ligne("Peak memory, update check off, vs an empty window", moff / 1024, mvide / 1024, "MiB", "(context)", True)
 for nom, e in (("Longest event gap, dripping server", egoutte), ("Longest event gap, 64 MiB on loopback", egros)):
     print(f"| {nom} | {e:.1f} ms | | | < 50 ms {'met' if e < 50 else 'MISSED'} |")
+# The simulation on every core against the reference loop on one, times the cores.
+cible = float(sim["reference_single"]) * int(sim["cores"])
+ligne("Simulation, draws per second (vs reference x cores)", float(sim["engine_all"]) / 1e6, cible / 1e6, "M/s",
+      ">= 0.8", float(sim["engine_all"]) / cible >= 0.8)
+ligne("(context) simulation vs the reference run on every core at once", float(sim["engine_all"]) / 1e6,
+      float(sim["reference_all"]) / 1e6, "M/s", "", True)
+print(f"| Simulation, 85,900,584 draws | {float(sim['wait_for_seven_s']):.2f} s | | | |")
+gap = float(sim["longest_event_gap_ms"])
+print(f"| Simulation, longest gap between two handled events | {gap:.1f} ms | | | < 50 ms {'met' if gap < 50 else 'MISSED'} |")
 PY

@@ -8,6 +8,7 @@
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 #include "windows/Regles1.h"
+#include "windows/Simulation1.h"
 #include "windows/Stat.h"
 #include "lang/Langueform.h"
 
@@ -125,6 +126,7 @@ void Main::construireMenus()
     Statistique = commande(Options, "Statistique");
     Affichestat = commande(Options, "Affichestat");
     Affichestat->setCheckable(true);
+    mnu_simulation = commande(Options, "mnu_simulation");
     Aide = menu("Aide");
     Maj = commande(Aide, "Maj");
     lignes = separateur(Aide, "lignes");
@@ -143,6 +145,7 @@ void Main::construireMenus()
     connect(mnu_don, &QAction::triggered, this, &Main::mnu_don_Click);
     connect(Regles, &QAction::triggered, this, &Main::Regles_Click);
     connect(Apropos, &QAction::triggered, this, &Main::Apropos_Click);
+    connect(mnu_simulation, &QAction::triggered, this, &Main::mnu_simulation_Click);
 }
 
 void Main::Command1_Click()
@@ -227,4 +230,18 @@ void Main::AfficherRegles()
 void Main::AfficherApropos()
 {
     afficher(m_apropos);
+}
+
+void Main::AfficherSimulation()
+{
+    if (!m_simulation || !m_simulation->isVisible()) {
+        // The picks are read when a run starts, from this window while it lives.
+        m_simulation = new Simulation1([principale = QPointer<Main>(this)] {
+            QStringList choix;
+            for (int i = 0; principale && i < 7; ++i)
+                choix.append(principale->Text1(i)->text());
+            return choix;
+        });
+    }
+    Fenetre::Montrer(m_simulation);
 }

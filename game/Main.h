@@ -16,6 +16,7 @@ class QTimer;
 class Apropos2;
 class Langueform;
 class Regles1;
+class Simulation1;
 class Stat;
 
 // The main window: seven picks, the draw button, seven drawn numbers, and the
@@ -49,6 +50,7 @@ public:
     void AfficherLangueform();
     void AfficherRegles();
     void AfficherApropos();
+    void AfficherSimulation();
 
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -61,6 +63,7 @@ public:
     QAction* Ligne2 = nullptr;
     QAction* Statistique = nullptr;
     QAction* Affichestat = nullptr;
+    QAction* mnu_simulation = nullptr;
     QAction* Maj = nullptr;
     QAction* lignes = nullptr;
     QAction* mnu_don = nullptr;
@@ -90,6 +93,7 @@ private:
     void mnu_don_Click();
     void Regles_Click();
     void Apropos_Click();
+    void mnu_simulation_Click();
 
     QList<QLineEdit*> m_text1;
     Tirage::Generateur m_generateur;
@@ -97,6 +101,7 @@ private:
     QPointer<Langueform> m_langueform;
     QPointer<Regles1> m_regles;
     QPointer<Apropos2> m_apropos;
+    QPointer<Simulation1> m_simulation;
     // False after a start whose load failed or whose settings file was held
     // open: writing this run's values would overwrite the player's statistics.
     bool m_sauverALaFermeture = true;

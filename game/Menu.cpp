@@ -80,3 +80,8 @@ void Main::Apropos_Click()
 {
     Garde(1, [this] { AfficherApropos(); });
 }
+
+void Main::mnu_simulation_Click()
+{
+    Garde(29, [this] { AfficherSimulation(); });
+}

@@ -1,5 +1,7 @@
 #include "game/Tirage.h"
 
+#include <atomic>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -66,48 +68,26 @@ int Tirage::CompterCorrespondances(const QStringList& choix, const QStringList& 
     return compte;
 }
 
-namespace {
-
-// SplitMix64: spreads any 64-bit value over the whole state.
-std::uint64_t melanger(std::uint64_t& x)
-{
-    std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-std::uint64_t rotation(std::uint64_t x, int k)
-{
-    return (x << k) | (x >> (64 - k));
-}
-
-} // namespace
-
-void Tirage::Generateur::reamorcer()
+std::uint64_t Tirage::Graine()
 {
     static const std::uint64_t parProcessus = [] {
         std::random_device source;
         return (std::uint64_t(source()) << 32) ^ source();
     }();
-    static std::uint64_t compteur = 0;
+    static std::atomic<std::uint64_t> compteur = 0;
+    std::uint64_t n = compteur.fetch_add(1) + 1;
     const auto horloge = std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::uint64_t graine = horloge ^ melanger(++compteur) ^ rotation(parProcessus, 17);
-    for (std::uint64_t& mot : m_etat)
-        mot = melanger(graine);
+    return horloge ^ SplitMix64(n) ^ std::rotl(parProcessus, 17);
+}
+
+void Tirage::Generateur::reamorcer()
+{
+    m_xoshiro.amorcer(Graine());
 }
 
 double Tirage::Generateur::suivant()
 {
-    const std::uint64_t resultat = rotation(m_etat[1] * 5, 7) * 9;
-    const std::uint64_t t = m_etat[1] << 17;
-    m_etat[2] ^= m_etat[0];
-    m_etat[3] ^= m_etat[1];
-    m_etat[1] ^= m_etat[2];
-    m_etat[0] ^= m_etat[3];
-    m_etat[2] ^= t;
-    m_etat[3] = rotation(m_etat[3], 45);
-    return double(resultat >> 11) * 0x1.0p-53;
+    return double(m_xoshiro.suivant() >> 11) * 0x1.0p-53;
 }
 
 int Tirage::TirerNumero(Generateur& generateur, const QList<int>& deja)

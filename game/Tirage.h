@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Xoshiro.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,10 @@ Verdict VerifierChoix(const QStringList& choix);
 // deduplicated.
 int CompterCorrespondances(const QStringList& choix, const QStringList& tires);
 
+// A fresh 64-bit seed: a high-resolution clock, a per-process random value
+// and a counter, mixed, so two seeds taken within one clock tick still differ.
+std::uint64_t Graine();
+
 // Uniform values in [0, 1), reseeded before each drawn number. A seed mixes
 // a high-resolution clock, a per-process random value and a counter, so two
 // seeds taken within one clock tick still differ. The values come from
@@ -39,7 +45,7 @@ public:
     double suivant();
 
 private:
-    std::array<std::uint64_t, 4> m_etat {};
+    Xoshiro256 m_xoshiro;
 };
 
 // One number from 1 to 49 that is not in `deja`: candidates are drawn as the

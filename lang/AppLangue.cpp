@@ -75,5 +75,6 @@ void Main::AppLangue()
         mnu_don->setText(texte(QStringLiteral("Don")));
         Regles->setText(texte(QStringLiteral("Regles")));
         Apropos->setText(texte(QStringLiteral("Apropos")));
+        mnu_simulation->setText(texte(QStringLiteral("Simulation")));
     });
 }

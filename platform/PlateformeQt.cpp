@@ -18,7 +18,7 @@ namespace {
 
 const QStringList nomsFenetres = {
     QStringLiteral("Main"), QStringLiteral("Stat"), QStringLiteral("Langueform"),
-    QStringLiteral("Regles1"), QStringLiteral("Apropos2"),
+    QStringLiteral("Regles1"), QStringLiteral("Apropos2"), QStringLiteral("Simulation1"),
 };
 
 // The buttons speak the player's language where the language file names

@@ -10,6 +10,7 @@
 #include "windows/Apropos2.h"
 #include "windows/Fenetre.h"
 #include "windows/Regles1.h"
+#include "windows/Simulation1.h"
 #include "windows/Stat.h"
 
 #include <QAbstractButton>
@@ -47,6 +48,7 @@ struct Ouvertes {
     Langueform* langueform;
     Regles1* regles;
     Apropos2* apropos;
+    Simulation1* simulation;
 };
 
 Ouvertes ouvrirTout(Main& m)
@@ -55,8 +57,9 @@ Ouvertes ouvrirTout(Main& m)
     m.AfficherLangueform();
     m.AfficherRegles();
     m.AfficherApropos();
+    m.AfficherSimulation();
     return { Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
-        Fenetres::seule<Apropos2>() };
+        Fenetres::seule<Apropos2>(), Fenetres::seule<Simulation1>() };
 }
 
 QAccessibleInterface* acces(QObject* objet)
@@ -91,6 +94,7 @@ bool sansNomPropre(QAccessible::Role role)
     switch (role) {
     case QAccessible::Client:
     case QAccessible::MenuBar:
+    case QAccessible::Pane:  // a table's corner
     case QAccessible::ScrollBar:
     case QAccessible::Separator:
         return true;
@@ -255,7 +259,7 @@ void AccessibiliteTest::chaqueElementNomme()
 
     QStringList trouves;
     const QList<QWidget*> fenetres = p.fenetresChargees();
-    QCOMPARE(fenetres.size(), 5);
+    QCOMPARE(fenetres.size(), 6);
     for (QWidget* fenetre : fenetres) {
         QAccessibleInterface* iface = acces(fenetre);
         QVERIFY(iface);
@@ -275,18 +279,22 @@ void AccessibiliteTest::nomsSuiventLaLangue()
     struct Attendu {
         QString langue;
         QString pick, regle, tire, tirer, menuAide, quitter, compte1, pourcentTotal, liste, regles;
+        QString nombre, resultats, annuler;
     };
     const QList<Attendu> attendus = {
         { QStringLiteral("Francais"), QStringLiteral("Votre premier numéro (de 1 à 49)"),
             QStringLiteral("Chaque case doit contenir un nombre entier de 1 à 49."),
             QStringLiteral("Résultat du tirage 1"), QStringLiteral("Lancer le tirage"), QStringLiteral("Aide"),
             QStringLiteral("Quitter"), QStringLiteral("1 numéro(s) gagnant(s) sur 7."), QStringLiteral("% Total"),
-            QStringLiteral("Choisissez votre langue :"), QStringLiteral("Règles du jeu") },
+            QStringLiteral("Choisissez votre langue :"), QStringLiteral("Règles du jeu"),
+            QStringLiteral("Nombre de tirages"), QStringLiteral("Résultats par nombre de bons numéros"),
+            QStringLiteral("Annuler") },
         { QStringLiteral("English"), QStringLiteral("Your first number (1 to 49)"),
             QStringLiteral("Each box must hold a whole number from 1 to 49."), QStringLiteral("Draw result 1"),
             QStringLiteral("Draw"), QStringLiteral("Help"), QStringLiteral("Quit"),
             QStringLiteral("1 of your 7 numbers came out."), QStringLiteral("% Total"),
-            QStringLiteral("Choose your language:"), QStringLiteral("Rules of the game") },
+            QStringLiteral("Choose your language:"), QStringLiteral("Rules of the game"),
+            QStringLiteral("Number of draws"), QStringLiteral("Results by number of matches"), QStringLiteral("Cancel") },
     };
 
     Fixture f;
@@ -296,7 +304,7 @@ void AccessibiliteTest::nomsSuiventLaLangue()
         f.langue(a.langue);
         m.AppLangue();
         const Ouvertes o = ouvrirTout(m);
-        QVERIFY(o.stat && o.langueform && o.regles && o.apropos);
+        QVERIFY(o.stat && o.langueform && o.regles && o.apropos && o.simulation);
 
         QCOMPARE(nom(m.Text1(0)), a.pick);
         QCOMPARE(description(m.Text1(0)), a.regle);
@@ -312,6 +320,9 @@ void AccessibiliteTest::nomsSuiventLaLangue()
         QCOMPARE(nom(o.regles->Text1), a.regles);
         QCOMPARE(nom(o.apropos->Image1), QStringLiteral("Vrel Interactives"));
         QCOMPARE(description(o.apropos->Label14), QString::fromLatin1(Adresses::Email));
+        QCOMPARE(nom(o.simulation->findChild<QLineEdit*>(QStringLiteral("Text1"))), a.nombre);
+        QCOMPARE(nom(o.simulation->findChild<QWidget*>(QStringLiteral("Grid1"))), a.resultats);
+        QCOMPARE(nom(o.simulation->findChild<QWidget*>(QStringLiteral("Command2"))), a.annuler);
         Fenetres::fermerToutes();
     }
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
@@ -608,7 +619,7 @@ void AccessibiliteTest::proportionsHauteDensite()
     auto& double_ = mesures[1];
     QCOMPARE(simple.value(QStringLiteral("ratio")), QStringList { QStringLiteral("1") });
     QCOMPARE(double_.value(QStringLiteral("ratio")), QStringList { QStringLiteral("2") });
-    for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2" })
+    for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1" })
         QVERIFY2(simple.contains(QLatin1String(fenetre)), fenetre);
     QCOMPARE(simple.keys(), double_.keys());
 

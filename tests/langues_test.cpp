@@ -20,10 +20,14 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
             "MenuFichiers", "MenuOptions", "MenuAide", "Quitter", "Langues", "UpdateAtStart", "Statistiques",
             "StatsAtStart", "Update", "Don", "Regles", "Apropos", "IncVal", "MmVal", "MsgErreur", "Resultat",
             "TitreResult", "OptUpd", "OptStat", "OptionsTitre", "UpdateMess1", "UpdateMess2", "UpdateTitre",
-            "Bug1", "Bug2", "Bug3", "Bug4", "Bug5", "Oui", "Non", "Ok" } },
+            "Bug1", "Bug2", "Bug3", "Bug4", "Bug5", "Oui", "Non", "Ok", "Simulation" } },
     { QStringLiteral("Vrel - Vobi - Langue"), { "Langue", "SelLangue" } },
     { QStringLiteral("Vrel - Vobi - Stats"), { "Titre", "BtnFermer", "Total", "Pourcent", "Theorie" } },
     { QStringLiteral("Vrel - Vobi - Regles"), { "Titre", "Texte" } },
+    { QStringLiteral("Vrel - Vobi - Simulation"),
+        { "Titre", "Nombre", "Prereglages", "Prereglage1", "Prereglage2", "Prereglage3", "Prereglage4", "Lancer",
+            "Annuler", "BtnFermer", "NbInvalide", "Barre", "Progression", "Termine", "Interrompu", "Bons", "Resultats",
+            "Tirages", "Observee", "Theorique", "Premier", "AuTirage", "Jamais", "Annees", "Graphique" } },
     { QStringLiteral("Vrel - Vobi - About"), { "Titre" } },
 };
 
@@ -74,6 +78,15 @@ void LanguesTest::chaqueCleLue()
     for (const char* cle : { "Bug1", "Bug2", "Bug3" }) {
         const QString texte = LireIni(chemin, QStringLiteral("Vrel - Vobi - Main"), QLatin1String(cle));
         QVERIFY2(texte.back().isSpace(), qPrintable(QStringLiteral("%1 = \"%2\"").arg(QLatin1String(cle), texte)));
+    }
+
+    // The simulation's texts that figures fill in hold every place for them.
+    const std::pair<const char*, int> modeles[] = { { "Progression", 2 }, { "Termine", 2 }, { "Interrompu", 2 },
+        { "Premier", 1 }, { "AuTirage", 2 }, { "Annees", 2 } };
+    for (const auto& [cle, places] : modeles) {
+        const QString texte = LireIni(chemin, QStringLiteral("Vrel - Vobi - Simulation"), QLatin1String(cle));
+        for (int n = 1; n <= places; ++n)
+            QVERIFY2(texte.contains(QStringLiteral("%%1").arg(n)), qPrintable(QStringLiteral("%1 = \"%2\"").arg(QLatin1String(cle), texte)));
     }
 }
 

@@ -354,6 +354,45 @@ class Partie:
         parts = [self.ecran.caseCliquee(wid, 1200 + 720 * i, 1080, 495, 285) for i in range(9)]
         return comptes, parts
 
+    def lireSimulation(self, wid):
+        """The counts column of the simulation window's table, as numbers,
+        copied cell by cell; None before a run has ended."""
+        e = self.ecran
+        e.cliquerTwips(wid, 120 + 5160 // 2, 1020 + 2640 // 2, 0, 0)
+        e.touches("ctrl+Home", "Right")
+        comptes = []
+        for _ in range(8):
+            subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=e.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=e.delai)
+            e.touches("ctrl+c")
+            texte = attendre(e.pressePapiers, e.delai, "nothing copied from the simulation's table")
+            chiffres = re.sub(r"\D", "", texte)
+            if not chiffres:
+                return None
+            comptes.append(int(chiffres))
+            e.touches("Down")
+        return comptes
+
+    def simuler(self, main, pid):
+        """Options > Simulation: a million draws of the preset, read back."""
+        e = self.ecran
+        simulation = self.ouvrir(main, pid, ("alt+o", "m"), "^Simulation : vos num.*fois$", "the simulation window",
+                                 "simulation")
+        if self.lireSimulation(simulation) is not None:
+            raise Echec("the simulation window shows counts before any run")
+        e.activer(simulation)
+        e.touches("alt+l")
+        comptes = attendre(lambda: self.lireSimulation(simulation), self.args.delai,
+                           "the simulation of a million draws did not end")
+        self.capture("simulation-resultats", simulation)
+        if sum(comptes) != 1000000:
+            raise Echec("the simulation's counts %r do not add up to a million" % comptes)
+        # Some 314,000 draws with no match and 428,000 with one, give or take a few thousand.
+        if not (300000 < comptes[0] < 330000 and 410000 < comptes[1] < 445000):
+            raise Echec("the simulation's counts %r are far from the law" % comptes)
+        e.fermerParLaCase(simulation)
+        e.disparue(pid, "^Simulation : vos num.*fois$", "the simulation window")
+
     def fermerPrincipale(self, wid, quoi):
         self.ecran.fermerParLaCase(wid)
         self.programme.attendreFin(self.args.delai, quoi)
@@ -404,6 +443,9 @@ class Partie:
         if parts != attendues:
             raise Echec("the percent row reads %r, expected %r" % (parts, attendues))
 
+        # Simulated draws go into no statistics: the settings checked at the end hold one draw.
+        self.simuler(main, pid)
+
         # Options > Languages, English picked with the mouse (the list is
         # in name order: English comes first).
         choix = self.ouvrir(main, pid, ("alt+o", "l"), "^Langue$", "the language chooser", "langues")
@@ -437,6 +479,10 @@ class Partie:
         lus = self.lireStatistiques(stat)
         if lus != (comptes, parts):
             raise Echec("the second start shows %r, the first showed %r" % (lus, (comptes, parts)))
+        simulation = self.ouvrir(main, pid, ("alt+o", "m"), "^Simulation: your numbers played millions of times$",
+                                 "the simulation window in English", "simulation-english")
+        e.fermerParLaCase(simulation)
+        e.disparue(pid, "^Simulation: your numbers", "the simulation window in English")
         self.fermerPrincipale(main, "a click on the main window's close box")
         if lire(self.programme.config) != config:
             raise Echec("the second run changed the settings file: %r" % lire(self.programme.config))

@@ -1,0 +1,329 @@
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Main.h"
+#include "windows/Simulation1.h"
+#include "windows/Stat.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/PlateformeTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QTest>
+
+using Fonctions::Config;
+using Fonctions::TexteLangue;
+
+class Simulation1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void lireNombre_data();
+    void lireNombre();
+    void refus_data();
+    void refus();
+    void unMillion();
+    void annuler();
+    void leJeuContinuePendant();
+    void fermerPendant();
+    void ancienFichierDeLangue();
+    void touchesDAcces_data();
+    void touchesDAcces();
+
+private:
+    Fixture* m_fixture = nullptr;
+    Main* m_main = nullptr;
+};
+
+namespace {
+
+const QString Principale = QStringLiteral("Vrel - Vobi - Main");
+const QString Section = QStringLiteral("Vrel - Vobi - Simulation");
+const QStringList Choix = { "3", "11", "19", "27", "35", "43", "49" };
+
+QString texte(const QString& section, const char* cle)
+{
+    return TexteLangue(section, QString::fromLatin1(cle));
+}
+
+template <class W = QWidget>
+W* controle(QWidget* fenetre, const char* nom)
+{
+    auto* w = fenetre->findChild<W*>(QString::fromLatin1(nom));
+    if (!w)
+        qFatal("no control %s", nom);
+    return w;
+}
+
+// Opens the window through the Options menu, as the player does.
+Simulation1* ouvrir(Main& principale)
+{
+    principale.mnu_simulation->trigger();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* s = qobject_cast<Simulation1*>(w); s && s->isVisible())
+            return s;
+    }
+    qFatal("the simulation window did not open");
+}
+
+void saisir(Main& principale, const QStringList& choix)
+{
+    for (int i = 0; i < 7; ++i)
+        principale.Text1(i)->setText(choix.value(i));
+}
+
+std::uint64_t somme(const Simulation::Resultat& r)
+{
+    std::uint64_t s = 0;
+    for (std::uint64_t c : r.comptes)
+        s += c;
+    return s;
+}
+
+// Threads of this process, from /proc.
+int threads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+void Simulation1Test::init()
+{
+    m_fixture = new Fixture;
+    m_fixture->langue();
+    m_main = new Main;
+    m_main->AppLangue();
+    saisir(*m_main, Choix);
+}
+
+void Simulation1Test::cleanup()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Simulation1*>(w))
+            w->close();
+    }
+    delete m_main;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_fixture;
+}
+
+void Simulation1Test::lireNombre_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<quint64>("nombre");
+    QTest::newRow("digits") << "104" << quint64(104);
+    QTest::newRow("blanks around") << "  6240 " << quint64(6240);
+    QTest::newRow("grouped by blanks") << "85 900 584" << quint64(85'900'584);
+    QTest::newRow("grouped by narrow blanks") << QStringLiteral("1\u202F000\u202F000") << quint64(1'000'000);
+    QTest::newRow("the largest") << "10000000000" << quint64(10'000'000'000);
+    QTest::newRow("one past the largest") << "10000000001" << quint64(0);
+    QTest::newRow("far past") << "99999999999999999999999" << quint64(0);
+    QTest::newRow("zero") << "0" << quint64(0);
+    QTest::newRow("empty") << "" << quint64(0);
+    QTest::newRow("negative") << "-5" << quint64(0);
+    QTest::newRow("fraction") << "1.5" << quint64(0);
+    QTest::newRow("letters") << "12a" << quint64(0);
+}
+
+void Simulation1Test::lireNombre()
+{
+    QFETCH(QString, texte);
+    QFETCH(quint64, nombre);
+    QCOMPARE(quint64(Simulation::LireNombre(texte)), nombre);
+}
+
+void Simulation1Test::refus_data()
+{
+    QTest::addColumn<QStringList>("choix");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("cle");
+    QTest::newRow("empty pick") << QStringList { "1", "2", "3", "4", "5", "6", "" } << "104" << Principale << "IncVal";
+    QTest::newRow("pick of 50") << QStringList { "1", "2", "3", "4", "5", "6", "50" } << "104" << Principale << "IncVal";
+    QTest::newRow("repeated pick") << QStringList { "1", "2", "3", "4", "5", "12", "12" } << "104" << Principale << "MmVal";
+    QTest::newRow("bad and repeated") << QStringList { "1", "1", "3", "4", "5", "6", "ab" } << "104" << Principale << "IncVal";
+    QTest::newRow("no count") << Choix << "" << Section << "NbInvalide";
+    QTest::newRow("count too large") << Choix << "10000000001" << Section << "NbInvalide";
+}
+
+// Bad picks give the draw's own boxes, a bad count a box of its own; no run starts.
+void Simulation1Test::refus()
+{
+    QFETCH(QStringList, choix);
+    QFETCH(QString, nombre);
+    QFETCH(QString, section);
+    QFETCH(QString, cle);
+    PlateformeTest plateforme;
+    saisir(*m_main, choix);
+    Simulation1* fenetre = ouvrir(*m_main);
+    controle<QLineEdit>(fenetre, "Text1")->setText(nombre);
+
+    plateforme.attendre(texte(Principale, "MsgErreur"), Plateforme::Reponse::Ok);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(plateforme.boites.first().texte, TexteLangue(section, cle));
+    QCOMPARE(plateforme.boites.first().icone, Plateforme::Icone::Erreur);
+    QVERIFY(!fenetre->enCours());
+    QCOMPARE(fenetre->resultat().tirages, 0u);
+}
+
+// The preset of a million, played to the end: the table's counts add up to
+// a million, are those of the engine for the seed, and nothing reaches the
+// player's statistics.
+void Simulation1Test::unMillion()
+{
+    PlateformeTest plateforme;
+    Simulation1* fenetre = ouvrir(*m_main);
+    auto* combo = controle<QComboBox>(fenetre, "Combo1");
+    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->itemText(2), texte(Section, "Prereglage3"));
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), QLocale().toString(6240));
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    QCOMPARE(Simulation::LireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
+
+    fenetre->fixerGraine(2026);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QVERIFY(fenetre->enCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
+
+    const Simulation::Resultat& r = fenetre->resultat();
+    QCOMPARE(r.tirages, 1'000'000u);
+    QCOMPARE(somme(r), 1'000'000u);
+    const Simulation::Resultat attendu = Simulation::Jouer(2026, Simulation::MasqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
+    QVERIFY(r == attendu);
+
+    auto* grille = controle<QTableWidget>(fenetre, "Grid1");
+    std::uint64_t lus = 0;
+    for (int k = 0; k <= 7; ++k) {
+        QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
+        lus += Simulation::LireNombre(grille->item(k, 1)->text());
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::TextePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
+        QCOMPARE(grille->item(k, 3)->text(), Statistiques::TextePart(Statistiques::PartTheorique(k)));
+    }
+    QCOMPARE(lus, 1'000'000u);
+    QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);
+    // Five matches come once in 4,751 draws: a million has them.
+    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[0]))));
+    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(QLocale().toString(1'000'000.0 / 104, 'f', 1)));
+    QCOMPARE(qint16(Config.TirageTotal), qint16(0));
+    QVERIFY(plateforme.boites.isEmpty());
+}
+
+// Cancel stops the run at once and shows what was counted.
+void Simulation1Test::annuler()
+{
+    Simulation1* fenetre = ouvrir(*m_main);
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("10000000000"));
+    controle<QPushButton>(fenetre, "Command1")->click();
+    auto* annuler = controle<QPushButton>(fenetre, "Command2");
+    QVERIFY(annuler->isEnabled());
+    QTest::qWait(300);
+
+    QElapsedTimer chrono;
+    chrono.start();
+    annuler->click();
+    // Generous: the workers end their chunk of a few milliseconds.
+    QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY(!fenetre->enCours());
+    QVERIFY(!annuler->isEnabled());
+    const Simulation::Resultat& r = fenetre->resultat();
+    QVERIFY(r.tirages > 0 && r.tirages < Simulation::TiragesMax);
+    QCOMPARE(somme(r), r.tirages);
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[0])));
+    QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
+}
+
+// A run leaves the main window free: a draw is played and counted meanwhile.
+void Simulation1Test::leJeuContinuePendant()
+{
+    PlateformeTest plateforme;
+    Simulation1* fenetre = ouvrir(*m_main);
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("10000000000"));
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY(!controle<QLabel>(fenetre, "Label2")->text().isEmpty());
+
+    plateforme.attendre(texte(Principale, "TitreResult"), Plateforme::Reponse::Ok);
+    m_main->Command1->click();
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(qint16(Config.TirageTotal), qint16(1));
+    QVERIFY(fenetre->enCours());
+    controle<QPushButton>(fenetre, "Command2")->click();
+}
+
+// Closing the window during a run stops it: the workers end, the window goes.
+void Simulation1Test::fermerPendant()
+{
+    const int avant = threads();
+    QPointer<Simulation1> fenetre = ouvrir(*m_main);
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("10000000000"));
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QVERIFY(threads() > avant);
+
+    controle<QPushButton>(fenetre, "Command3")->click();
+    QVERIFY(!fenetre->enCours());
+    QCOMPARE(threads(), avant);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(fenetre.isNull());
+}
+
+// A language file from before the simulation: its texts are empty, the run
+// and its figures are not.
+void Simulation1Test::ancienFichierDeLangue()
+{
+    m_fixture->ecrire(QStringLiteral("Langues/Ancien.lng"),
+        "[Vrel - Vobi - Main]\r\nMsgErreur=Erreur\r\nIncVal=Valeurs\r\n\r\n[Vrel - Vobi - Stats]\r\nTitre=Stats\r\n");
+    m_fixture->langue(QStringLiteral("Ancien"));
+    m_main->AppLangue();
+    QVERIFY(m_main->mnu_simulation->text().isEmpty());
+    Simulation1* fenetre = ouvrir(*m_main);
+    QVERIFY(fenetre->windowTitle().isEmpty());
+    QVERIFY(controle<QPushButton>(fenetre, "Command1")->text().isEmpty());
+    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().isEmpty());
+
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("104"));
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY(!fenetre->enCours());
+    QCOMPARE(fenetre->resultat().tirages, 104u);
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
+        QLocale().toString(qulonglong(fenetre->resultat().comptes[0])));
+    QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
+}
+
+void Simulation1Test::touchesDAcces_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("Francais") << "Francais";
+    QTest::newRow("English") << "English";
+}
+
+// The window's three buttons answer three different access keys.
+void Simulation1Test::touchesDAcces()
+{
+    QFETCH(QString, langue);
+    m_fixture->langue(langue);
+    m_main->AppLangue();
+    Simulation1* fenetre = ouvrir(*m_main);
+    QSet<int> vues;
+    for (const char* nom : { "Command1", "Command2", "Command3" }) {
+        const QKeySequence cle = QKeySequence::mnemonic(controle<QPushButton>(fenetre, nom)->text());
+        QVERIFY2(!cle.isEmpty() && !vues.contains(cle[0].toCombined()), nom);
+        vues.insert(cle[0].toCombined());
+    }
+}
+
+QTEST_MAIN(Simulation1Test)
+#include "simulation1_test.moc"

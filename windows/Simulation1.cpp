@@ -1,0 +1,447 @@
+#include "windows/Simulation1.h"
+
+#include "files/Profil.h"
+#include "game/Tirage.h"
+#include "net/RapportErreur.h"
+#include "platform/Plateforme.h"
+#include "windows/Fenetre.h"
+#include "windows/Geometrie.h"
+#include "windows/Stat.h"
+
+#include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+using namespace Fonctions;
+
+namespace {
+
+const QString Section = QStringLiteral("Vrel - Vobi - Simulation");
+
+QString texte(const char* cle)
+{
+    return TexteLangue(Section, QString::fromLatin1(cle));
+}
+
+// The window's design, in twips: left, top, width, height.
+struct Place {
+    const char* nom;
+    int gauche, haut, largeur, hauteur;
+};
+constexpr Place Client = { "Simulation1", 0, 0, 9480, 5640 };
+constexpr Place Dessin[] = {
+    { "Label1", 120, 150, 1800, 285 },
+    { "Combo1", 1980, 120, 3000, 315 },
+    { "Text1", 5100, 120, 1800, 315 },
+    { "Command1", 7080, 90, 1080, 375 },
+    { "Command2", 8280, 90, 1080, 375 },
+    { "ProgressBar1", 120, 600, 5280, 285 },
+    { "Label2", 5520, 600, 3840, 285 },
+    { "Grid1", 120, 1020, 5160, 2640 },
+    { "Picture1", 5400, 1020, 3960, 2640 },
+    { "Label3", 120, 3780, 9240, 285 },
+    { "Label4", 120, 4080, 9240, 285 },
+    { "Label5", 120, 4380, 9240, 285 },
+    { "Label6", 120, 4860, 9240, 285 },
+    { "Command3", 8280, 5160, 1080, 375 },
+};
+
+template <class W>
+W* placer(QWidget* parent, const char* nom)
+{
+    for (const Place& p : Dessin) {
+        if (qstrcmp(p.nom, nom) == 0) {
+            auto* w = new W(parent);
+            w->setObjectName(QString::fromLatin1(nom));
+            w->setGeometry(Geometrie::Rect(p.gauche, p.haut, p.largeur, p.hauteur));
+            return w;
+        }
+    }
+    Q_UNREACHABLE();
+}
+
+const QString Tiret = QStringLiteral("\u2014");
+
+// A text of the language file with its figures put in; a missing text stays empty.
+template <class... Figures>
+QString remplir(const char* cle, const Figures&... figures)
+{
+    const QString modele = texte(cle);
+    return modele.isEmpty() ? modele : modele.arg(figures...);
+}
+
+QString nombre(std::uint64_t n)
+{
+    return QLocale().toString(qulonglong(n));
+}
+
+QString annees(std::uint64_t tirages)
+{
+    return QLocale().toString(double(tirages) / Simulation::TiragesParAn, 'f', 1);
+}
+
+// "100", "1", "10⁻⁶": a power of ten as a person writes it.
+QString puissanceDeDix(int d)
+{
+    if (d >= 0)
+        return QString::number(qRound(std::pow(10.0, d)));
+    static const char16_t exposants[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    QString texte = QStringLiteral("10⁻");
+    for (const QChar c : QString::number(-d))
+        texte += QChar(exposants[c.digitValue()]);
+    return texte;
+}
+
+QString duree(double secondes)
+{
+    return QLocale().toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
+}
+
+} // namespace
+
+std::uint64_t Simulation::LireNombre(const QString& texte)
+{
+    QString chiffres;
+    for (const QChar c : texte.trimmed()) {
+        if (c.isDigit())
+            chiffres.append(c);
+        else if (!(c.isSpace() || c == QLocale().groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
+            return 0;
+    }
+    // Eleven digits reach past the largest count; more would only overflow.
+    if (chiffres.isEmpty() || chiffres.size() > 11)
+        return 0;
+    const std::uint64_t n = chiffres.toULongLong();
+    return n <= TiragesMax ? n : 0;
+}
+
+Graphique::Graphique(QWidget* parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+}
+
+void Graphique::montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique)
+{
+    m_observees = observees;
+    m_aObservees = true;
+    m_legendeObservee = legendeObservee;
+    m_legendeTheorique = legendeTheorique;
+    update();
+}
+
+void Graphique::paintEvent(QPaintEvent*)
+{
+    Garde(30, [this] {
+        // Decades from 100 % down to 1e-7 %: seven matches, one in 86
+        // million, sits just above the bottom.
+        constexpr int Haut = 2, Bas = -7;
+        QPainter peintre(this);
+        peintre.setRenderHint(QPainter::Antialiasing);
+        const QFontMetrics mesures(font());
+        const int marge = mesures.horizontalAdvance(QStringLiteral("10⁻⁷ %")) + 6;
+        const int ligne = mesures.height();
+        const QRect zone(marge, ligne + 8, width() - marge - 6, height() - 2 * ligne - 14);
+        auto y = [&](double pourcent) {
+            const double d = std::clamp(std::log10(pourcent), double(Bas), double(Haut));
+            return zone.top() + (Haut - d) / (Haut - Bas) * zone.height();
+        };
+
+        peintre.setPen(QColor(200, 200, 200));
+        for (int d = Bas; d <= Haut; ++d) {
+            const int yd = int(y(std::pow(10.0, d)));
+            peintre.drawLine(zone.left(), yd, zone.right(), yd);
+            peintre.setPen(Qt::black);
+            const QString etiquette = puissanceDeDix(d) + QStringLiteral(" %");
+            peintre.drawText(QRect(0, yd - ligne / 2, marge - 4, ligne), Qt::AlignRight | Qt::AlignVCenter, etiquette);
+            peintre.setPen(QColor(200, 200, 200));
+        }
+
+        const QColor theorie(160, 160, 160), observe(0, 128, 0);
+        const double colonne = zone.width() / 8.0;
+        for (int k = 0; k <= 7; ++k) {
+            const double x = zone.left() + k * colonne;
+            const double largeur = colonne * 0.38;
+            const double yt = y(Statistiques::PartTheorique(k));
+            peintre.fillRect(QRectF(x + colonne * 0.1, yt, largeur, zone.bottom() - yt), theorie);
+            if (m_aObservees && m_observees[k] > 0) {
+                const double yo = y(m_observees[k]);
+                peintre.fillRect(QRectF(x + colonne * 0.52, yo, largeur, zone.bottom() - yo), observe);
+            }
+            peintre.setPen(Qt::black);
+            peintre.drawText(QRectF(x, zone.bottom() + 2, colonne, ligne), Qt::AlignCenter, QString::number(k));
+        }
+        peintre.setPen(Qt::black);
+        peintre.drawLine(zone.bottomLeft(), zone.bottomRight());
+
+        // The legend, over the plot.
+        int xl = marge;
+        for (const auto& [couleur, nom] : { std::pair { theorie, m_legendeTheorique }, std::pair { observe, m_legendeObservee } }) {
+            peintre.fillRect(QRect(xl, 4, ligne - 4, ligne - 4), couleur);
+            xl += ligne;
+            peintre.drawText(QPoint(xl, 2 + mesures.ascent()), nom);
+            xl += mesures.horizontalAdvance(nom) + 12;
+        }
+    });
+}
+
+Simulation1::Simulation1(std::function<QStringList()> picks, QWidget* parent)
+    : QWidget(parent)
+    , m_picks(std::move(picks))
+{
+    Fenetre::PreparerSecondaire(this, Client.nom, Geometrie::Taille(Client.largeur, Client.hauteur));
+    Fenetre::PeindreEnVert(this);
+
+    m_label1 = placer<QLabel>(this, "Label1");
+    m_combo1 = placer<QComboBox>(this, "Combo1");
+    m_text1 = placer<QLineEdit>(this, "Text1");
+    m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_text1->setMaxLength(20);
+    m_label1->setBuddy(m_text1);
+    m_command1 = placer<QPushButton>(this, "Command1");
+    m_command2 = placer<QPushButton>(this, "Command2");
+    m_command2->setEnabled(false);
+    m_progress1 = placer<QProgressBar>(this, "ProgressBar1");
+    m_progress1->setRange(0, 1000);
+    m_progress1->setValue(0);
+    m_progress1->setTextVisible(false);
+    m_label2 = placer<QLabel>(this, "Label2");
+    m_grid1 = placer<QTableWidget>(this, "Grid1");
+    m_grid1->setRowCount(8);
+    m_grid1->setColumnCount(4);
+    // The number of matches is a column of its own, under a heading; the
+    // row headers would only repeat it.
+    m_grid1->verticalHeader()->hide();
+    m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    for (int k = 0; k <= 7; ++k) {
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem();
+            item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            m_grid1->setItem(k, c, item);
+        }
+        m_grid1->item(k, 0)->setText(QString::number(k));
+        // Screen readers still speak the hidden row headers.
+        m_grid1->setVerticalHeaderItem(k, new QTableWidgetItem(QString::number(k)));
+        m_grid1->item(k, 3)->setText(Statistiques::TextePart(Statistiques::PartTheorique(k)));
+    }
+    m_premiers = { placer<QLabel>(this, "Label3"), placer<QLabel>(this, "Label4"), placer<QLabel>(this, "Label5") };
+    m_label6 = placer<QLabel>(this, "Label6");
+    m_picture1 = placer<Graphique>(this, "Picture1");
+    m_command3 = placer<QPushButton>(this, "Command3");
+
+    setTabOrder(m_combo1, m_text1);
+    setTabOrder(m_text1, m_command1);
+    setTabOrder(m_command1, m_command2);
+    setTabOrder(m_command2, m_grid1);
+    setTabOrder(m_grid1, m_command3);
+
+    // A preset picked again after typing puts its count back: activated
+    // comes then, where a change of index does not.
+    connect(m_combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
+    connect(m_text1, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
+    connect(m_command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
+    connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
+    m_timer.setInterval(50);
+    connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
+
+    Form_Load();
+    m_combo1->setCurrentIndex(2);
+}
+
+Simulation1::~Simulation1() = default;
+
+void Simulation1::Form_Load()
+{
+    Garde(30, [this] {
+        setWindowTitle(texte("Titre"));
+        m_label1->setText(texte("Nombre"));
+        const int choisi = qMax(0, m_combo1->currentIndex());
+        const QSignalBlocker bloque(m_combo1);
+        m_combo1->clear();
+        for (std::size_t i = 0; i < Simulation::Prereglages.size(); ++i)
+            m_combo1->addItem(TexteLangue(Section, QStringLiteral("Prereglage%1").arg(i + 1)));
+        m_combo1->setCurrentIndex(choisi);
+        m_command1->setText(texte("Lancer"));
+        m_command2->setText(texte("Annuler"));
+        m_command3->setText(texte("BtnFermer"));
+        m_grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique") });
+
+        // Controls without a caption of their own are named for screen readers.
+        const QString nom = m_label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
+        m_combo1->setAccessibleName(texte("Prereglages"));
+        m_combo1->view()->setAccessibleName(texte("Prereglages"));
+        m_text1->setAccessibleName(nom);
+        m_progress1->setAccessibleName(texte("Barre"));
+        m_grid1->setAccessibleName(texte("Resultats"));
+        m_picture1->setAccessibleName(texte("Graphique"));
+        m_picture1->setToolTip(texte("Graphique"));
+        ecrireEtat(m_label2->text());
+        montrerResultat();
+    });
+}
+
+void Simulation1::Combo1_Click(int index)
+{
+    if (index >= 0 && std::size_t(index) < Simulation::Prereglages.size())
+        m_text1->setText(nombre(Simulation::Prereglages[std::size_t(index)]));
+}
+
+void Simulation1::Command1_Click()
+{
+    Garde(30, [this] {
+        if (enCours())
+            return;
+        // The draw's own checks of the picks, with its boxes.
+        const QString principale = QStringLiteral("Vrel - Vobi - Main");
+        auto erreur = [&](const QString& message, const QString& section) {
+            Plateforme::active().boiteMessage(TexteLangue(section, message),
+                TexteLangue(principale, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
+        };
+        const QStringList choix = m_picks();
+        switch (Tirage::VerifierChoix(choix)) {
+        case Tirage::Verdict::IncVal:
+            erreur(QStringLiteral("IncVal"), principale);
+            return;
+        case Tirage::Verdict::MmVal:
+            erreur(QStringLiteral("MmVal"), principale);
+            return;
+        case Tirage::Verdict::Valide:
+            break;
+        }
+        const std::uint64_t total = Simulation::LireNombre(m_text1->text());
+        if (total == 0) {
+            erreur(QStringLiteral("NbInvalide"), Section);
+            m_text1->setFocus();
+            m_text1->selectAll();
+            return;
+        }
+        std::array<int, 7> numeros {};
+        for (int i = 0; i < 7; ++i)
+            numeros[std::size_t(i)] = int(ValeurNumerique(choix[i]));
+
+        if (!m_graineFixee)
+            m_graine = Tirage::Graine();
+        m_moteur = std::make_unique<Simulation::Moteur>();
+        m_moteur->lancer(m_graine, Simulation::MasqueChoix(numeros), total);
+        m_resultat = {};
+        m_annule = false;
+        m_chrono.start();
+        m_command1->setEnabled(false);
+        m_combo1->setEnabled(false);
+        m_text1->setEnabled(false);
+        m_command2->setEnabled(true);
+        m_command2->setFocus();
+        m_progress1->setValue(0);
+        ecrireEtat({});
+        m_timer.start();
+    });
+}
+
+void Simulation1::suivre()
+{
+    Garde(30, [this] {
+        if (!m_moteur)
+            return;
+        if (m_moteur->fini()) {
+            terminer();
+            return;
+        }
+        const std::uint64_t fait = m_moteur->fait();
+        const std::uint64_t total = m_moteur->total();
+        m_progress1->setValue(int(fait * 1000 / total));
+        const double secondes = m_chrono.nsecsElapsed() / 1e9;
+        if (fait == 0 || secondes <= 0)
+            return;
+        const double vitesse = double(fait) / secondes;
+        ecrireEtat(remplir("Progression", nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
+    });
+}
+
+void Simulation1::Command2_Click()
+{
+    Garde(31, [this] {
+        if (!m_moteur)
+            return;
+        m_annule = true;
+        m_moteur->arreter();
+        terminer();
+    });
+}
+
+void Simulation1::terminer()
+{
+    m_timer.stop();
+    // The workers end their chunk, a millisecond or two, and stop.
+    m_moteur->attendre();
+    m_resultat = m_moteur->resultat();
+    const double secondes = m_chrono.nsecsElapsed() / 1e9;
+    m_progress1->setValue(int(m_resultat.tirages * 1000 / m_moteur->total()));
+    m_moteur.reset();
+    m_command2->setEnabled(false);
+    m_command1->setEnabled(true);
+    m_combo1->setEnabled(true);
+    m_text1->setEnabled(true);
+    m_command1->setFocus();
+    ecrireEtat(remplir(m_annule ? "Interrompu" : "Termine", nombre(m_resultat.tirages), duree(secondes)));
+    montrerResultat();
+}
+
+void Simulation1::ecrireEtat(const QString& etat)
+{
+    m_label2->setText(etat);
+    // Empty before the first figures come, the label is named after the bar it goes with.
+    m_label2->setAccessibleName(etat.isEmpty() ? texte("Barre") : QString());
+}
+
+void Simulation1::montrerResultat()
+{
+    const double total = double(m_resultat.tirages);
+    std::array<double, 8> parts {};
+    for (int k = 0; k <= 7; ++k) {
+        const std::uint64_t compte = m_resultat.comptes[std::size_t(k)];
+        parts[std::size_t(k)] = total > 0 ? double(compte) * 100 / total : 0;
+        // Before any run, a dash: an empty cell would be spoken as nothing at all.
+        m_grid1->item(k, 1)->setText(total > 0 ? nombre(compte) : Tiret);
+        m_grid1->item(k, 2)->setText(total > 0 ? Statistiques::TextePart(parts[std::size_t(k)]) : Tiret);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::uint64_t premier = m_resultat.premiers[std::size_t(i)];
+        QString quand;
+        if (total > 0)
+            quand = premier == 0 ? texte("Jamais") : remplir("AuTirage", nombre(premier), annees(premier));
+        m_premiers[std::size_t(i)]->setText((remplir("Premier", QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
+    }
+    m_label6->setText(remplir("Annees", nombre(m_resultat.tirages), annees(m_resultat.tirages)));
+    m_picture1->montrer(total > 0 ? parts : std::array<double, 8> {}, texte("Observee"), texte("Theorique"));
+}
+
+void Simulation1::closeEvent(QCloseEvent* evenement)
+{
+    // A run ends with its window: the workers stop and are waited for.
+    if (m_moteur) {
+        m_timer.stop();
+        m_moteur->arreter();
+        m_moteur.reset();
+    }
+    QWidget::closeEvent(evenement);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "game/Simulation.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace Simulation {
+
+// Draws a year brings at two draws a week.
+constexpr double TiragesParAn = 104.0;
+
+// The presets of the count, in their order: a year, a lifetime of sixty
+// years, a million, and the average wait for seven matches.
+constexpr std::array<std::uint64_t, 4> Prereglages = { 104, 6240, 1'000'000, 85'900'584 };
+
+// A typed count: a whole number from 1 to TiragesMax, blanks around it
+// allowed, and the locale's group separators or blanks between digits; 0
+// when it is not one.
+std::uint64_t LireNombre(const QString& texte);
+
+} // namespace Simulation
+
+// The observed shares against the theoretical ones, per number of matches,
+// as bars over a logarithmic scale in percent.
+class Graphique : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Graphique(QWidget* parent = nullptr);
+    // Shares in percent; an observed share of 0 draws no bar.
+    void montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique);
+
+protected:
+    void paintEvent(QPaintEvent* evenement) override;
+
+private:
+    std::array<double, 8> m_observees {};
+    bool m_aObservees = false;
+    QString m_legendeObservee;
+    QString m_legendeTheorique;
+};
+
+// The simulation window: the main window's seven picks played a chosen
+// number of times on every core, with the counts by number of matches set
+// beside the hypergeometric law. Its draws are not the player's: they go
+// into no statistics and no settings file.
+class Simulation1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // `picks` gives the main window's seven entries when a run starts.
+    explicit Simulation1(std::function<QStringList()> picks, QWidget* parent = nullptr);
+    ~Simulation1() override;
+
+    void Form_Load();
+    void Command1_Click();  // start
+    void Command2_Click();  // cancel
+    // The run's seed, taken from the game's seed source unless set (tests).
+    void fixerGraine(std::uint64_t graine) { m_graine = graine; m_graineFixee = true; }
+    bool enCours() const { return m_timer.isActive(); }
+    const Simulation::Resultat& resultat() const { return m_resultat; }
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    void Combo1_Click(int index);
+    void suivre();
+    void terminer();
+    void montrerResultat();
+    void ecrireEtat(const QString& etat);
+
+    std::function<QStringList()> m_picks;
+    QLabel* m_label1 = nullptr;
+    QComboBox* m_combo1 = nullptr;
+    QLineEdit* m_text1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QProgressBar* m_progress1 = nullptr;
+    QLabel* m_label2 = nullptr;
+    QTableWidget* m_grid1 = nullptr;
+    std::array<QLabel*, 3> m_premiers {};
+    QLabel* m_label6 = nullptr;
+    Graphique* m_picture1 = nullptr;
+
+    std::unique_ptr<Simulation::Moteur> m_moteur;
+    Simulation::Resultat m_resultat;
+    QTimer m_timer;
+    QElapsedTimer m_chrono;
+    std::uint64_t m_graine = 0;
+    bool m_graineFixee = false;
+    bool m_annule = false;
+};
