@@ -35,4 +35,10 @@ function(vobi_dossier_windows cible)
             COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:${plugin}>" "${dossier}/${type}"
             VERBATIM)
     endforeach()
+    if(CMAKE_STRIP)
+        add_custom_command(TARGET ${cible} POST_BUILD
+            COMMAND "${CMAKE_COMMAND}" "-DDOSSIER=${dossier}" "-DSTRIP=${CMAKE_STRIP}"
+                -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Depouiller.cmake"
+            VERBATIM)
+    endif()
 endfunction()

@@ -18,9 +18,15 @@ endfunction()
 function(vobi_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
+    # A console program on Windows too, so that its results reach CTest.
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE FALSE)
     target_link_libraries(${name} PRIVATE vobicore vobitestsupport Qt6::Test)
     vobi_warnings(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    # On Windows (under Wine), Qt's variables do not reach the program: the
+    # platform comes as an argument. Without a console Qt Test sends its
+    # plain-text log to the debugger; its TAP log goes to the standard output.
+    set(arguments_windows -platform offscreen -o -,tap)
+    add_test(NAME ${name} COMMAND ${name} "$<$<PLATFORM_ID:Windows>:${arguments_windows}>" COMMAND_EXPAND_LISTS)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()

@@ -316,6 +316,8 @@ void ConfigurationTest::fusion()
         QFile verrou(CheminConfig() + QStringLiteral(".lock"));
         QVERIFY(verrou.open(QIODevice::WriteOnly));
         verrou.write("999999\nvobi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        // Written out first, or the close would date the file anew.
+        verrou.flush();
         verrou.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     } else if (!entretemps.isEmpty()) {
         f.ecrireReglages(present);

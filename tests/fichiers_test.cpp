@@ -33,7 +33,7 @@ void creer(const QString& chemin, const QByteArray& contenu = "x")
 {
     QDir().mkpath(QFileInfo(chemin).path());
     QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin + QStringLiteral(": ") + f.errorString()));
     f.write(contenu);
 }
 
@@ -53,11 +53,13 @@ void FichiersTest::existe_data()
     QTest::newRow("fifo") << "tube" << false;
 #endif
     QTest::newRow("missing") << "absent.ini" << false;
-    // Outside Windows "?" and "*" are ordinary characters, never wildcards.
     QTest::newRow("star matching files, no file of that name") << "*.ini" << false;
     QTest::newRow("question mark matching a file, no file of that name") << "?.ini" << false;
+#ifndef Q_OS_WIN
+    // Outside Windows "?" and "*" are ordinary characters, never wildcards.
     QTest::newRow("file named with a question mark") << "qu?oi/a?.ini" << true;
     QTest::newRow("file named with a star") << "b*.ini" << true;
+#endif
     QTest::newRow("empty path") << "" << false;
 }
 
@@ -74,8 +76,6 @@ void FichiersTest::existe()
     QFile::setPermissions(dossier + QStringLiteral("/lecture-seule.ini"), QFile::ReadOwner);
     creer(dossier + QStringLiteral("/.config/Vobi v2.ini"));
     creer(dossier + QStringLiteral("/.cache"));
-    creer(dossier + QStringLiteral("/qu?oi/a?.ini"));
-    creer(dossier + QStringLiteral("/b*.ini"));
     QDir(dossier).mkdir(QStringLiteral("dossier"));
 #ifdef Q_OS_WIN
     // Windows hides by attribute, not by a leading dot.
@@ -83,6 +83,8 @@ void FichiersTest::existe()
         QVERIFY(SetFileAttributesW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(dossier + QLatin1String(cache)).utf16()),
             FILE_ATTRIBUTE_HIDDEN));
 #else
+    creer(dossier + QStringLiteral("/qu?oi/a?.ini"));
+    creer(dossier + QStringLiteral("/b*.ini"));
     QCOMPARE(::mkfifo(QFile::encodeName(dossier + QStringLiteral("/tube")).constData(), 0600), 0);
 #endif
 

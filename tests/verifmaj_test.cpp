@@ -238,8 +238,11 @@ void VerifmajTest::verification_data()
                                        << QStringList { "26" } << false;
     QTest::newRow("Update.cfg tenu ouvert") << "Update.cfg tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun
                                             << false;
-    // Held from the moment it is written: the check leaves it to its holder.
+#ifndef Q_OS_WIN
+    // Held from the moment it is written (the holder reaches it through
+    // /proc): the check leaves it to its holder.
     QTest::newRow("ver.tmp tenu ouvert") << "ver.tmp tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun << true;
+#endif
     QTest::newRow("fichier de version absent") << "sans version" << v2004 << QByteArray("Ver=2.0.0.5") << false
                                                << QStringList { "27", "26" } << false;
 }

@@ -13,6 +13,16 @@
 
 namespace {
 
+// Our folder in the application data, or a file that a test put in its place.
+void viderDonnees(const QString& dossier)
+{
+    const QString notre = dossier + QStringLiteral("/Vrel Interactives");
+    if (QFileInfo(notre).isDir())
+        QDir(notre).removeRecursively();
+    else
+        QFile::remove(notre);
+}
+
 // Windows has no variable that moves the application-data folder: the tests
 // use the real one, which only a throw-away Wine prefix may lend them.
 QString donneesJetables()
@@ -21,7 +31,7 @@ QString donneesJetables()
         qFatal("the tests empty the application-data folder: run them in a throw-away Wine prefix "
                "(tests/windows/wine.sh), which sets VOBI_DONNEES_JETABLES=1");
     const QString dossier = Systeme::dossierDonneesApplication();
-    QDir(dossier + QStringLiteral("/Vrel Interactives")).removeRecursively();
+    viderDonnees(dossier);
     return dossier;
 }
 
@@ -53,7 +63,7 @@ Fixture::~Fixture()
     Fonctions::ConfigEcrite = EnregistrementConfig {};
     Fonctions::FichierLangue.clear();
 #ifdef Q_OS_WIN
-    QDir(m_donnees + QStringLiteral("/Vrel Interactives")).removeRecursively();
+    viderDonnees(m_donnees);
 #endif
     if (m_xdgAvant.isNull())
         qunsetenv("XDG_CONFIG_HOME");
