@@ -18,8 +18,6 @@ endfunction()
 function(vobi_add_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
-    # A console program on Windows too, so that its results reach CTest.
-    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE FALSE)
     target_link_libraries(${name} PRIVATE vobicore vobitestsupport Qt6::Test)
     vobi_warnings(${name})
     # On Windows (under Wine), Qt's variables do not reach the program: the

@@ -563,20 +563,27 @@ def main():
                          help="seconds a window may take to appear")
     args = analyse.parse_args()
 
-    manquants = [o for o in OUTILS if not shutil.which(o)]
+    return executer(args, Partie, OUTILS, "", "./vobi.sh test")
+
+
+def executer(args, Jeu, outils, prefixe, installe):
+    """Plays `Jeu(args)` in a scratch folder once the tools are there: its
+    captures (named from `prefixe`) replace the last run's in args.sortie.
+    The exit code of the end-to-end tests."""
+    manquants = [o for o in outils if not shutil.which(o)]
     if manquants:
-        print("%s: %s missing (./vobi.sh test installs them)"
-              % ("FAILED" if os.environ.get("VOBI_E2E_OBLIGATOIRE") else "skipped", ", ".join(manquants)))
+        print("%s: %s missing (%s installs them)"
+              % ("FAILED" if os.environ.get("VOBI_E2E_OBLIGATOIRE") else "skipped", ", ".join(manquants), installe))
         return 1 if os.environ.get("VOBI_E2E_OBLIGATOIRE") else 77
 
     os.makedirs(args.sortie, exist_ok=True)
     for nom in os.listdir(args.sortie):
-        if nom.endswith(".png"):
+        if nom.startswith(prefixe) and nom.endswith(".png"):
             os.remove(os.path.join(args.sortie, nom))
     # A hang-up of the test runner ends the children too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     with tempfile.TemporaryDirectory(prefix="vobi-e2e-") as dossier:
-        partie = Partie(args)
+        partie = Jeu(args)
         echec = True
         try:
             partie.preparer(dossier)
@@ -588,7 +595,6 @@ def main():
             partie.fermer(echec)
     print("captures in %s" % args.sortie)
     return 1 if echec else 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

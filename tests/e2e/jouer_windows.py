@@ -20,16 +20,14 @@ import glob
 import os
 import select
 import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from jouer import (NUMEROS, Echec, Ecran, Serveur, attendre, attenduConfig,  # noqa: E402
-                   lire)
+                   executer, lire)
 
 OUTILS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wine", "wineboot", "wineserver")
 
@@ -99,7 +97,7 @@ class Wine:
 class PartieWindows:
     def __init__(self, args):
         self.args = args
-        self.serveur = self.ecran = self.wine = self.processus = None
+        self.serveur = self.ecran = self.wine = self.processus = self.journal = None
         self.captures = 0
 
     # --- Set-up ---------------------------------------------------------------
@@ -366,6 +364,10 @@ class PartieWindows:
             self.processus.wait()
         if self.wine:
             self.wine.arreter()
+        if echec and self.journal:
+            self.journal.close()
+            with open(self.journal.name, errors="replace") as f:
+                sys.stderr.write("program output:\n" + f.read()[-4000:])
         if self.ecran:
             self.ecran.fermer()
         if self.serveur:
@@ -385,35 +387,7 @@ def main():
                          help="seconds a window may take to appear")
     args = analyse.parse_args()
 
-    manquants = [o for o in OUTILS if not shutil.which(o)]
-    if manquants:
-        print("%s: %s missing (./vobi.sh windows installs them)"
-              % ("FAILED" if os.environ.get("VOBI_E2E_OBLIGATOIRE") else "skipped", ", ".join(manquants)))
-        return 1 if os.environ.get("VOBI_E2E_OBLIGATOIRE") else 77
-
-    os.makedirs(args.sortie, exist_ok=True)
-    for nom in os.listdir(args.sortie):
-        if nom.startswith("windows-") and nom.endswith(".png"):
-            os.remove(os.path.join(args.sortie, nom))
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    with tempfile.TemporaryDirectory(prefix="vobi-e2e-windows-") as dossier:
-        partie = PartieWindows(args)
-        echec = True
-        try:
-            partie.preparer(dossier)
-            partie.jouer()
-            echec = False
-        except Echec as e:
-            print("FAILED: %s" % e, file=sys.stderr)
-        finally:
-            partie.fermer(echec)
-            journal = os.path.join(dossier, "vobi.log")
-            if echec and os.path.exists(journal):
-                with open(journal, errors="replace") as f:
-                    sys.stderr.write("program output:\n" + f.read()[-4000:])
-    print("captures in %s" % args.sortie)
-    return 1 if echec else 0
-
+    return executer(args, PartieWindows, OUTILS, "windows-", "./vobi.sh windows")
 
 if __name__ == "__main__":
     sys.exit(main())
