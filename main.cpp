@@ -1,6 +1,14 @@
-#include "game/Main.h"
+#include "base/DossierProgramme.h"
+#include "base/Sections.h"
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Contexte.h"
+#include "net/Telecharger.h"
+#include "platform/PlateformeQt.h"
 #include "platform/Systeme.h"
+#include "report/RapportErreur.h"
 #include "windows/Fenetre.h"
+#include "windows/Main.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +18,21 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Lets the desktop match the window with the installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vrel_interactives.Vobi"));
-    Main fenetre;
+
+    const DossierProgramme programme;
+    FichierLangue langue;
+    // The boxes' buttons speak the language in use at the moment they show.
+    PlateformeQt plateforme([&langue] {
+        auto texte = [&langue](const char* cle) { return langue.TexteLangue(Sections::Main, QString::fromLatin1(cle)); };
+        return PlateformeQt::Legendes { texte("Oui"), texte("Non"), texte("Ok") };
+    });
+    Registre registre;
+    Reseau reseau(plateforme);
+    Contexte contexte { plateforme, registre, langue, programme, reseau };
+    RapportErreur rapport(contexte);
+    rapport.installer();
+
+    Main fenetre(contexte);
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     Systeme::fermerSurDemandeDeFin(&fenetre);
     fenetre.Form_Initialize();

@@ -1,7 +1,7 @@
 #include "files/Fichiers.h"
 
-#include "files/Cp1252.h"
-#include "net/RapportErreur.h"
+#include "base/Cp1252.h"
+#include "base/Garde.h"
 #include "platform/Systeme.h"
 
 #include <QFile>
@@ -40,14 +40,14 @@ bool Fonctions::FichierExiste(const QString& chemin)
 bool Fonctions::FichierVerrouille(const QString& chemin)
 {
     bool tenu = false;
-    Garde(25, [&] { tenu = Systeme::fichierOuvertParAutreProcessus(chemin); });
+    Garde(IdRapport::FichierVerrouille, [&] { tenu = Systeme::fichierOuvertParAutreProcessus(chemin); });
     return tenu;
 }
 
 QString Fonctions::LireFichier(const QString& chemin)
 {
     QString texte;
-    Garde(27, [&] {
+    Garde(IdRapport::LireFichier, [&] {
         QFile fichier(chemin);
         if (!fichier.open(QIODevice::ReadOnly)) {
             const QFileInfo info(chemin);
@@ -72,7 +72,7 @@ QString Fonctions::LireFichier(const QString& chemin)
 QString Fonctions::DossierSpecial(int dossier)
 {
     QString chemin;
-    const bool fait = Garde(24, [&] {
+    const bool fait = Garde(IdRapport::DossierSpecial, [&] {
         // The application-data folder is the only one the program asks for;
         // any other number is a folder this system does not know.
         if (dossier != 26)

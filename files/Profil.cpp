@@ -1,8 +1,8 @@
 #include "files/Profil.h"
 
-#include "files/Cp1252.h"
-#include "game/Config.h"
-#include "net/RapportErreur.h"
+#include "base/Cp1252.h"
+#include "base/DossierProgramme.h"
+#include "base/Garde.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -139,7 +139,7 @@ QString Fonctions::ChercherIni(const QByteArray& contenu, const QString& section
 QString Fonctions::LireIni(const QString& fichier, const QString& section, const QString& cle)
 {
     QString valeur;
-    Garde(23, [&] {
+    Garde(IdRapport::LireIni, [&] {
         // Only ordinary files: opening a pipe would wait for a writer, and a
         // device may never end.
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
@@ -157,7 +157,12 @@ QString Fonctions::AppliquerCrlf(QString texte)
     return texte.replace(QLatin1String("%CRLF%"), QLatin1String("\r\n"), Qt::CaseSensitive);
 }
 
-QString Fonctions::TexteLangue(const QString& section, const QString& cle)
+void FichierLangue::deriver(const DossierProgramme& programme, const QString& langue)
 {
-    return AppliquerCrlf(LireIni(FichierLangue, section, cle));
+    m_chemin = programme.fichierLangue(langue);
+}
+
+QString FichierLangue::TexteLangue(const QString& section, const QString& cle) const
+{
+    return Fonctions::AppliquerCrlf(Fonctions::LireIni(m_chemin, section, cle));
 }

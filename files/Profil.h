@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class DossierProgramme;
 class QIODevice;
 
 namespace Fonctions {
@@ -32,7 +33,23 @@ QString ChercherIni(const QByteArray& contenu, const QString& section, const QSt
 // Every "%CRLF%" of a text turned into CR LF.
 QString AppliquerCrlf(QString texte);
 
-// A text of the current language file (FichierLangue), with its line breaks.
-QString TexteLangue(const QString& section, const QString& cle);
-
 } // namespace Fonctions
+
+// The language file in use: no file until one is derived, and then every
+// text reads as empty.
+class FichierLangue {
+public:
+    FichierLangue() = default;
+    explicit FichierLangue(QString chemin) : m_chemin(std::move(chemin)) {}
+
+    const QString& chemin() const { return m_chemin; }
+    // The file of `langue` in the program folder's "Langues".
+    void deriver(const DossierProgramme& programme, const QString& langue);
+    void oublier() { m_chemin.clear(); }
+
+    // A text of the file, with its line breaks, looked up at each call.
+    QString TexteLangue(const QString& section, const QString& cle) const;
+
+private:
+    QString m_chemin;
+};

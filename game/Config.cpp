@@ -1,11 +1,5 @@
 #include "game/Config.h"
 
-#include <QCoreApplication>
-
-namespace {
-QString dossierImpose;
-}
-
 Compte16& EnregistrementConfig::TirageDe(int correspondances)
 {
     switch (correspondances) {
@@ -37,32 +31,24 @@ bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
     return true;
 }
 
-void Fonctions::PrendreDefauts()
+void Registre::PrendreDefauts()
 {
     Config = EnregistrementConfig {};
     Config.Langue = QStringLiteral("Francais");
-    Config.StatsAtStart = Faux;
-    Config.UpdateAtStart = Vrai;
-    // No draw of a file is known: all counts are this copy's own.
+    Config.StatsAtStart = Fonctions::Faux;
+    Config.UpdateAtStart = Fonctions::Vrai;
+    // All counts are this copy's own.
     ConfigEcrite = Config;
 }
 
-void Fonctions::DeriverFichierLangue()
+void Registre::compterTirage()
 {
-    FichierLangue = DossierProgramme() + QStringLiteral("/Langues/") + Config.Langue + QStringLiteral(".lng");
+    ++Config.TirageTotal;
 }
 
-QString Fonctions::DossierProgramme()
+void Registre::compterCorrespondances(int correspondances)
 {
-    return dossierImpose.isEmpty() ? QCoreApplication::applicationDirPath() : dossierImpose;
-}
-
-void Fonctions::DefinirDossierProgramme(const QString& dossier)
-{
-    dossierImpose = dossier;
-}
-
-QString Fonctions::CheminProgramme(const QString& nom)
-{
-    return DossierProgramme() + QLatin1Char('/') + nom;
+    if (correspondances > 0)
+        ++Config.TirageDe(correspondances);
+    emit comptesChanges();
 }

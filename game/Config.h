@@ -1,7 +1,8 @@
 #pragma once
 
-#include "game/Compte16.h"
+#include "base/Compte16.h"
 
+#include <QObject>
 #include <QString>
 
 // Every setting and statistic that outlives one run of the program.
@@ -26,28 +27,35 @@ struct EnregistrementConfig {
 };
 
 namespace Fonctions {
-
 inline constexpr qint16 Vrai = -1;
 inline constexpr qint16 Faux = 0;
+}
 
-// The one record of the program, zeroed at program start.
-inline EnregistrementConfig Config;
-// Config as this copy last loaded or wrote it: the counts above it are the
-// draws the settings file has not had yet.
-inline EnregistrementConfig ConfigEcrite;
-// Full path of the language file in use; empty until first derived.
-inline QString FichierLangue;
+// The program's record, zeroed when made, and what the settings file was
+// last known to hold. A finished draw is signalled, so that what shows the
+// counts can follow them.
+class Registre : public QObject {
+    Q_OBJECT
 
-// The settings of a first run.
-void PrendreDefauts();
-// FichierLangue from Config.Langue: program folder + "/Langues/" + Langue + ".lng".
-void DeriverFichierLangue();
+public:
+    using QObject::QObject;
 
-// The folder that holds the running program file, without a trailing separator.
-QString DossierProgramme();
-// Tests run the program's code against a folder of their own.
-void DefinirDossierProgramme(const QString& dossier);
-// A path inside the program folder.
-QString CheminProgramme(const QString& nom);
+    // The settings of a first run; no draw of a file is known.
+    void PrendreDefauts();
 
-} // namespace Fonctions
+    // A draw counted in the total, before its numbers show.
+    void compterTirage();
+    // The same draw's matches, once shown: its count by matches when there
+    // are any. The draw is then complete, and signalled.
+    void compterCorrespondances(int correspondances);
+
+    EnregistrementConfig Config;
+    // Config as this copy last loaded or wrote it: the counts above it are
+    // the draws the settings file has not had yet.
+    EnregistrementConfig ConfigEcrite;
+    // How long a write waits for the other copies' lock, in milliseconds.
+    int delaiVerrou = 5000;
+
+signals:
+    void comptesChanges();
+};

@@ -1,41 +1,12 @@
 #include "game/Tirage.h"
 
+#include "base/Nombre.h"
+
 #include <atomic>
 #include <bit>
 #include <chrono>
 #include <cmath>
 #include <random>
-
-double Fonctions::ValeurNumerique(const QString& texte)
-{
-    qsizetype i = 0;
-    const qsizetype n = texte.size();
-    while (i < n && (texte[i] == QLatin1Char(' ') || texte[i] == QLatin1Char('\t')))
-        ++i;
-    double signe = 1;
-    if (i < n && (texte[i] == QLatin1Char('+') || texte[i] == QLatin1Char('-'))) {
-        if (texte[i] == QLatin1Char('-'))
-            signe = -1;
-        ++i;
-    }
-    double mantisse = 0;
-    double diviseur = 1;
-    bool apresPoint = false;
-    for (; i < n; ++i) {
-        const QChar c = texte[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            mantisse = mantisse * 10 + (c.unicode() - '0');
-            if (apresPoint)
-                diviseur *= 10;
-        } else if (c == QLatin1Char('.') && !apresPoint) {
-            apresPoint = true;
-        } else {
-            break;
-        }
-    }
-    const double valeur = mantisse / diviseur;
-    return signe * valeur;
-}
 
 Tirage::Verdict Tirage::VerifierChoix(const QStringList& choix)
 {
@@ -55,13 +26,13 @@ Tirage::Verdict Tirage::VerifierChoix(const QStringList& choix)
     return Verdict::Valide;
 }
 
-int Tirage::CompterCorrespondances(const QStringList& choix, const QStringList& tires)
+int Tirage::CompterCorrespondances(const QStringList& choix, const Numeros& tires)
 {
     int compte = 0;
     for (const QString& c : choix) {
         const double valeur = Fonctions::ValeurNumerique(c);
-        for (const QString& t : tires) {
-            if (Fonctions::ValeurNumerique(t) == valeur)
+        for (const int t : tires) {
+            if (t == valeur)
                 ++compte;
         }
     }
@@ -80,9 +51,14 @@ std::uint64_t Tirage::Graine()
     return horloge ^ SplitMix64(n) ^ std::rotl(parProcessus, 17);
 }
 
+Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
+    : m_graine(graine)
+{
+}
+
 void Tirage::Generateur::reamorcer()
 {
-    m_xoshiro.amorcer(Graine());
+    m_xoshiro.amorcer(m_graine ? SplitMix64(*m_graine) : Graine());
 }
 
 double Tirage::Generateur::suivant()
@@ -97,4 +73,20 @@ int Tirage::TirerNumero(Generateur& generateur, const QList<int>& deja)
         candidat = int(50 * generateur.suivant());
     } while (candidat == 0 || deja.contains(candidat));
     return candidat;
+}
+
+Tirage::Partie Tirage::Jouer(const QStringList& choix, Generateur& generateur)
+{
+    Partie partie;
+    partie.verdict = VerifierChoix(choix);
+    if (partie.verdict != Verdict::Valide)
+        return partie;
+    QList<int> deja;
+    for (int& numero : partie.tires) {
+        generateur.reamorcer();
+        numero = TirerNumero(generateur, deja);
+        deja.append(numero);
+    }
+    partie.correspondances = CompterCorrespondances(choix, partie.tires);
+    return partie;
 }

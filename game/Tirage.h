@@ -8,15 +8,7 @@
 
 #include <array>
 #include <cstdint>
-
-namespace Fonctions {
-
-// The number a text begins with: blanks skipped, an optional sign, digits
-// with at most one "." as the decimal point, as far as they go; 0 when the
-// text does not begin with a number.
-double ValeurNumerique(const QString& texte);
-
-} // namespace Fonctions
+#include <optional>
 
 namespace Tirage {
 
@@ -26,9 +18,12 @@ enum class Verdict { Valide, IncVal, MmVal };
 // (each a whole number from 1 to 49), then the repeats (by numeric value).
 Verdict VerifierChoix(const QStringList& choix);
 
+// Seven numbers drawn, in the order drawn.
+using Numeros = std::array<int, 7>;
+
 // How many picks equal a drawn number, compared as numbers; picks are not
 // deduplicated.
-int CompterCorrespondances(const QStringList& choix, const QStringList& tires);
+int CompterCorrespondances(const QStringList& choix, const Numeros& tires);
 
 // A fresh 64-bit seed: a high-resolution clock, a per-process random value
 // and a counter, mixed, so two seeds taken within one clock tick still differ.
@@ -41,15 +36,29 @@ std::uint64_t Graine();
 // costs next to nothing.
 class Generateur {
 public:
+    // With a seed, the reseeds follow from it and a draw can be replayed;
+    // without one, each reseed takes a fresh seed.
+    explicit Generateur(std::optional<std::uint64_t> graine = {});
     void reamorcer();
     double suivant();
 
 private:
+    std::optional<std::uint64_t> m_graine;
     Xoshiro256 m_xoshiro;
 };
 
 // One number from 1 to 49 that is not in `deja`: candidates are drawn as the
 // integer part of 50 x r until one is neither 0 nor already drawn.
 int TirerNumero(Generateur& generateur, const QList<int>& deja);
+
+// One draw: the verdict on the picks and, when they are valid, the seven
+// numbers in the order drawn (the generator reseeded before each) and how
+// many of the picks came out.
+struct Partie {
+    Verdict verdict = Verdict::IncVal;
+    Numeros tires {};
+    int correspondances = 0;
+};
+Partie Jouer(const QStringList& choix, Generateur& generateur);
 
 } // namespace Tirage

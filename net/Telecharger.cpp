@@ -1,7 +1,7 @@
 #include "net/Telecharger.h"
 
-#include "net/Echec.h"
-#include "net/RapportErreur.h"
+#include "base/Echec.h"
+#include "base/Garde.h"
 #include "platform/Plateforme.h"
 
 #include <QEventLoop>
@@ -21,16 +21,14 @@ namespace {
 
 constexpr qint64 TailleMorceau = 2048;
 
-Fonctions::DelaisTelechargement delais;
-std::function<void(qsizetype)> observateur;
-
 // One download, from the request to the stored file. Everything lives on the
 // stack frame of its Telecharger call: events handled between chunks may run
 // other downloads, each with its own transfer, even into the same file.
 class Transfert {
 public:
-    Transfert(const QUrl& url, const QString& chemin, qint64 tailleMax)
-        : m_fichier(chemin)
+    Transfert(Reseau& reseau, const QUrl& url, const QString& chemin, qint64 tailleMax)
+        : m_reseau(reseau)
+        , m_fichier(chemin)
         , m_tailleMax(std::min<qint64>(tailleMax, std::numeric_limits<qint32>::max()))
     {
         QNetworkRequest requete(url);
@@ -43,39 +41,37 @@ public:
         // Content-Length would no longer count the bytes written.
         requete.setRawHeader("Accept-Encoding", "identity");
         requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        // No byte for this long, from the request on, aborts the transfer.
+        requete.setTransferTimeout(int(reseau.delais().silence.count()));
 
-        m_reponse = m_gestionnaire.get(requete);
+        m_reponse = reseau.gestionnaire().get(requete);
         // Unbounded by default: a server faster than the chunks are written
         // would have the whole body held in memory, however large.
         m_reponse->setReadBufferSize(16 * TailleMorceau);
 
-        m_silence.setSingleShot(true);
         m_total.setSingleShot(true);
-        QObject::connect(&m_silence, &QTimer::timeout, &m_boucle, [this] { echouer(); });
         QObject::connect(&m_total, &QTimer::timeout, &m_boucle, [this] { echouer(); });
-        auto progres = [this] {
-            if (!m_fini && !m_echec)
-                m_silence.start();
-        };
-        QObject::connect(m_reponse, &QNetworkReply::downloadProgress, &m_boucle, progres);
-        QObject::connect(m_reponse, &QNetworkReply::metaDataChanged, &m_boucle, progres);
-        QObject::connect(m_reponse, &QNetworkReply::redirected, &m_boucle, progres);
-        QObject::connect(m_reponse, &QNetworkReply::readyRead, &m_boucle, [this, progres] {
-            progres();
-            lire();
-        });
+        QObject::connect(m_reponse, &QNetworkReply::readyRead, &m_boucle, [this] { lire(); });
         QObject::connect(m_reponse, &QNetworkReply::finished, &m_boucle, [this] {
             m_fini = true;
-            m_silence.stop();
             m_total.stop();
             lire();
         });
     }
 
+    ~Transfert()
+    {
+        // The reply belongs to the shared manager: it goes with its transfer.
+        m_reponse->disconnect(&m_boucle);
+        m_reponse->deleteLater();
+    }
+
+    Transfert(const Transfert&) = delete;
+    Transfert& operator=(const Transfert&) = delete;
+
     bool executer()
     {
-        m_silence.start(delais.silence);
-        m_total.start(delais.total);
+        m_total.start(m_reseau.delais().total);
         // The application quitting ends every event loop, this one too: the
         // download then stops unfinished and fails.
         m_boucle.exec();
@@ -93,7 +89,6 @@ private:
         if (m_echec || m_reussi)
             return;
         m_echec = true;
-        m_silence.stop();
         m_total.stop();
         m_boucle.quit();
     }
@@ -140,9 +135,9 @@ private:
                 if (m_fichier.write(tampon, n) != n)
                     return echouer();
                 m_ecrit += n;
-                if (observateur)
-                    observateur(n);
-                Plateforme::active().traiterEvenements();
+                if (m_reseau.observateur())
+                    m_reseau.observateur()(n);
+                m_reseau.plateforme().traiterEvenements();
             }
             if (m_fini && !m_echec)
                 conclure();
@@ -162,10 +157,9 @@ private:
         m_boucle.quit();
     }
 
-    QNetworkAccessManager m_gestionnaire;
-    QNetworkReply* m_reponse = nullptr;  // owned by m_gestionnaire
+    Reseau& m_reseau;
+    QNetworkReply* m_reponse = nullptr;  // owned by the shared manager
     QEventLoop m_boucle;
-    QTimer m_silence;
     QTimer m_total;
     // Written beside the destination and renamed over it only when complete,
     // so that a failed or concurrent download never leaves a mixed file.
@@ -182,26 +176,34 @@ private:
 
 } // namespace
 
-bool Fonctions::Telecharger(const QString& url, const QString& chemin, qint64 tailleMax)
+Reseau::Reseau(Plateforme& plateforme, DelaisTelechargement delais, std::function<void(qsizetype)> observateur)
+    : m_plateforme(plateforme)
+    , m_delais(delais)
+    , m_observateur(std::move(observateur))
+{
+}
+
+Reseau::~Reseau() = default;
+
+QNetworkAccessManager& Reseau::gestionnaire()
+{
+    // Made at the first download: a start without the update check never
+    // loads the network stack.
+    if (!m_gestionnaire)
+        m_gestionnaire = std::make_unique<QNetworkAccessManager>();
+    return *m_gestionnaire;
+}
+
+bool Fonctions::Telecharger(Reseau& reseau, const QString& url, const QString& chemin, qint64 tailleMax)
 {
     const QUrl adresse(url);
     const QString schema = adresse.scheme().toLower();
     bool reussi = false;
     if (adresse.isValid() && (schema == QLatin1String("http") || schema == QLatin1String("https"))) {
-        Transfert transfert(adresse, chemin, tailleMax);
+        Transfert transfert(reseau, adresse, chemin, tailleMax);
         reussi = transfert.executer();
     }
     if (!reussi && QFile::exists(chemin) && !QFile::remove(chemin))
         Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Telecharger"), Erreurs::nomFichier(chemin));
     return reussi;
-}
-
-Fonctions::DelaisTelechargement Fonctions::DefinirDelaisTelechargement(const DelaisTelechargement& nouveaux)
-{
-    return std::exchange(delais, nouveaux);
-}
-
-void Fonctions::ObserverMorceaux(std::function<void(qsizetype)> nouveau)
-{
-    observateur = std::move(nouveau);
 }

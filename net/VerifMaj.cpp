@@ -1,10 +1,10 @@
 #include "net/VerifMaj.h"
 
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/DossierProgramme.h"
+#include "base/Echec.h"
+#include "base/Garde.h"
 #include "files/Fichiers.h"
-#include "game/Config.h"
-#include "net/Echec.h"
-#include "net/RapportErreur.h"
 #include "net/Telecharger.h"
 
 #include <QFile>
@@ -118,19 +118,19 @@ std::optional<QStringList> MiseAJour::VersionPubliee(const QString& contenu)
     return Version(Sauter(lignes.last().section(u';', 0, 0), 4));
 }
 
-bool Fonctions::VerifMaj()
+bool Fonctions::VerifMaj(const DossierProgramme& programme, Reseau& reseau)
 {
     bool plusRecente = false;
-    Garde(26, [&] {
-        const QString cfg = CheminProgramme(QStringLiteral("Update.cfg"));
+    Garde(IdRapport::VerifMaj, [&] {
+        const QString cfg = programme.chemin(QStringLiteral("Update.cfg"));
         if (FichierVerrouille(cfg))
             return;
         const MiseAJour::Reglages reglages = MiseAJour::LireReglages(lireTexte(cfg));
         const QStringList installee
-            = MiseAJour::VersionInstallee(LireFichier(CheminProgramme(reglages.fichierVersion)));
+            = MiseAJour::VersionInstallee(LireFichier(programme.chemin(reglages.fichierVersion)));
 
-        const QString description = CheminProgramme(QStringLiteral("ver.tmp"));
-        if (!Telecharger(reglages.url, description, MiseAJour::TailleMaxFichier))
+        const QString description = programme.chemin(QStringLiteral("ver.tmp"));
+        if (!Telecharger(reseau, reglages.url, description, MiseAJour::TailleMaxFichier))
             return;
         if (FichierVerrouille(description))
             return;

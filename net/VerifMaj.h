@@ -7,13 +7,16 @@
 
 #include <optional>
 
+class DossierProgramme;
+class Reseau;
+
 namespace Fonctions {
 
 // Whether the maker publishes a newer version than the one installed.
 // Reads "Update.cfg", the local version file it names and the downloaded
 // "ver.tmp", all in the program folder; a failure is reported under ID 26
 // and answers false.
-bool VerifMaj();
+bool VerifMaj(const DossierProgramme& programme, Reseau& reseau);
 
 } // namespace Fonctions
 

@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// What the program asks of the windowing platform. The running program uses
-// PlateformeQt; tests install a double that answers boxes from a script.
+// What the program asks of the windowing platform. The running program
+// passes PlateformeQt to what needs it; tests pass a double that answers
+// boxes from a script.
 class Plateforme {
 public:
     enum class Boutons { Ok, OuiNon };
@@ -29,12 +30,11 @@ public:
     virtual void terminerImmediatement() = 0;
     // Handles the window events waiting in the queue, then returns.
     virtual void traiterEvenements() = 0;
-    // The program's loaded windows, in no particular order.
+    // The program's loaded windows, in no particular order: the visible
+    // top-level widgets marked as the program's own (see marquer).
     virtual QList<QWidget*> fenetresChargees() = 0;
 
-    // The platform in use; PlateformeQt unless one was installed.
-    static Plateforme& active();
-    // Installs a platform (nullptr goes back to PlateformeQt); the caller
-    // keeps ownership.
-    static void installer(Plateforme* plateforme);
+    // Marks a window as one of the program's, which fenetresChargees lists.
+    static void marquer(QWidget* fenetre);
+    static bool marquee(const QWidget* fenetre);
 };

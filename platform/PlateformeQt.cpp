@@ -1,7 +1,6 @@
 #include "platform/PlateformeQt.h"
 
-#include "files/Profil.h"
-#include "net/Echec.h"
+#include "base/Echec.h"
 #include "platform/Systeme.h"
 
 #include <QAbstractButton>
@@ -16,21 +15,32 @@
 
 namespace {
 
-const QStringList nomsFenetres = {
-    QStringLiteral("Main"), QStringLiteral("Stat"), QStringLiteral("Langueform"),
-    QStringLiteral("Regles1"), QStringLiteral("Apropos2"), QStringLiteral("Simulation1"),
-};
+const char* const ProprieteFenetre = "fenetreDuProgramme";
 
-// The buttons speak the player's language where the language file names
-// them; without a text they keep the toolkit's own, never an empty caption.
-void nommerBouton(QMessageBox& boite, QMessageBox::StandardButton bouton, const char* cle)
+// The buttons speak the player's language where they are given a caption;
+// without one they keep the toolkit's own, never an empty caption.
+void nommerBouton(QMessageBox& boite, QMessageBox::StandardButton bouton, const QString& texte)
 {
-    const QString texte = Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QString::fromLatin1(cle));
     if (!texte.isEmpty())
         boite.button(bouton)->setText(texte);
 }
 
 } // namespace
+
+void Plateforme::marquer(QWidget* fenetre)
+{
+    fenetre->setProperty(ProprieteFenetre, true);
+}
+
+bool Plateforme::marquee(const QWidget* fenetre)
+{
+    return fenetre->property(ProprieteFenetre).toBool();
+}
+
+PlateformeQt::PlateformeQt(std::function<Legendes()> legendes)
+    : m_legendes(std::move(legendes))
+{
+}
 
 Plateforme::Reponse PlateformeQt::boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone)
 {
@@ -43,15 +53,16 @@ Plateforme::Reponse PlateformeQt::boiteMessage(const QString& texte, const QStri
     case Icone::Erreur: boite.setIcon(QMessageBox::Critical); break;
     case Icone::Information: boite.setIcon(QMessageBox::Information); break;
     }
+    const Legendes legendes = m_legendes ? m_legendes() : Legendes {};
     if (boutons == Boutons::OuiNon) {
         boite.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         boite.setDefaultButton(QMessageBox::Yes);
         boite.setEscapeButton(QMessageBox::No);
-        nommerBouton(boite, QMessageBox::Yes, "Oui");
-        nommerBouton(boite, QMessageBox::No, "Non");
+        nommerBouton(boite, QMessageBox::Yes, legendes.oui);
+        nommerBouton(boite, QMessageBox::No, legendes.non);
     } else {
         boite.setStandardButtons(QMessageBox::Ok);
-        nommerBouton(boite, QMessageBox::Ok, "Ok");
+        nommerBouton(boite, QMessageBox::Ok, legendes.ok);
     }
     const int choix = boite.exec();
     if (boutons == Boutons::Ok)
@@ -90,7 +101,7 @@ QList<QWidget*> PlateformeQt::fenetresChargees()
 {
     QList<QWidget*> fenetres;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (nomsFenetres.contains(w->objectName()) && w->isVisible())
+        if (marquee(w) && w->isVisible())
             fenetres.append(w);
     }
     return fenetres;

@@ -1,6 +1,6 @@
 #include "platform/Systeme.h"
 
-#include "net/RapportErreur.h"
+#include "base/Echec.h"
 
 #include <QCoreApplication>
 #include <QFile>

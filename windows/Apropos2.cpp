@@ -1,9 +1,10 @@
 #include "windows/Apropos2.h"
 
+#include "base/Adresses.h"
+#include "base/Garde.h"
+#include "base/Metadonnees.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Adresses.h"
-#include "game/Metadonnees.h"
-#include "net/RapportErreur.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
@@ -147,15 +148,11 @@ QPixmap logo(QSize cadre)
     return QPixmap::fromImage(image.scaled(cadre, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-void ouvrir(qint16 id, const QString& adresse)
-{
-    Garde(id, [&adresse] { Plateforme::active().ouvrirAdresse(adresse); });
-}
-
 } // namespace
 
-Apropos2::Apropos2(QWidget* parent)
+Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
+    , m_contexte(contexte)
 {
     Fenetre::PreparerSecondaire(this, "Apropos2", Geometrie::Taille(5325, 2625));
     static const bool fabriqueInstallee = (QAccessible::installFactory(fabriqueLiens), true);
@@ -175,13 +172,13 @@ Apropos2::Apropos2(QWidget* parent)
         label->setPalette(palette);
         return label;
     };
-    auto lien = [&](const char* nom, QRect place, Qt::Alignment alignement, const QString& texte, qint16 id,
+    auto lien = [&](const char* nom, QRect place, Qt::Alignment alignement, const QString& texte, IdRapport id,
                     const QString& adresse) {
         QLabel* label = etiquette(new Lien(texte, this, [this, id, adresse] {
             // A failure reports, and a report sent handles events: the
             // window, this label and this very command must outlive it.
             const Fenetre::Occupee occupee(this);
-            ouvrir(id, adresse);
+            Garde(id, [this, &adresse] { m_contexte.plateforme.ouvrirAdresse(adresse); });
         }), nom, place, 8.25,
             alignement | Qt::AlignTop);
         QFont police = label->font();
@@ -218,9 +215,9 @@ Apropos2::Apropos2(QWidget* parent)
 
     const QString siteSociete = QString::fromLatin1(Adresses::SiteSociete);
     const QString siteProduit = QString::fromLatin1(Adresses::SiteProduit);
-    Label4 = lien("Label4", Geometrie::Rect(480, 1800, 1575, 255), Qt::AlignLeft, siteSociete, 16, siteSociete);
-    Label13 = lien("Label13", Geometrie::Rect(480, 2040, 1575, 255), Qt::AlignLeft, siteProduit, 14, siteProduit);
-    Label14 = lien("Label14", Geometrie::Rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), 15,
+    Label4 = lien("Label4", Geometrie::Rect(480, 1800, 1575, 255), Qt::AlignLeft, siteSociete, IdRapport::LienSociete, siteSociete);
+    Label13 = lien("Label13", Geometrie::Rect(480, 2040, 1575, 255), Qt::AlignLeft, siteProduit, IdRapport::LienProduit, siteProduit);
+    Label14 = lien("Label14", Geometrie::Rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), IdRapport::LienEmail,
         QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email));
     Label14->setAccessibleDescription(QString::fromLatin1(Adresses::Email));
     Fenetre::RendreLisible(this);
@@ -236,8 +233,8 @@ QString Apropos2::LigneVersion(int majeure, int mineure, int revision)
 void Apropos2::Form_Load()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(13, [this] {
-        setWindowTitle(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - About"), QStringLiteral("Titre"))
+    Garde(IdRapport::ChargementApropos, [this] {
+        setWindowTitle(m_contexte.langue.TexteLangue(Sections::About, QStringLiteral("Titre"))
             + QStringLiteral(" de Vobi v2"));
         Label9->setText(QString::fromUtf8(Metadonnees::Titre));
         Label11->setText(LigneVersion(Metadonnees::VersionMajeure, Metadonnees::VersionMineure, Metadonnees::Revision));

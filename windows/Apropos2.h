@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Contexte.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -9,7 +11,7 @@ class Apropos2 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Apropos2(QWidget* parent = nullptr);
+    explicit Apropos2(Contexte& contexte, QWidget* parent = nullptr);
 
     // Sets the caption, the title, the version line and the description.
     void Form_Load();
@@ -17,6 +19,8 @@ public:
     // "Version " major.minor.0.revision, the third part always 0.
     static QString LigneVersion(int majeure, int mineure, int revision);
 
+private:
+    Contexte& m_contexte;
     QLabel* Image1 = nullptr;
     QLabel* Label9 = nullptr;
     QLabel* Label11 = nullptr;

@@ -1,5 +1,7 @@
 #include "windows/Fenetre.h"
 
+#include "platform/Plateforme.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -79,6 +81,7 @@ void Fenetre::PeindreEnVert(QWidget* widget)
 void Fenetre::PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client)
 {
     fenetre->setObjectName(QString::fromLatin1(nom));
+    Plateforme::marquer(fenetre);
     fenetre->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     fenetre->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,21 +1,17 @@
 #include "windows/Regles1.h"
 
+#include "base/Garde.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
-#include "net/RapportErreur.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using Fonctions::TexteLangue;
-
-namespace {
-const QString Section = QStringLiteral("Vrel - Vobi - Regles");
-}
-
-Regles1::Regles1(QWidget* parent)
+Regles1::Regles1(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
+    , m_contexte(contexte)
 {
     Fenetre::PreparerSecondaire(this, "Regles1", Geometrie::Taille(4680, 3090));
     Fenetre::PeindreEnVert(this);
@@ -45,18 +41,18 @@ Regles1::Regles1(QWidget* parent)
 void Regles1::Form_Load()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(20, [this] {
-        const QString titre = TexteLangue(Section, QStringLiteral("Titre"));
+    Garde(IdRapport::ChargementRegles, [this] {
+        const QString titre = m_contexte.langue.TexteLangue(Sections::Regles, QStringLiteral("Titre"));
         setWindowTitle(titre);
         // The text box has no caption: it is named after the window.
         Text1->setAccessibleName(titre);
         Fenetre::AjusterTextes(this);
-        Text1->setPlainText(TexteLangue(Section, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        Text1->setPlainText(m_contexte.langue.TexteLangue(Sections::Regles, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
 }
 
 void Regles1::Command1_Click()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(19, [this] { close(); });
+    Garde(IdRapport::OkRegles, [this] { close(); });
 }

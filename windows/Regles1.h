@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Contexte.h"
+
 #include <QWidget>
 
 class QPlainTextEdit;
@@ -10,14 +12,15 @@ class Regles1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Regles1(QWidget* parent = nullptr);
+    explicit Regles1(Contexte& contexte, QWidget* parent = nullptr);
 
     // Sets the caption and the rules text of the language in force.
     void Form_Load();
 
+private:
+    Contexte& m_contexte;
     QPlainTextEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
 
-private:
     void Command1_Click();
 };

@@ -1,8 +1,10 @@
 #include "windows/Simulation1.h"
 
+#include "base/Garde.h"
+#include "base/Nombre.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Tirage.h"
-#include "net/RapportErreur.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
@@ -28,12 +30,7 @@ using namespace Fonctions;
 
 namespace {
 
-const QString Section = QStringLiteral("Vrel - Vobi - Simulation");
-
-QString texte(const char* cle)
-{
-    return TexteLangue(Section, QString::fromLatin1(cle));
-}
+const QString& Section = Sections::Simulation;
 
 // The window's design, in twips: left, top, width, height.
 struct Place {
@@ -73,14 +70,6 @@ W* placer(QWidget* parent, const char* nom)
 }
 
 const QString Tiret = QStringLiteral("\u2014");
-
-// A text of the language file with its figures put in; a missing text stays empty.
-template <class... Figures>
-QString remplir(const char* cle, const Figures&... figures)
-{
-    const QString modele = texte(cle);
-    return modele.isEmpty() ? modele : modele.arg(figures...);
-}
 
 QString nombre(std::uint64_t n)
 {
@@ -147,7 +136,7 @@ void Graphique::montrer(const std::array<double, 8>& observees, const QString& l
 
 void Graphique::paintEvent(QPaintEvent*)
 {
-    Garde(30, [this] {
+    Garde(IdRapport::Simulation, [this] {
         // Decades from 100 % down to 1e-7 %: seven matches, one in 86
         // million, sits just above the bottom.
         constexpr int Haut = 2, Bas = -7;
@@ -200,8 +189,9 @@ void Graphique::paintEvent(QPaintEvent*)
     });
 }
 
-Simulation1::Simulation1(std::function<QStringList()> picks, QWidget* parent)
+Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks, QWidget* parent)
     : QWidget(parent)
+    , m_contexte(contexte)
     , m_picks(std::move(picks))
 {
     Fenetre::PreparerSecondaire(this, Client.nom, Geometrie::Taille(Client.largeur, Client.hauteur));
@@ -270,16 +260,21 @@ Simulation1::Simulation1(std::function<QStringList()> picks, QWidget* parent)
 
 Simulation1::~Simulation1() = default;
 
+QString Simulation1::texte(const char* cle) const
+{
+    return m_contexte.langue.TexteLangue(Section, QString::fromLatin1(cle));
+}
+
 void Simulation1::Form_Load()
 {
-    Garde(30, [this] {
+    Garde(IdRapport::Simulation, [this] {
         setWindowTitle(texte("Titre"));
         m_label1->setText(texte("Nombre"));
         const int choisi = qMax(0, m_combo1->currentIndex());
         const QSignalBlocker bloque(m_combo1);
         m_combo1->clear();
         for (std::size_t i = 0; i < Simulation::Prereglages.size(); ++i)
-            m_combo1->addItem(TexteLangue(Section, QStringLiteral("Prereglage%1").arg(i + 1)));
+            m_combo1->addItem(m_contexte.langue.TexteLangue(Section, QStringLiteral("Prereglage%1").arg(i + 1)));
         m_combo1->setCurrentIndex(choisi);
         m_command1->setText(texte("Lancer"));
         m_command2->setText(texte("Annuler"));
@@ -308,14 +303,15 @@ void Simulation1::Combo1_Click(int index)
 
 void Simulation1::Command1_Click()
 {
-    Garde(30, [this] {
+    Garde(IdRapport::Simulation, [this] {
         if (enCours())
             return;
         // The draw's own checks of the picks, with its boxes.
-        const QString principale = QStringLiteral("Vrel - Vobi - Main");
+        const QString& principale = Sections::Main;
+        const FichierLangue& langue = m_contexte.langue;
         auto erreur = [&](const QString& message, const QString& section) {
-            Plateforme::active().boiteMessage(TexteLangue(section, message),
-                TexteLangue(principale, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
+            m_contexte.plateforme.boiteMessage(langue.TexteLangue(section, message),
+                langue.TexteLangue(principale, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
         };
         const QStringList choix = m_picks();
         switch (Tirage::VerifierChoix(choix)) {
@@ -359,7 +355,7 @@ void Simulation1::Command1_Click()
 
 void Simulation1::suivre()
 {
-    Garde(30, [this] {
+    Garde(IdRapport::Simulation, [this] {
         if (!m_moteur)
             return;
         if (m_moteur->fini()) {
@@ -379,7 +375,7 @@ void Simulation1::suivre()
 
 void Simulation1::Command2_Click()
 {
-    Garde(31, [this] {
+    Garde(IdRapport::AnnulerSimulation, [this] {
         if (!m_moteur)
             return;
         m_annule = true;

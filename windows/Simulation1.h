@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Contexte.h"
 #include "game/Simulation.h"
 
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ class Simulation1 : public QWidget {
 
 public:
     // `picks` gives the main window's seven entries when a run starts.
-    explicit Simulation1(std::function<QStringList()> picks, QWidget* parent = nullptr);
+    Simulation1(Contexte& contexte, std::function<QStringList()> picks, QWidget* parent = nullptr);
     ~Simulation1() override;
 
     void Form_Load();
@@ -78,12 +79,22 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    QString texte(const char* cle) const;
+    // A text of the language file with its figures put in; a missing text stays empty.
+    template <class... Figures>
+    QString remplir(const char* cle, const Figures&... figures) const
+    {
+        const QString modele = texte(cle);
+        return modele.isEmpty() ? modele : modele.arg(figures...);
+    }
+
     void Combo1_Click(int index);
     void suivre();
     void terminer();
     void montrerResultat();
     void ecrireEtat(const QString& etat);
 
+    Contexte& m_contexte;
     std::function<QStringList()> m_picks;
     QLabel* m_label1 = nullptr;
     QComboBox* m_combo1 = nullptr;

@@ -1,9 +1,10 @@
 #include "windows/Stat.h"
 
+#include "base/Garde.h"
+#include "base/Nombre.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Tirage.h"
-#include "net/RapportErreur.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 
@@ -19,7 +20,7 @@ using namespace Fonctions;
 
 namespace {
 
-const QString Section = QStringLiteral("Vrel - Vobi - Stats");
+const QString& Section = Sections::Stats;
 
 // The grid, in twips: nine columns of 720 under a header row, the count row
 // and the percent row, which alone has a cell on the left for its heading.
@@ -86,8 +87,9 @@ QString Statistiques::TextePart(double pourcent, const QLocale& locale)
     return sansGroupes(locale).toString(pourcent, 'f', decimales);
 }
 
-Stat::Stat(QWidget* parent)
+Stat::Stat(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
+    , m_contexte(contexte)
 {
     Fenetre::PreparerSecondaire(this, "Stat", Geometrie::Taille(7710, 1590));
     Fenetre::PeindreEnVert(this);
@@ -142,7 +144,17 @@ Stat::Stat(QWidget* parent)
         t->setFont(figures);
     Fenetre::RendreLisible(this);
 
+    // Every finished draw shows here while the window is open.
+    connect(&m_contexte.registre, &Registre::comptesChanges, this, [this] {
+        if (isVisible())
+            Form_Load();
+    });
     Form_Load();
+}
+
+QString Stat::texte(const QString& section, const QString& cle) const
+{
+    return m_contexte.langue.TexteLangue(section, cle);
 }
 
 void Stat::Form_Load()
@@ -150,12 +162,13 @@ void Stat::Form_Load()
     // A failed lookup reports, and the report's sending handles events: the
     // window may be closed before the lookups are done.
     const Fenetre::Occupee occupee(this);
-    Garde(22, [this, &occupee] {
-        setWindowTitle(TexteLangue(Section, QStringLiteral("Titre")));
-        m_command1->setText(TexteLangue(Section, QStringLiteral("BtnFermer")));
-        Label(10)->setText(TexteLangue(Section, QStringLiteral("Total")));
-        Label(8)->setText(TexteLangue(Section, QStringLiteral("Pourcent")));
-        const QString theorie = TexteLangue(Section, QStringLiteral("Theorie"));
+    Garde(IdRapport::ChargementStat, [this, &occupee] {
+        const EnregistrementConfig& Config = m_contexte.registre.Config;
+        setWindowTitle(texte(Section, QStringLiteral("Titre")));
+        m_command1->setText(texte(Section, QStringLiteral("BtnFermer")));
+        Label(10)->setText(texte(Section, QStringLiteral("Total")));
+        Label(8)->setText(texte(Section, QStringLiteral("Pourcent")));
+        const QString theorie = texte(Section, QStringLiteral("Theorie"));
         if (!occupee.chargee())
             return;
         for (int k = 0; k <= 7; ++k) {
@@ -188,7 +201,7 @@ void Stat::nommerBoites()
     // The grid's boxes have no caption of their own: a screen reader names
     // each one after its column, "3" read as the result box reads it ("3 of
     // your 7 numbers came out."), and the percent row after its heading too.
-    const QString resultat = TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("Resultat"));
+    const QString resultat = texte(Sections::Main, QStringLiteral("Resultat"));
     const QString pourcent = Label(8)->text();
     auto nommer = [&](int colonne, const QString& nom) {
         Text(1 + colonne)->setAccessibleName(nom);
@@ -202,13 +215,13 @@ void Stat::nommerBoites()
 void Stat::Command1_Click()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(21, [this] { close(); });
+    Garde(IdRapport::FermerStat, [this] { close(); });
 }
 
 void Stat::paintEvent(QPaintEvent* evenement)
 {
     QWidget::paintEvent(evenement);
-    Garde(22, [this] {
+    Garde(IdRapport::ChargementStat, [this] {
         QPainter peintre(this);
         peintre.setPen(QPen(Qt::black, 0));
         for (const Trait& t : grille)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Contexte.h"
+
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -29,12 +31,13 @@ QString TextePart(double pourcent, const QLocale& locale = QLocale());
 } // namespace Statistiques
 
 // The statistics window: the count of draws by number of matches, the total,
-// and each count's share in percent, all derived from Config.
+// and each count's share in percent, all derived from the record's Config,
+// refreshed after every draw.
 class Stat : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Stat(QWidget* parent = nullptr);
+    explicit Stat(Contexte& contexte, QWidget* parent = nullptr);
 
     // The load handler and the public refresh: recomputes every figure from
     // Config. Never shows or hides the window.
@@ -45,6 +48,7 @@ protected:
 
 private:
     void Command1_Click();
+    QString texte(const QString& section, const QString& cle) const;
     // Accessible names of the count and percent boxes, from the texts in force.
     void nommerBoites();
 
@@ -52,6 +56,7 @@ private:
     QLabel* Label(int n) const { return m_labels[n - 1]; }
     QLineEdit* Text(int n) const { return m_texts[n - 1]; }
 
+    Contexte& m_contexte;
     QPushButton* m_command1 = nullptr;
     std::array<QLabel*, 10> m_labels {};
     std::array<QLineEdit*, 18> m_texts {};

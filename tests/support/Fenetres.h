@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QObject>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,6 +28,17 @@ T* seule()
 {
     const QList<T*> trouvees = ouvertes<T>();
     return trouvees.size() == 1 ? trouvees.first() : nullptr;
+}
+
+// A window's control by its object name: "Command1", "Text1(8)", a menu
+// item such as "OptUpdate". The test fails at once when there is none.
+template <class T = QWidget>
+T* enfant(const QObject* fenetre, const QString& nom)
+{
+    T* trouve = fenetre->findChild<T*>(nom);
+    if (!trouve)
+        qFatal("%s has no %s named %s", qPrintable(fenetre->objectName()), T::staticMetaObject.className(), qPrintable(nom));
+    return trouve;
 }
 
 // Closes every window still open and deletes those unloaded on close.

@@ -1,7 +1,6 @@
 #include "tests/support/Fixture.h"
 
-#include "files/Configuration.h"
-#include "game/Config.h"
+#include "game/Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +37,15 @@ QString donneesJetables()
 } // namespace
 #endif
 
-Fixture::Fixture()
+Fixture::Fixture(DelaisTelechargement delais, Plateforme* autre)
     : m_xdgAvant(qgetenv("XDG_CONFIG_HOME"))
+    , dossier(m_programme.path())
+    , reseau(autre ? *autre : plateforme, delais, [this](qsizetype n) {
+        if (morceaux)
+            morceaux(n);
+    })
+    , contexte { autre ? *autre : plateforme, registre, fichierLangue, dossier, reseau }
+    , rapport(contexte)
 {
 #ifdef Q_OS_WIN
     m_donnees = donneesJetables();
@@ -50,18 +56,11 @@ Fixture::Fixture()
         QFile::copy(dossierSource() + QLatin1Char('/') + nom, programme(nom));
     }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_reglages.path()));
-    Fonctions::DefinirDossierProgramme(m_programme.path());
-    Fonctions::Config = EnregistrementConfig {};
-    Fonctions::ConfigEcrite = EnregistrementConfig {};
-    Fonctions::FichierLangue.clear();
+    rapport.installer();
 }
 
 Fixture::~Fixture()
 {
-    Fonctions::DefinirDossierProgramme({});
-    Fonctions::Config = EnregistrementConfig {};
-    Fonctions::ConfigEcrite = EnregistrementConfig {};
-    Fonctions::FichierLangue.clear();
 #ifdef Q_OS_WIN
     viderDonnees(m_donnees);
 #endif
@@ -109,11 +108,11 @@ QByteArray Fixture::lireReglages() const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Fixture::langue(const QString& nom) const
+void Fixture::langue(const QString& nom)
 {
-    Fonctions::PrendreDefauts();
-    Fonctions::Config.Langue = nom;
-    Fonctions::DeriverFichierLangue();
+    registre.PrendreDefauts();
+    registre.Config.Langue = nom;
+    fichierLangue.deriver(dossier, nom);
 }
 
 QString Fixture::dossierSource()
@@ -131,4 +130,48 @@ bool Fixture::tenirOuvert(QProcess& shell, const QString& chemin, const QString&
         { QStringLiteral("-c"), QStringLiteral("exec %1\"$0\" && echo ouvert && exec sleep 60").arg(redirection), chemin });
 #endif
     return shell.waitForStarted() && shell.waitForReadyRead(5000);
+}
+
+namespace {
+
+// Windows-1252's bytes 0x80 to 0x9F; the five it leaves undefined read as
+// the C1 control of the same value.
+constexpr char16_t Cp1252Haut[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decoder(const QByteArray& octets)
+{
+    QString texte;
+    for (const char c : octets) {
+        const auto b = static_cast<unsigned char>(c);
+        texte.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252Haut[b - 0x80]) : QChar(b));
+    }
+    return texte;
+}
+
+} // namespace
+
+QString Fixture::texte(const QString& section, const QString& cle) const
+{
+    QFile f(fichierLangue.chemin());
+    if (fichierLangue.chemin().isEmpty() || !f.open(QIODevice::ReadOnly))
+        return {};
+    bool dedans = false;
+    for (QByteArray ligne : f.readAll().replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
+        ligne = ligne.trimmed();
+        if (ligne.startsWith('[')) {
+            dedans = decoder(ligne.mid(1, ligne.indexOf(']') - 1)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+        } else if (dedans && ligne.contains('=')) {
+            const qsizetype egal = ligne.indexOf('=');
+            if (decoder(ligne.left(egal)).trimmed().compare(cle, Qt::CaseInsensitive) != 0)
+                continue;
+            QByteArray valeur = ligne.mid(egal + 1).trimmed();
+            if (valeur.size() >= 2 && (valeur.front() == '"' || valeur.front() == '\'') && valeur.back() == valeur.front())
+                valeur = valeur.mid(1, valeur.size() - 2);
+            return decoder(valeur).replace(QLatin1String("%CRLF%"), QLatin1String("\r\n"));
+        }
+    }
+    return {};
 }

@@ -1,18 +1,37 @@
 #pragma once
 
+#include "base/DossierProgramme.h"
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Contexte.h"
+#include "net/Telecharger.h"
+#include "report/RapportErreur.h"
+#include "tests/support/PlateformeTest.h"
+
 #include <QString>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
 
 class QProcess;
 
 // A program folder and a settings folder of the test's own (on Windows, the
-// application-data folder of a throw-away Wine prefix, emptied of ours): the shipped
-// language files copied in, Config and FichierLangue back to their state at
-// program start. Restores the real program folder when it ends.
+// application-data folder of a throw-away Wine prefix, emptied of ours), the
+// shipped language files copied in, and the context the program's windows
+// are given: a scripted platform, a record at its zero values, no language
+// file yet, and a network with short time-outs. The error report is
+// installed for the guards while the fixture lives.
 class Fixture {
 public:
-    Fixture();
+    // The network's time-outs in tests: a silent server fails in a moment.
+    static constexpr DelaisTelechargement DelaisCourts { std::chrono::milliseconds(400), std::chrono::seconds(3) };
+
+    // `autre` replaces the fixture's own scripted platform.
+    explicit Fixture(DelaisTelechargement delais = DelaisCourts, Plateforme* autre = nullptr);
     ~Fixture();
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
 
     QString programme(const QString& nom = {}) const;  // a path in the program folder
     QString reglages() const;                         // the settings (XDG) folder
@@ -22,8 +41,12 @@ public:
     // whole, empty when missing.
     void ecrireReglages(const QByteArray& contenu) const;
     QByteArray lireReglages() const;
-    // Puts Config on the defaults and FichierLangue on the language.
-    void langue(const QString& nom = QStringLiteral("Francais")) const;
+    // Puts the record on the defaults and the language file on the language.
+    void langue(const QString& nom = QStringLiteral("Francais"));
+
+    // A text of the language file in use as the file holds it, read apart
+    // from the program's own reader: what a test expects to see.
+    QString texte(const QString& section, const QString& cle) const;
 
     static QString dossierSource();  // the repository root
 
@@ -39,4 +62,15 @@ private:
 #ifdef Q_OS_WIN
     QString m_donnees;
 #endif
+
+public:
+    PlateformeTest plateforme;
+    Registre registre;
+    FichierLangue fichierLangue;
+    const DossierProgramme dossier;
+    // Called with the size of every chunk a download writes.
+    std::function<void(qsizetype)> morceaux;
+    Reseau reseau;
+    Contexte contexte;
+    RapportErreur rapport;
 };

@@ -1,16 +1,6 @@
 #include "tests/support/PlateformeTest.h"
 
-#include "net/Echec.h"
-
-PlateformeTest::PlateformeTest()
-{
-    Plateforme::installer(this);
-}
-
-PlateformeTest::~PlateformeTest()
-{
-    Plateforme::installer(nullptr);
-}
+#include "base/Echec.h"
 
 PlateformeTest& PlateformeTest::attendre(const QString& titre, Reponse reponse, std::function<void(const Boite&)> pendant)
 {

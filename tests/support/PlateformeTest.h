@@ -27,9 +27,6 @@ public:
         Style style;
     };
 
-    PlateformeTest();
-    ~PlateformeTest() override;
-
     // The next box expected, by its exact title, and the answer to give.
     // `pendant` runs while the box is open, before the answer.
     PlateformeTest& attendre(const QString& titre, Reponse reponse, std::function<void(const Boite&)> pendant = {});

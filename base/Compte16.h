@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/Echec.h"
+#include "base/Echec.h"
 
 #include <QtGlobal>
 

@@ -1,13 +1,13 @@
 // The start-up and shut-down sequences of the main window.
-#include "game/Main.h"
+#include "windows/Main.h"
 
-#include "files/Configuration.h"
+#include "base/DossierProgramme.h"
+#include "base/Garde.h"
 #include "files/Fichiers.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "net/RapportErreur.h"
+#include "game/Configuration.h"
 #include "net/VerifMaj.h"
-#include "platform/Plateforme.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,6 +22,7 @@ using namespace Fonctions;
 
 void Main::Form_Initialize()
 {
+    Registre& registre = m_contexte.registre;
     // Until Config holds the file's values or a first run's defaults, a
     // close (a box of this sequence lets one through) has nothing to write.
     m_sauverALaFermeture = false;
@@ -33,7 +34,7 @@ void Main::Form_Initialize()
     // look again. The lock costs a flush to disk, so only then.
     std::optional<VerrouConfig> verrou;
     if (tenu) {
-        verrou.emplace();
+        verrou.emplace(registre.delaiVerrou);
         for (int essai = 0; tenu && essai < 5; ++essai) {
             QThread::msleep(10);
             tenu = FichierVerrouille(chemin);
@@ -42,14 +43,14 @@ void Main::Form_Initialize()
     if (existe && !tenu) {
         // On failure the window opens with its design texts and the file
         // stays as it is. The lock goes before the error box shows.
-        if (!Garde(3, [&verrou] {
+        if (!Garde(IdRapport::Demarrage, [&verrou, &registre] {
                 const auto liberer = qScopeGuard([&verrou] { verrou.reset(); });
-                ChargerConfig();
+                ChargerConfig(registre);
             }))
             return;
         m_sauverALaFermeture = true;
     } else {
-        PrendreDefauts();
+        registre.PrendreDefauts();
         // Held open by another program, or a file that is there but was not
         // taken as one: what this run would write must not replace the
         // statistics in it.
@@ -57,14 +58,14 @@ void Main::Form_Initialize()
     }
     verrou.reset();
 
-    Garde(3, [this] {
-        DeriverFichierLangue();
-        if (Config.UpdateAtStart != Faux) {
+    Garde(IdRapport::Demarrage, [this, &registre] {
+        m_contexte.langue.deriver(m_contexte.programme, registre.Config.Langue);
+        if (registre.Config.UpdateAtStart != Faux) {
             OptUpdate->setChecked(true);
             // The check waits on the network: it runs once the window is up.
             m_majEnAttente = true;
         }
-        if (Config.StatsAtStart != Faux) {
+        if (registre.Config.StatsAtStart != Faux) {
             AfficherStat();
             Affichestat->setChecked(true);
         }
@@ -83,16 +84,15 @@ void Main::showEvent(QShowEvent* evenement)
 
 void Main::EtapeMiseAJour()
 {
-    Garde(3, [this] {
+    Garde(IdRapport::Demarrage, [this] {
         // The download handles events: the player may play, or close the
         // window, while the answer comes.
-        if (!VerifMaj() || m_ferme)
+        if (!VerifMaj(m_contexte.programme, m_contexte.reseau) || m_ferme)
             return;
-        const QString section = QStringLiteral("Vrel - Vobi - Main");
-        const QString message1 = TexteLangue(section, QStringLiteral("UpdateMess1"));
-        const QString message2 = TexteLangue(section, QStringLiteral("UpdateMess2"));
-        const QString titre = TexteLangue(section, QStringLiteral("UpdateTitre"));
-        Plateforme& plateforme = Plateforme::active();
+        const QString message1 = texte(QStringLiteral("UpdateMess1"));
+        const QString message2 = texte(QStringLiteral("UpdateMess2"));
+        const QString titre = texte(QStringLiteral("UpdateTitre"));
+        Plateforme& plateforme = m_contexte.plateforme;
         const auto reponse = plateforme.boiteMessage(message1 + QStringLiteral("\r\n\r\n") + message2, titre,
             Plateforme::Boutons::OuiNon, Plateforme::Icone::Information);
         if (reponse != Plateforme::Reponse::Oui || m_ferme)
@@ -100,12 +100,13 @@ void Main::EtapeMiseAJour()
         // The program ends without its shut-down: what changed since the
         // last write goes to the file first. Should that fail, the program
         // stays, so that nothing drawn is lost.
-        if (m_sauverALaFermeture && !(Config == ConfigEcrite)) {
+        const Registre& registre = m_contexte.registre;
+        if (m_sauverALaFermeture && !(registre.Config == registre.ConfigEcrite)) {
             m_minuterieSauvegarde->stop();
-            if (!Garde(5, [this] { sauver(); }))
+            if (!Garde(IdRapport::Fermeture, [this] { sauver(); }))
                 return;
         }
-        plateforme.lancer(CheminProgramme(QStringLiteral("Update.exe")), Plateforme::Style::NormalAvecFocus);
+        plateforme.lancer(m_contexte.programme.chemin(QStringLiteral("Update.exe")), Plateforme::Style::NormalAvecFocus);
         plateforme.terminerImmediatement();
     });
 }
@@ -122,16 +123,17 @@ void Main::sauverBientot()
 void Main::sauver()
 {
     m_depuisEcriture.start();
+    Registre& registre = m_contexte.registre;
     if (!m_tirageEnCours) {
-        SauverConfig();
+        SauverConfig(registre);
         return;
     }
     // A draw whose result box is open reaches the file with its match count,
     // by a later write; a kill before then loses it whole.
-    const Compte16 total = Config.TirageTotal;
-    Config.TirageTotal = Compte16(qint16(total - 1));
-    const auto retablir = qScopeGuard([total] { Config.TirageTotal = total; });
-    SauverConfig();
+    const Compte16 total = registre.Config.TirageTotal;
+    registre.Config.TirageTotal = Compte16(qint16(total - 1));
+    const auto retablir = qScopeGuard([&registre, total] { registre.Config.TirageTotal = total; });
+    SauverConfig(registre);
 }
 
 void Main::closeEvent(QCloseEvent* evenement)
@@ -140,8 +142,8 @@ void Main::closeEvent(QCloseEvent* evenement)
     if (!m_ferme) {
         m_ferme = true;
         m_minuterieSauvegarde->stop();
-        Garde(5, [this] {
-            for (QWidget* fenetre : Plateforme::active().fenetresChargees()) {
+        Garde(IdRapport::Fermeture, [this] {
+            for (QWidget* fenetre : m_contexte.plateforme.fenetresChargees()) {
                 if (fenetre != this)
                     fenetre->close();
             }

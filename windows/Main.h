@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/Contexte.h"
 #include "game/Tirage.h"
+#include "platform/Plateforme.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -26,7 +28,7 @@ class Main : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit Main(QWidget* parent = nullptr);
+    explicit Main(Contexte& contexte, QWidget* parent = nullptr);
     ~Main() override;
 
     // The start-up sequence: loads the settings, may show the statistics,
@@ -41,9 +43,6 @@ public:
     // The draw.
     void Command1_Click();
 
-    // Text1(0) .. Text1(6) are the picks, Text1(7) .. Text1(13) the drawn numbers.
-    QLineEdit* Text1(int index) const { return m_text1.at(index); }
-
     // The secondary windows, shown modeless and brought to the front when
     // already loaded.
     void AfficherStat();
@@ -51,6 +50,36 @@ public:
     void AfficherRegles();
     void AfficherApropos();
     void AfficherSimulation();
+
+protected:
+    // The shut-down sequence: unloads every other window, writes the settings.
+    void closeEvent(QCloseEvent* evenement) override;
+    void showEvent(QShowEvent* evenement) override;
+
+private:
+    // Text1(0) .. Text1(6) are the picks, Text1(7) .. Text1(13) the drawn numbers.
+    QLineEdit* Text1(int index) const { return m_text1.at(index); }
+    // A text of the window's section of the language file in use.
+    QString texte(const QString& cle) const;
+    void boite(const QString& cleTexte, const QString& cleTitre, Plateforme::Icone icone);
+    void basculer(QAction* element, bool coche, const char* cleQuestion, qint16& drapeau);
+
+    void construireMenus();
+    // Writes the settings file soon after a counted draw: at most once a
+    // second, the last draw always within one.
+    void sauverBientot();
+    void sauver();
+
+    void Quitter_Click();
+    void Langue2_Click();
+    void OptUpdate_Click(bool coche);
+    void Statistique_Click();
+    void Affichestat_Click(bool coche);
+    void Maj_Click();
+    void mnu_don_Click();
+    void Regles_Click();
+    void Apropos_Click();
+    void mnu_simulation_Click();
 
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
@@ -72,29 +101,7 @@ public:
     QAction* ligne = nullptr;
     QAction* Apropos = nullptr;
 
-protected:
-    // The shut-down sequence: unloads every other window, writes the settings.
-    void closeEvent(QCloseEvent* evenement) override;
-    void showEvent(QShowEvent* evenement) override;
-
-private:
-    void construireMenus();
-    // Writes the settings file soon after a counted draw: at most once a
-    // second, the last draw always within one.
-    void sauverBientot();
-    void sauver();
-
-    void Quitter_Click();
-    void Langue2_Click();
-    void OptUpdate_Click(bool coche);
-    void Statistique_Click();
-    void Affichestat_Click(bool coche);
-    void Maj_Click();
-    void mnu_don_Click();
-    void Regles_Click();
-    void Apropos_Click();
-    void mnu_simulation_Click();
-
+    Contexte& m_contexte;
     QList<QLineEdit*> m_text1;
     Tirage::Generateur m_generateur;
     QPointer<Stat> m_stat;

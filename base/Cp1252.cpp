@@ -1,4 +1,4 @@
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
 
 #include <array>
 

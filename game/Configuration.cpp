@@ -1,12 +1,13 @@
-#include "files/Configuration.h"
+#include "game/Configuration.h"
 
-#include "files/Cp1252.h"
+#include "base/Adresses.h"
+#include "base/Cp1252.h"
+#include "base/Garde.h"
+#include "base/Metadonnees.h"
+#include "base/Sections.h"
 #include "files/Fichiers.h"
 #include "files/Profil.h"
-#include "game/Adresses.h"
 #include "game/Config.h"
-#include "game/Metadonnees.h"
-#include "net/RapportErreur.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,8 +21,8 @@ using namespace Fonctions;
 
 namespace {
 
-const QString SectionConfig = QStringLiteral("Vrel - Vobi v2.0 - Config");
-const QString SectionStats = QStringLiteral("Vrel - Vobi v2.0 - Stats");
+const QString& SectionConfig = Sections::Config;
+const QString& SectionStats = Sections::StatsConfig;
 const QString DossierSociete = QStringLiteral("Vrel Interactives/");
 const QString NomFichier = QStringLiteral("Vobi v2.ini");
 
@@ -130,7 +131,7 @@ Compte16 ajouter(qint16 present, qint16 courant, qint16 ecrit)
 // What to write: this copy's options, and its draws not yet written added to
 // the counts the file holds now (another copy may have written since). A
 // file that is gone or no longer reads takes this copy's counts whole.
-EnregistrementConfig fusionner(const QString& chemin)
+EnregistrementConfig fusionner(const QString& chemin, const EnregistrementConfig& Config, const EnregistrementConfig& ConfigEcrite)
 {
     EnregistrementConfig resultat = Config;
     EnregistrementConfig present;
@@ -144,15 +145,13 @@ EnregistrementConfig fusionner(const QString& chemin)
 
 } // namespace
 
-int Fonctions::DelaiVerrouConfig = 5000;
-
-VerrouConfig::VerrouConfig()
+VerrouConfig::VerrouConfig(int delai)
     : m_verrou(CheminConfig() + QStringLiteral(".lock"))
 {
     m_verrou.setStaleLockTime(10000);
     // QLockFile's own wait doubles its sleeps up to seconds: under steady
     // writes of other copies it can miss every free moment.
-    const QDeadlineTimer fin(DelaiVerrouConfig);
+    const QDeadlineTimer fin(delai);
     while (!(m_pris = m_verrou.tryLock(0)) && m_verrou.error() == QLockFile::LockFailedError && !fin.hasExpired())
         QThread::msleep(2);
 }
@@ -162,13 +161,13 @@ QString Fonctions::CheminConfig()
     return DossierSpecial(26) + DossierSociete + NomFichier;
 }
 
-void Fonctions::ChargerConfig()
+void Fonctions::ChargerConfig(Registre& registre)
 {
-    lire(CheminConfig(), Config);
-    ConfigEcrite = Config;
+    lire(CheminConfig(), registre.Config);
+    registre.ConfigEcrite = registre.Config;
 }
 
-void Fonctions::SauverConfig()
+void Fonctions::SauverConfig(Registre& registre)
 {
     const QString dossier = DossierSpecial(26) + DossierSociete;
     const QString chemin = dossier + NomFichier;
@@ -182,11 +181,11 @@ void Fonctions::SauverConfig()
         Erreurs::lever(Erreurs::AccesRefuse, source, NomFichier);
 
     // Our copies read, add and write under one lock.
-    const VerrouConfig verrou;
+    const VerrouConfig verrou(registre.delaiVerrou);
     if (!verrou.pris())
         Erreurs::lever(verrou.erreur() == QLockFile::LockFailedError ? Erreurs::AccesRefuse : Erreurs::AccesChemin,
             source, NomFichier);
-    const EnregistrementConfig ecrit = fusionner(chemin);
+    const EnregistrementConfig ecrit = fusionner(chemin, registre.Config, registre.ConfigEcrite);
     const QByteArray octets = Cp1252::encoder(contenu(ecrit));
 
     // Written beside the old file and renamed over it only once whole: a
@@ -200,5 +199,5 @@ void Fonctions::SauverConfig()
     }
     if (fichier.write(octets) != octets.size() || !fichier.commit())
         Erreurs::lever(Erreurs::EntreeSortie, source, NomFichier);
-    ConfigEcrite = Config;
+    registre.ConfigEcrite = registre.Config;
 }

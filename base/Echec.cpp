@@ -1,4 +1,4 @@
-#include "net/Echec.h"
+#include "base/Echec.h"
 
 #include <QFileInfo>
 

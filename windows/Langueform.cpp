@@ -1,10 +1,12 @@
-#include "lang/Langueform.h"
+#include "windows/Langueform.h"
 
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/DossierProgramme.h"
+#include "base/Garde.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Main.h"
-#include "net/RapportErreur.h"
+#include "windows/Main.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 
@@ -16,12 +18,13 @@
 using namespace Fonctions;
 
 namespace {
-const QString Section = QStringLiteral("Vrel - Vobi - Langue");
+const QString& Section = Sections::Langue;
 const QString Extension = QStringLiteral(".lng");
 }
 
-Langueform::Langueform(Main& principale, QWidget* parent)
+Langueform::Langueform(Contexte& contexte, Main& principale, QWidget* parent)
     : QWidget(parent)
+    , m_contexte(contexte)
     , m_main(principale)
 {
     Fenetre::PreparerSecondaire(this, "Langueform", Geometrie::Taille(1620, 2670));
@@ -50,16 +53,16 @@ Langueform::Langueform(Main& principale, QWidget* parent)
 void Langueform::Form_Load()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(17, [this] {
-        setWindowTitle(TexteLangue(Section, QStringLiteral("Langue")));
-        const QString invite = TexteLangue(Section, QStringLiteral("SelLangue"));
+    Garde(IdRapport::ChargementLangues, [this] {
+        setWindowTitle(m_contexte.langue.TexteLangue(Section, QStringLiteral("Langue")));
+        const QString invite = m_contexte.langue.TexteLangue(Section, QStringLiteral("SelLangue"));
         Label1->setText(invite);
         // The label over the list says what the list is for.
         List1->setAccessibleName(invite);
         Fenetre::AjusterTextes(this);
         List1->clear();
 
-        const QString dossier = DossierProgramme() + QStringLiteral("/Langues");
+        const QString dossier = m_contexte.programme.chemin(QStringLiteral("Langues"));
         const QFileInfo infos(dossier);
         if (!infos.isDir())
             Erreurs::lever(Erreurs::CheminIntrouvable, QStringLiteral("Langueform"), Erreurs::nomFichier(dossier));
@@ -81,12 +84,13 @@ void Langueform::List1_Click()
     // AppLangue may report, and a report sent handles events: the chooser
     // may be closed by then, and is then left as it is.
     const Fenetre::Occupee occupee(this);
-    Garde(18, [this, &occupee] {
+    Garde(IdRapport::ChoixLangue, [this, &occupee] {
         const QList<QListWidgetItem*> choisis = List1->selectedItems();
         if (choisis.isEmpty())
             return;
-        Config.Langue = choisis.first()->text();
-        DeriverFichierLangue();
+        EnregistrementConfig& config = m_contexte.registre.Config;
+        config.Langue = choisis.first()->text();
+        m_contexte.langue.deriver(m_contexte.programme, config.Langue);
         m_main.AppLangue();
         if (occupee.chargee())
             close();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Contexte.h"
+
 #include <QWidget>
 
 class Main;
@@ -11,16 +13,17 @@ class Langueform : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Langueform(Main& principale, QWidget* parent = nullptr);
+    // A pick goes to `principale`'s texts.
+    Langueform(Contexte& contexte, Main& principale, QWidget* parent = nullptr);
 
     // Sets the texts and lists the languages of the folder Langues.
     void Form_Load();
 
-    QLabel* Label1 = nullptr;
-    QListWidget* List1 = nullptr;
-
 private:
     void List1_Click();
 
+    Contexte& m_contexte;
     Main& m_main;
+    QLabel* Label1 = nullptr;
+    QListWidget* List1 = nullptr;
 };

@@ -1,8 +1,7 @@
 // The language texts of the main window and its menus.
-#include "game/Main.h"
+#include "windows/Main.h"
 
-#include "files/Profil.h"
-#include "net/RapportErreur.h"
+#include "base/Garde.h"
 #include "windows/Fenetre.h"
 
 #include <QAction>
@@ -10,8 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-
-using Fonctions::TexteLangue;
 
 namespace {
 
@@ -40,10 +37,7 @@ void titrer(QMenu* menu, const QString& titre)
 
 void Main::AppLangue()
 {
-    Garde(4, [this] {
-        const QString section = QStringLiteral("Vrel - Vobi - Main");
-        auto texte = [&section](const QString& cle) { return TexteLangue(section, cle); };
-
+    Garde(IdRapport::AppLangue, [this] {
         Label1->setText(texte(QStringLiteral("Valeurs")));
         // A screen reader speaks a box's name and description, never its
         // tooltip alone: the tooltip names the pick, the rule describes it.

@@ -1,16 +1,16 @@
-#include "game/Main.h"
+#include "windows/Main.h"
 
+#include "base/Garde.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "net/RapportErreur.h"
-#include "platform/Plateforme.h"
 #include "windows/Apropos2.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
+#include "windows/Langueform.h"
 #include "windows/Regles1.h"
 #include "windows/Simulation1.h"
 #include "windows/Stat.h"
-#include "lang/Langueform.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -19,11 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace Fonctions;
-
 namespace {
-
-const QString Section = QStringLiteral("Vrel - Vobi - Main");
 
 struct Place {
     int gauche;
@@ -38,19 +34,15 @@ constexpr Place placesText1[14] = {
     { 840, 1800 }, { 1800, 1800 }, { 2760, 1800 },
 };
 
-void boite(const QString& cleTexte, const QString& cleTitre, Plateforme::Icone icone)
-{
-    Plateforme::active().boiteMessage(TexteLangue(Section, cleTexte), TexteLangue(Section, cleTitre),
-        Plateforme::Boutons::Ok, icone);
-}
-
 } // namespace
 
-Main::Main(QWidget* parent)
+Main::Main(Contexte& contexte, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_contexte(contexte)
 {
     setObjectName(QStringLiteral("Main"));
+    Plateforme::marquer(this);
     setWindowTitle(QStringLiteral("Vrel Vobi"));
 
     auto* client = new QWidget(this);
@@ -91,10 +83,20 @@ Main::Main(QWidget* parent)
 
     m_minuterieSauvegarde = new QTimer(this);
     m_minuterieSauvegarde->setSingleShot(true);
-    connect(m_minuterieSauvegarde, &QTimer::timeout, this, [this] { Garde(5, [this] { sauver(); }); });
+    connect(m_minuterieSauvegarde, &QTimer::timeout, this, [this] { Garde(IdRapport::Fermeture, [this] { sauver(); }); });
 }
 
 Main::~Main() = default;
+
+QString Main::texte(const QString& cle) const
+{
+    return m_contexte.langue.TexteLangue(Sections::Main, cle);
+}
+
+void Main::boite(const QString& cleTexte, const QString& cleTitre, Plateforme::Icone icone)
+{
+    m_contexte.plateforme.boiteMessage(texte(cleTexte), texte(cleTitre), Plateforme::Boutons::Ok, icone);
+}
 
 void Main::construireMenus()
 {
@@ -150,12 +152,14 @@ void Main::construireMenus()
 
 void Main::Command1_Click()
 {
-    const qint16 totalAvant = Config.TirageTotal;
-    Garde(2, [this] {
+    Registre& registre = m_contexte.registre;
+    const qint16 totalAvant = registre.Config.TirageTotal;
+    Garde(IdRapport::Tirage, [this, &registre] {
         QStringList choix;
         for (int i = 0; i < 7; ++i)
             choix.append(Text1(i)->text());
-        switch (Tirage::VerifierChoix(choix)) {
+        const Tirage::Partie partie = Tirage::Jouer(choix, m_generateur);
+        switch (partie.verdict) {
         case Tirage::Verdict::IncVal:
             boite(QStringLiteral("IncVal"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
             return;
@@ -166,77 +170,63 @@ void Main::Command1_Click()
             break;
         }
 
-        ++Config.TirageTotal;
+        // A full count ends the draw here, before anything shows.
+        registre.compterTirage();
         m_tirageEnCours = true;
+        for (int j = 0; j < 7; ++j)
+            Text1(7 + j)->setText(QString::number(partie.tires[j]));
 
-        QList<int> tires;
-        for (int j = 7; j < 14; ++j) {
-            m_generateur.reamorcer();
-            tires.append(Tirage::TirerNumero(m_generateur, tires));
-            Text1(j)->setText(QString::number(tires.last()));
-        }
+        m_contexte.plateforme.boiteMessage(
+            QString::number(partie.correspondances) + QLatin1Char(' ') + texte(QStringLiteral("Resultat")),
+            texte(QStringLiteral("TitreResult")), Plateforme::Boutons::Ok, Plateforme::Icone::Information);
 
-        // The drawn numbers live only in their boxes: the count reads them back.
-        QStringList textesTires;
-        for (int j = 7; j < 14; ++j)
-            textesTires.append(Text1(j)->text());
-        const int correspondances = Tirage::CompterCorrespondances(choix, textesTires);
-
-        Plateforme::active().boiteMessage(
-            QString::number(correspondances) + QLatin1Char(' ') + TexteLangue(Section, QStringLiteral("Resultat")),
-            TexteLangue(Section, QStringLiteral("TitreResult")), Plateforme::Boutons::Ok, Plateforme::Icone::Information);
-
-        if (correspondances > 0)
-            ++Config.TirageDe(correspondances);
+        registre.compterCorrespondances(partie.correspondances);
         m_tirageEnCours = false;
-
-        if (m_stat && m_stat->isVisible())
-            m_stat->Form_Load();
     });
     // Also after a failure past the count: TirageTotal holds the draw.
     m_tirageEnCours = false;
-    if (qint16(Config.TirageTotal) != totalAvant)
+    if (qint16(registre.Config.TirageTotal) != totalAvant)
         sauverBientot();
 }
 
 template <class F>
-static F* afficher(QPointer<F>& fenetre)
+static F* afficher(QPointer<F>& fenetre, Contexte& contexte)
 {
     // A closed window lingers until its deletion comes round: it is unloaded
     // all the same, and showing it again loads a new one.
     if (!fenetre || !fenetre->isVisible())
-        fenetre = new F();
+        fenetre = new F(contexte);
     Fenetre::Montrer(fenetre);
     return fenetre;
 }
 
 void Main::AfficherStat()
 {
-    afficher(m_stat);
+    afficher(m_stat, m_contexte);
 }
 
 void Main::AfficherLangueform()
 {
     if (!m_langueform || !m_langueform->isVisible())
-        m_langueform = new Langueform(*this);
+        m_langueform = new Langueform(m_contexte, *this);
     Fenetre::Montrer(m_langueform);
 }
 
 void Main::AfficherRegles()
 {
-    afficher(m_regles);
+    afficher(m_regles, m_contexte);
 }
 
 void Main::AfficherApropos()
 {
-    afficher(m_apropos);
+    afficher(m_apropos, m_contexte);
 }
 
 void Main::AfficherSimulation()
 {
     if (!m_simulation || !m_simulation->isVisible()) {
         // The picks are read when a run starts, from this window while it lives.
-        m_simulation = new Simulation1([principale = QPointer<Main>(this)] {
+        m_simulation = new Simulation1(m_contexte, [principale = QPointer<Main>(this)] {
             QStringList choix;
             for (int i = 0; principale && i < 7; ++i)
                 choix.append(principale->Text1(i)->text());

@@ -1,9 +1,12 @@
-#include "net/RapportErreur.h"
+#include "report/RapportErreur.h"
 
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/DossierProgramme.h"
+#include "base/Garde.h"
+#include "base/Metadonnees.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Config.h"
-#include "game/Metadonnees.h"
+#include "game/Contexte.h"
 #include "net/Telecharger.h"
 #include "platform/Plateforme.h"
 
@@ -14,8 +17,8 @@
 
 namespace {
 
-const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
-const QString SectionRapport = QStringLiteral("Vrel - Vobi - Rapport");
+const QString& SectionMain = Sections::Main;
+const QString& SectionRapport = Sections::Rapport;
 
 // A failure can be raised while a report runs. Until its box is answered,
 // that is the report's own doing (a text lookup that fails reports on its
@@ -27,20 +30,6 @@ const QString SectionRapport = QStringLiteral("Vrel - Vobi - Rapport");
 // failure gives at most two boxes. Anything raised inside RapportErreur is
 // caught at its edge: it runs where a guard already holds a failure, and
 // there is no one left to tell.
-int profondeur = 0;
-bool interieurDonne = false;  // the outer report has had its inner one
-bool envoiExterieur = false;  // the outer report is being sent
-
-bool accepter()
-{
-    if (profondeur == 0)
-        return true;
-    if (profondeur > 1)
-        return false;
-    if (envoiExterieur)
-        return true;
-    return !std::exchange(interieurDonne, true);
-}
 
 // The answer of the report server is stored and never read: a few KiB is
 // plenty. Rapport.cfg's "TailleMax", in bytes, may raise it.
@@ -85,31 +74,61 @@ QString encoder(const QString& valeur)
 
 } // namespace
 
-QString Fonctions::MessageRapport(qint16 id, const Echec& echec)
+RapportErreur::RapportErreur(const Contexte& contexte)
+    : m_contexte(contexte)
 {
-    const QString bug1 = TexteLangue(SectionMain, QStringLiteral("Bug1"));
-    const QString bug2 = TexteLangue(SectionMain, QStringLiteral("Bug2"));
-    const QString bug3 = TexteLangue(SectionMain, QStringLiteral("Bug3"));
-    const QString bug4 = TexteLangue(SectionMain, QStringLiteral("Bug4"));
-    const QString bug5 = TexteLangue(SectionMain, QStringLiteral("Bug5"));
+}
+
+void RapportErreur::installer()
+{
+    InstallerRapport([this](IdRapport id, const Echec& echec) { (*this)(id, echec); });
+    m_installe = true;
+}
+
+RapportErreur::~RapportErreur()
+{
+    if (m_installe)
+        InstallerRapport({});
+}
+
+bool RapportErreur::accepter()
+{
+    if (m_profondeur == 0)
+        return true;
+    if (m_profondeur > 1)
+        return false;
+    if (m_envoiExterieur)
+        return true;
+    return !std::exchange(m_interieurDonne, true);
+}
+
+QString RapportErreur::MessageRapport(IdRapport id, const Echec& echec) const
+{
+    const FichierLangue& langue = m_contexte.langue;
+    const QString bug1 = langue.TexteLangue(SectionMain, QStringLiteral("Bug1"));
+    const QString bug2 = langue.TexteLangue(SectionMain, QStringLiteral("Bug2"));
+    const QString bug3 = langue.TexteLangue(SectionMain, QStringLiteral("Bug3"));
+    const QString bug4 = langue.TexteLangue(SectionMain, QStringLiteral("Bug4"));
+    const QString bug5 = langue.TexteLangue(SectionMain, QStringLiteral("Bug5"));
     return QStringList {
         bug1 + QString::number(echec.numero()),
         bug2 + confidentiel(echec.description()),
         bug3 + confidentiel(echec.source()),
-        QStringLiteral("ID : ") + QString::number(id),
+        QStringLiteral("ID : ") + QString::number(qint16(id)),
         bug4,
         QString(),
         bug5,
     }.join(QLatin1String("\r\n"));
 }
 
-QString Fonctions::UrlRapport(qint16 id, const Echec& echec)
+QString RapportErreur::UrlRapport(IdRapport id, const Echec& echec) const
 {
-    const QString fichier = CheminProgramme(QStringLiteral("Rapport.cfg"));
+    using Fonctions::LireIni;
+    const QString fichier = m_contexte.programme.chemin(QStringLiteral("Rapport.cfg"));
     const QString bug = QStringLiteral("Erreur n°") + QString::number(echec.numero())
         + QStringLiteral("<br />Description : ") + confidentiel(echec.description())
         + QStringLiteral("<br />Source : ") + confidentiel(echec.source())
-        + QStringLiteral("<br />ID : ") + QString::number(id)
+        + QStringLiteral("<br />ID : ") + QString::number(qint16(id))
         + QStringLiteral("<br />Version : ") + version();
     return LireIni(fichier, SectionRapport, QStringLiteral("Url"))
         + QStringLiteral("?acces=") + encoder(LireIni(fichier, SectionRapport, QStringLiteral("Acces")))
@@ -117,36 +136,36 @@ QString Fonctions::UrlRapport(qint16 id, const Echec& echec)
         + QStringLiteral("&bug=") + encoder(bug);
 }
 
-void Fonctions::RapportErreur(qint16 id, const Echec& echec) noexcept
+void RapportErreur::operator()(IdRapport id, const Echec& echec) noexcept
 {
     if (!accepter())
         return;
-    const bool exterieur = profondeur == 0;
+    const bool exterieur = m_profondeur == 0;
     if (exterieur) {
-        interieurDonne = false;
-        envoiExterieur = false;
+        m_interieurDonne = false;
+        m_envoiExterieur = false;
     }
-    ++profondeur;
+    ++m_profondeur;
     try {
         // A copy: the caught failure must stay what this report shows and
         // sends, whatever runs while the box is open.
         const Echec signale = echec;
         const QString message = MessageRapport(id, signale);
-        const QString titre = TexteLangue(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
-        const auto reponse = Plateforme::active().boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
+        const QString titre = m_contexte.langue.TexteLangue(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
+        const auto reponse = m_contexte.plateforme.boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
         // The player has seen this report: its own failures go unshown now.
         if (exterieur)
-            interieurDonne = true;
+            m_interieurDonne = true;
         if (reponse == Plateforme::Reponse::Oui) {
             const QString url = UrlRapport(id, signale);
-            const qint64 taille = tailleReponse(CheminProgramme(QStringLiteral("Rapport.cfg")));
+            const qint64 taille = tailleReponse(m_contexte.programme.chemin(QStringLiteral("Rapport.cfg")));
             if (exterieur)
-                envoiExterieur = true;
-            Telecharger(url, CheminProgramme(QStringLiteral("erreur.txt")), taille);
+                m_envoiExterieur = true;
+            Fonctions::Telecharger(m_contexte.reseau, url, m_contexte.programme.chemin(QStringLiteral("erreur.txt")), taille);
         }
     } catch (...) {
     }
     if (exterieur)
-        envoiExterieur = false;
-    --profondeur;
+        m_envoiExterieur = false;
+    --m_profondeur;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The sections of the language files, one per window, and of the program's
+// own profile files.
+namespace Sections {
+inline const QString Main = QStringLiteral("Vrel - Vobi - Main");
+inline const QString Stats = QStringLiteral("Vrel - Vobi - Stats");
+inline const QString Regles = QStringLiteral("Vrel - Vobi - Regles");
+inline const QString About = QStringLiteral("Vrel - Vobi - About");
+inline const QString Langue = QStringLiteral("Vrel - Vobi - Langue");
+inline const QString Simulation = QStringLiteral("Vrel - Vobi - Simulation");
+// Rapport.cfg.
+inline const QString Rapport = QStringLiteral("Vrel - Vobi - Rapport");
+// The settings file.
+inline const QString Config = QStringLiteral("Vrel - Vobi v2.0 - Config");
+inline const QString StatsConfig = QStringLiteral("Vrel - Vobi v2.0 - Stats");
+}

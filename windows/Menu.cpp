@@ -1,0 +1,79 @@
+// The commands of the main window's menus.
+#include "windows/Main.h"
+
+#include "base/Adresses.h"
+#include "base/DossierProgramme.h"
+#include "base/Garde.h"
+#include "files/Fichiers.h"
+#include "game/Config.h"
+
+#include <QAction>
+
+// The two start-up options: a Yes/No question sets the flag and its mark.
+// Qt has already toggled the mark on the click; it goes back first, so that
+// a failure before the answer leaves the mark as it was.
+void Main::basculer(QAction* element, bool coche, const char* cleQuestion, qint16& drapeau)
+{
+    element->setChecked(!coche);
+    const auto reponse = m_contexte.plateforme.boiteMessage(texte(QString::fromLatin1(cleQuestion)),
+        texte(QStringLiteral("OptionsTitre")), Plateforme::Boutons::OuiNon, Plateforme::Icone::Aucune);
+    const bool oui = reponse == Plateforme::Reponse::Oui;
+    drapeau = oui ? Fonctions::Vrai : Fonctions::Faux;
+    element->setChecked(oui);
+}
+
+void Main::Quitter_Click()
+{
+    Garde(IdRapport::MenuQuitter, [this] { close(); });
+}
+
+void Main::Langue2_Click()
+{
+    Garde(IdRapport::MenuLangues, [this] { AfficherLangueform(); });
+}
+
+void Main::OptUpdate_Click(bool coche)
+{
+    Garde(IdRapport::OptionMajAuDemarrage, [&] { basculer(OptUpdate, coche, "OptUpd", m_contexte.registre.Config.UpdateAtStart); });
+}
+
+void Main::Statistique_Click()
+{
+    Garde(IdRapport::MenuStatistiques, [this] { AfficherStat(); });
+}
+
+void Main::Affichestat_Click(bool coche)
+{
+    Garde(IdRapport::OptionStatsAuDemarrage, [&] { basculer(Affichestat, coche, "OptStat", m_contexte.registre.Config.StatsAtStart); });
+}
+
+void Main::Maj_Click()
+{
+    Garde(IdRapport::MenuMiseAJour, [this] {
+        const QString programme = m_contexte.programme.chemin(QStringLiteral("Update.exe"));
+        if (!Fonctions::FichierExiste(programme))
+            return;
+        m_contexte.plateforme.lancer(programme, Plateforme::Style::NormalAvecFocus);
+        close();
+    });
+}
+
+void Main::mnu_don_Click()
+{
+    Garde(IdRapport::MenuDon, [this] { m_contexte.plateforme.ouvrirAdresse(QString::fromLatin1(Adresses::Don)); });
+}
+
+void Main::Regles_Click()
+{
+    Garde(IdRapport::MenuRegles, [this] { AfficherRegles(); });
+}
+
+void Main::Apropos_Click()
+{
+    Garde(IdRapport::MenuApropos, [this] { AfficherApropos(); });
+}
+
+void Main::mnu_simulation_Click()
+{
+    Garde(IdRapport::MenuSimulation, [this] { AfficherSimulation(); });
+}
