@@ -1,9 +1,10 @@
-#include "files/Configuration.h"
 #include "files/Fichiers.h"
+#include "game/Configuration.h"
 #include "platform/PlateformeQt.h"
 #include "platform/Systeme.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@
 #include <windows.h>
 
 // The Windows branch of the system layer, run for real (under Wine in CI).
-class SystemeWindowsTest : public QObject {
+class SystemeWindowsTest : public Suite {
     Q_OBJECT
 private slots:
     void donneesApplicationItinerantes();
@@ -64,7 +65,7 @@ void SystemeWindowsTest::donneesApplicationItinerantes()
     QVERIFY2(dossier.endsWith(QStringLiteral("/AppData/Roaming"), Qt::CaseInsensitive), qPrintable(dossier));
 
     Fixture f;
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     QCOMPARE(Fonctions::CheminConfig(), dossier + QStringLiteral("/Vrel Interactives/Vobi v2.ini"));
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
@@ -90,7 +91,7 @@ void SystemeWindowsTest::attributs()
     QFETCH(bool, systeme);
 
     Fixture f;
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     const QString chemin = f.programme(QStringLiteral("essai.ini"));
     creer(chemin);
     QVERIFY(SetFileAttributesW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(chemin).utf16()), attributs));
@@ -114,7 +115,7 @@ void SystemeWindowsTest::lancements()
 {
     QFETCH(QString, dossier);
     Fixture f;
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
 
     // The updater: a full path, quoted, no arguments.
     const QString programme = f.programme(dossier + QStringLiteral("/Update.exe"));
