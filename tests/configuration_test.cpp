@@ -1,8 +1,8 @@
-#include "files/Configuration.h"
+#include "base/Echec.h"
 #include "game/Config.h"
-#include "net/Echec.h"
+#include "game/Configuration.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,11 +14,9 @@
 #include <unistd.h>
 #endif
 
-#include <utility>
-
 using namespace Fonctions;
 
-class ConfigurationTest : public QObject {
+class ConfigurationTest : public Suite {
     Q_OBJECT
 private slots:
     void chemin();
@@ -27,11 +25,18 @@ private slots:
     void allerRetour();
     void conversions_data();
     void conversions();
+    void conversionsRefusees_data();
+    void conversionsRefusees();
     void arretAuPremierEchec();
-    void ecritureImpossible_data();
-    void ecritureImpossible();
+    void dossierDesReglagesEstUnFichier();
+    void lectureSeule_data();
+    void lectureSeule();
+    void verrouTenu();
     void fusion_data();
     void fusion();
+    void fusionFichierDisparu();
+    void fusionVerrouPerime();
+    void fusionDepassement();
 };
 
 namespace {
@@ -75,6 +80,25 @@ QStringList champs(const EnregistrementConfig& c)
     return liste;
 }
 
+// The defaults' file with `cle`'s value replaced by `texte`.
+QByteArray avecValeur(const QByteArray& cle, const QByteArray& texte)
+{
+    QByteArray lignes = Defauts;
+    const qsizetype debut = lignes.indexOf('\n' + cle + '=') + 1;
+    const qsizetype fin = lignes.indexOf('\r', debut);
+    lignes.replace(debut, fin - debut, cle + '=' + texte);
+    return fichier(lignes);
+}
+
+qint16 valeur(const EnregistrementConfig& c, const QByteArray& cle)
+{
+    if (cle == "StatsAtStart")
+        return c.StatsAtStart;
+    if (cle == "UpdateAtStart")
+        return c.UpdateAtStart;
+    return c.TirageTotal;
+}
+
 EnregistrementConfig remplie(qint16 valeur)
 {
     EnregistrementConfig c;
@@ -84,6 +108,41 @@ EnregistrementConfig remplie(qint16 valeur)
     for (int n = 1; n <= 7; ++n)
         c.TirageDe(n) = valeur;
     return c;
+}
+
+// Counts as a file holds them, after the three option lines of `langue`.
+QByteArray avecComptes(const QByteArray& langue, int total, int de1)
+{
+    return fichier("Langue=" + langue + "\r\nStatsAtStart=False\r\nUpdateAtStart=True\r\n\r\n[Vrel - Vobi v2.0 - Stats]\r\n"
+        + "TirageTotal=" + QByteArray::number(total) + "\r\nTirageDe1=" + QByteArray::number(de1)
+        + "\r\nTirageDe2=0\r\nTirageDe3=0\r\nTirageDe4=0\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n");
+}
+
+// This copy loaded 10 draws (4 with one match), then drew 3 (1 with one
+// match) and took another language. A stale lock is let go of at once.
+void chargerPuisTirer(Fixture& f)
+{
+    f.ecrireReglages(avecComptes("Francais", 10, 4));
+    ChargerConfig(f.registre);
+    EnregistrementConfig& config = f.registre.Config;
+    config.Langue = QStringLiteral("Deutsch");
+    ++config.TirageTotal;
+    ++config.TirageTotal;
+    ++config.TirageTotal;
+    ++config.TirageDe1;
+    f.registre.delaiVerrou = 500;
+}
+
+// The write holds this copy's options and adds its draws to the file's
+// counts, once: a second write adds nothing.
+void ecritUneFois(Fixture& f, const QByteArray& attendu)
+{
+    SauverConfig(f.registre);
+    QCOMPARE(f.lireReglages(), attendu);
+    SauverConfig(f.registre);
+    QCOMPARE(f.lireReglages(), attendu);
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
+    QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
 }
 
 } // namespace
@@ -99,8 +158,8 @@ void ConfigurationTest::chemin()
 void ConfigurationTest::premierLancement()
 {
     Fixture f;
-    PrendreDefauts();
-    SauverConfig();
+    f.registre.PrendreDefauts();
+    SauverConfig(f.registre);
     QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
@@ -132,11 +191,12 @@ void ConfigurationTest::allerRetour()
 {
     QFETCH(EnregistrementConfig, config);
     Fixture f;
-    Config = config;
-    SauverConfig();
-    Config = remplie(5);
-    ChargerConfig();
-    QCOMPARE(champs(Config), champs(config));
+    f.registre.Config = config;
+    SauverConfig(f.registre);
+    f.registre.Config = remplie(5);
+    ChargerConfig(f.registre);
+    QCOMPARE(champs(f.registre.Config), champs(config));
+    QCOMPARE(champs(f.registre.ConfigEcrite), champs(config));
 }
 
 void ConfigurationTest::conversions_data()
@@ -144,25 +204,15 @@ void ConfigurationTest::conversions_data()
     QTest::addColumn<QByteArray>("cle");
     QTest::addColumn<QByteArray>("texte");
     QTest::addColumn<int>("attendu");  // the value stored
-    QTest::addColumn<int>("erreur");   // or the failure raised, 0 for none
 
-    QTest::newRow("flag 0") << QByteArray("StatsAtStart") << QByteArray("0") << 0 << 0;
-    QTest::newRow("flag 1") << QByteArray("StatsAtStart") << QByteArray("1") << -1 << 0;
-    QTest::newRow("flag -1") << QByteArray("StatsAtStart") << QByteArray("-1") << -1 << 0;
-    QTest::newRow("flag true") << QByteArray("StatsAtStart") << QByteArray("true") << -1 << 0;
-    QTest::newRow("flag FALSE") << QByteArray("StatsAtStart") << QByteArray("FALSE") << 0 << 0;
-    QTest::newRow("flag beyond 16 bits") << QByteArray("UpdateAtStart") << QByteArray("99999") << -1 << 0;
-    QTest::newRow("flag yes") << QByteArray("StatsAtStart") << QByteArray("yes") << 0 << 13;
-    QTest::newRow("flag empty") << QByteArray("StatsAtStart") << QByteArray("") << 0 << 13;
-    QTest::newRow("count lowest") << QByteArray("TirageTotal") << QByteArray("-32768") << -32768 << 0;
-    QTest::newRow("count highest, signed") << QByteArray("TirageTotal") << QByteArray("+32767") << 32767 << 0;
-    QTest::newRow("count 40000") << QByteArray("TirageTotal") << QByteArray("40000") << 0 << 6;
-    QTest::newRow("count -32769") << QByteArray("TirageTotal") << QByteArray("-32769") << 0 << 6;
-    QTest::newRow("count of many digits") << QByteArray("TirageTotal") << QByteArray("123456789012345678901") << 0 << 6;
-    QTest::newRow("count empty") << QByteArray("TirageTotal") << QByteArray("") << 0 << 13;
-    QTest::newRow("count with letters") << QByteArray("TirageTotal") << QByteArray("12abc") << 0 << 13;
-    QTest::newRow("count with a fraction") << QByteArray("TirageTotal") << QByteArray("1.5") << 0 << 13;
-    QTest::newRow("count sign only") << QByteArray("TirageTotal") << QByteArray("-") << 0 << 13;
+    QTest::newRow("flag 0") << QByteArray("StatsAtStart") << QByteArray("0") << 0;
+    QTest::newRow("flag 1") << QByteArray("StatsAtStart") << QByteArray("1") << -1;
+    QTest::newRow("flag -1") << QByteArray("StatsAtStart") << QByteArray("-1") << -1;
+    QTest::newRow("flag true") << QByteArray("StatsAtStart") << QByteArray("true") << -1;
+    QTest::newRow("flag FALSE") << QByteArray("StatsAtStart") << QByteArray("FALSE") << 0;
+    QTest::newRow("flag beyond 16 bits") << QByteArray("UpdateAtStart") << QByteArray("99999") << -1;
+    QTest::newRow("count lowest") << QByteArray("TirageTotal") << QByteArray("-32768") << -32768;
+    QTest::newRow("count highest, signed") << QByteArray("TirageTotal") << QByteArray("+32767") << 32767;
 }
 
 void ConfigurationTest::conversions()
@@ -170,29 +220,46 @@ void ConfigurationTest::conversions()
     QFETCH(QByteArray, cle);
     QFETCH(QByteArray, texte);
     QFETCH(int, attendu);
+
+    Fixture f;
+    f.ecrireReglages(avecValeur(cle, texte));
+    f.registre.Config = remplie(7);
+    ChargerConfig(f.registre);
+    QCOMPARE(valeur(f.registre.Config, cle), attendu);
+}
+
+void ConfigurationTest::conversionsRefusees_data()
+{
+    QTest::addColumn<QByteArray>("cle");
+    QTest::addColumn<QByteArray>("texte");
+    QTest::addColumn<int>("erreur");  // the failure raised
+
+    QTest::newRow("flag yes") << QByteArray("StatsAtStart") << QByteArray("yes") << Erreurs::TypeIncompatible;
+    QTest::newRow("flag empty") << QByteArray("StatsAtStart") << QByteArray("") << Erreurs::TypeIncompatible;
+    QTest::newRow("count 40000") << QByteArray("TirageTotal") << QByteArray("40000") << Erreurs::Depassement;
+    QTest::newRow("count -32769") << QByteArray("TirageTotal") << QByteArray("-32769") << Erreurs::Depassement;
+    QTest::newRow("count of many digits") << QByteArray("TirageTotal") << QByteArray("123456789012345678901")
+                                          << Erreurs::Depassement;
+    QTest::newRow("count empty") << QByteArray("TirageTotal") << QByteArray("") << Erreurs::TypeIncompatible;
+    QTest::newRow("count with letters") << QByteArray("TirageTotal") << QByteArray("12abc") << Erreurs::TypeIncompatible;
+    QTest::newRow("count with a fraction") << QByteArray("TirageTotal") << QByteArray("1.5") << Erreurs::TypeIncompatible;
+    QTest::newRow("count sign only") << QByteArray("TirageTotal") << QByteArray("-") << Erreurs::TypeIncompatible;
+}
+
+void ConfigurationTest::conversionsRefusees()
+{
+    QFETCH(QByteArray, cle);
+    QFETCH(QByteArray, texte);
     QFETCH(int, erreur);
 
     Fixture f;
-    QByteArray lignes = Defauts;
-    const qsizetype debut = lignes.indexOf('\n' + cle + '=') + 1;
-    const qsizetype fin = lignes.indexOf('\r', debut);
-    lignes.replace(debut, fin - debut, cle + '=' + texte);
-    f.ecrireReglages(fichier(lignes));
-
-    const qint16 EnregistrementConfig::*champ = cle == "StatsAtStart" ? &EnregistrementConfig::StatsAtStart
-        : cle == "UpdateAtStart"                                       ? &EnregistrementConfig::UpdateAtStart
-                                                                       : nullptr;
-    Config = remplie(7);
-    if (erreur) {
-        try {
-            ChargerConfig();
-            QFAIL("the load went through");
-        } catch (const Echec& echec) {
-            QCOMPARE(echec.numero(), erreur);
-        }
-    } else {
-        ChargerConfig();
-        QCOMPARE(champ ? Config.*champ : qint16(Config.TirageTotal), attendu);
+    f.ecrireReglages(avecValeur(cle, texte));
+    f.registre.Config = remplie(7);
+    try {
+        ChargerConfig(f.registre);
+        QFAIL("the load went through");
+    } catch (const Echec& echec) {
+        QCOMPARE(echec.numero(), erreur);
     }
 }
 
@@ -200,20 +267,20 @@ void ConfigurationTest::arretAuPremierEchec()
 {
     Fixture f;
     f.ecrireReglages("[Vrel - Vobi v2.0 - Config]\r\n"
-                   "langue = English\r\n"
-                   "StatsAtStart=True\r\n"
-                   "UpdateAtStart=False\r\n"
-                   "[Vrel - Vobi v2.0 - Stats]\r\n"
-                   "TirageTotal=12\r\n"
-                   "TirageDe1=3\r\n"
-                   "TirageDe2=2\r\n"
-                   "TirageDe3=trois\r\n"
-                   "TirageDe4=0\r\n"
-                   "TirageDe5=0\r\n"
-                   "TirageDe6=0\r\n"
-                   "TirageDe7=0\r\n");
-    Config = remplie(9);
-    QVERIFY_THROWS_EXCEPTION(Echec, ChargerConfig());
+                     "langue = English\r\n"
+                     "StatsAtStart=True\r\n"
+                     "UpdateAtStart=False\r\n"
+                     "[Vrel - Vobi v2.0 - Stats]\r\n"
+                     "TirageTotal=12\r\n"
+                     "TirageDe1=3\r\n"
+                     "TirageDe2=2\r\n"
+                     "TirageDe3=trois\r\n"
+                     "TirageDe4=0\r\n"
+                     "TirageDe5=0\r\n"
+                     "TirageDe6=0\r\n"
+                     "TirageDe7=0\r\n");
+    f.registre.Config = remplie(9);
+    QVERIFY_THROWS_EXCEPTION(Echec, ChargerConfig(f.registre));
 
     EnregistrementConfig attendu = remplie(9);
     attendu.Langue = QStringLiteral("English");
@@ -222,124 +289,141 @@ void ConfigurationTest::arretAuPremierEchec()
     attendu.TirageTotal = 12;
     attendu.TirageDe1 = 3;
     attendu.TirageDe2 = 2;
-    QCOMPARE(champs(Config), champs(attendu));
+    QCOMPARE(champs(f.registre.Config), champs(attendu));
 }
 
-void ConfigurationTest::ecritureImpossible_data()
+void ConfigurationTest::dossierDesReglagesEstUnFichier()
 {
-    QTest::addColumn<QString>("panne");
-    QTest::newRow("settings folder is a file") << "dossier-fichier";
-    QTest::newRow("read-only settings file") << "fichier-lecture-seule";
-    QTest::newRow("read-only settings folder") << "dossier-lecture-seule";
-}
-
-void ConfigurationTest::ecritureImpossible()
-{
-    QFETCH(QString, panne);
     Fixture f;
-    PrendreDefauts();
-    const QString dossier = QFileInfo(CheminConfig()).path();
-    const QByteArray ancien = fichier("Langue=English\r\n");
-    if (panne == QLatin1String("dossier-fichier")) {
-        QFile bloc(dossier);
-        QVERIFY(bloc.open(QIODevice::WriteOnly));
-    } else {
-#ifdef Q_OS_WIN
-        if (panne == QLatin1String("dossier-lecture-seule"))
-            QSKIP("a folder's read-only attribute does not stop writes on Windows");
-#else
-        if (::geteuid() == 0)
-            QSKIP("permissions do not stop root from writing");
-#endif
-        f.ecrireReglages(ancien);
-        const bool surDossier = panne == QLatin1String("dossier-lecture-seule");
-        QFile::setPermissions(surDossier ? dossier : CheminConfig(),
-            surDossier ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner);
-    }
-
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig());
-    QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (panne != QLatin1String("dossier-fichier")) {
-        QCOMPARE(f.lireReglages(), ancien);
-        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
-    }
+    f.registre.PrendreDefauts();
+    QFile bloc(QFileInfo(CheminConfig()).path());
+    QVERIFY(bloc.open(QIODevice::WriteOnly));
+    bloc.close();
+    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY(QFileInfo(bloc.fileName()).isFile());
 }
 
-// Counts as a file holds them, after the three option lines of `langue`.
-QByteArray avecComptes(const QByteArray& langue, int total, int de1)
+void ConfigurationTest::lectureSeule_data()
 {
-    return fichier("Langue=" + langue + "\r\nStatsAtStart=False\r\nUpdateAtStart=True\r\n\r\n[Vrel - Vobi v2.0 - Stats]\r\n"
-        + "TirageTotal=" + QByteArray::number(total) + "\r\nTirageDe1=" + QByteArray::number(de1)
-        + "\r\nTirageDe2=0\r\nTirageDe3=0\r\nTirageDe4=0\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n");
+    QTest::addColumn<QString>("cible");  // in the settings folder; "." is the folder
+    QTest::addColumn<int>("permissions");
+
+    QTest::newRow("read-only settings file") << "Vobi v2.ini" << int(QFile::ReadOwner);
+#ifndef Q_OS_WIN
+    // A folder's read-only attribute does not stop writes on Windows.
+    QTest::newRow("read-only settings folder") << "." << int(QFile::ReadOwner | QFile::ExeOwner);
+#endif
+}
+
+// The write fails, and the file stays whole with nothing left beside it.
+void ConfigurationTest::lectureSeule()
+{
+    QFETCH(QString, cible);
+    QFETCH(int, permissions);
+#ifndef Q_OS_WIN
+    if (::geteuid() == 0)
+        QSKIP("permissions do not stop root from writing");
+#endif
+
+    Fixture f;
+    f.registre.PrendreDefauts();
+    const QByteArray ancien = fichier("Langue=English\r\n");
+    f.ecrireReglages(ancien);
+    const QDir dossier = QFileInfo(CheminConfig()).dir();
+    QVERIFY(QFile::setPermissions(dossier.filePath(cible), QFile::Permissions(permissions)));
+
+    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(f.lireReglages(), ancien);
+    QCOMPARE(dossier.entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
+}
+
+// Another copy holds the lock past this copy's wait: the write fails and the
+// file stays as it was; once the lock is free, the write goes through.
+void ConfigurationTest::verrouTenu()
+{
+    Fixture f;
+    f.registre.PrendreDefauts();
+    const QByteArray ancien = fichier("Langue=English\r\n");
+    f.ecrireReglages(ancien);
+    f.registre.delaiVerrou = 200;
+    {
+        const VerrouConfig autre(0);
+        QVERIFY(autre.pris());
+        try {
+            SauverConfig(f.registre);
+            QFAIL("the write went through a held lock");
+        } catch (const Echec& echec) {
+            QCOMPARE(echec.numero(), Erreurs::AccesRefuse);
+        }
+        QCOMPARE(f.lireReglages(), ancien);
+    }
+    SauverConfig(f.registre);
+    QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
 void ConfigurationTest::fusion_data()
 {
-    QTest::addColumn<QString>("entretemps");  // what befell the file since this copy's load
-    QTest::addColumn<int>("total");           // TirageTotal written; -1: the write fails
+    QTest::addColumn<QByteArray>("entretemps");  // the file as another copy left it since this copy's load
+    QTest::addColumn<int>("total");              // TirageTotal written
     QTest::addColumn<int>("de1");
 
-    // This copy loaded 10 draws (4 with one match), then drew 3 (1 with one match).
-    QTest::newRow("unchanged") << "" << 13 << 5;
-    QTest::newRow("grew: another copy wrote 40 more") << "grandi" << 53 << 25;
-    QTest::newRow("replaced by a file of fewer draws") << "remplace" << 5 << 1;
-    QTest::newRow("gone: this copy's counts whole") << "disparu" << 13 << 5;
-    QTest::newRow("stale lock of a copy that died") << "verrou-perime" << 13 << 5;
-    QTest::newRow("sum past 32767") << "depassement" << -1 << 0;
+    QTest::newRow("unchanged") << avecComptes("Francais", 10, 4) << 13 << 5;
+    QTest::newRow("grew: another copy wrote 40 more") << avecComptes("English", 50, 24) << 53 << 25;
+    QTest::newRow("replaced by a file of fewer draws") << avecComptes("English", 2, 0) << 5 << 1;
 }
 
-// Each write adds this copy's draws not yet written to what the file holds
-// then; the options are this copy's.
 void ConfigurationTest::fusion()
 {
-    QFETCH(QString, entretemps);
+    QFETCH(QByteArray, entretemps);
     QFETCH(int, total);
     QFETCH(int, de1);
 
     Fixture f;
-    f.ecrireReglages(avecComptes("Francais", 10, 4));
-    ChargerConfig();
-    Config.Langue = QStringLiteral("Deutsch");
-    ++Config.TirageTotal;
-    ++Config.TirageTotal;
-    ++Config.TirageTotal;
-    ++Config.TirageDe1;
+    chargerPuisTirer(f);
+    f.ecrireReglages(entretemps);
+    ecritUneFois(f, avecComptes("Deutsch", total, de1));
+}
 
-    QByteArray present = avecComptes("English", 32766, 4);
-    if (entretemps == QLatin1String("grandi"))
-        present = avecComptes("English", 50, 24);
-    else if (entretemps == QLatin1String("remplace"))
-        present = avecComptes("English", 2, 0);
-    if (entretemps == QLatin1String("disparu")) {
-        QVERIFY(QFile::remove(CheminConfig()));
-    } else if (entretemps == QLatin1String("verrou-perime")) {
-        QFile verrou(CheminConfig() + QStringLiteral(".lock"));
-        QVERIFY(verrou.open(QIODevice::WriteOnly));
-        verrou.write("999999\nvobi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        // Written out first, or the close would date the file anew.
-        verrou.flush();
-        verrou.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
-    } else if (!entretemps.isEmpty()) {
-        f.ecrireReglages(present);
-    }
+// Gone since the load: this copy's counts whole.
+void ConfigurationTest::fusionFichierDisparu()
+{
+    Fixture f;
+    chargerPuisTirer(f);
+    QVERIFY(QFile::remove(CheminConfig()));
+    ecritUneFois(f, avecComptes("Deutsch", 13, 5));
+}
 
-    const int delaiAvant = std::exchange(DelaiVerrouConfig, 500);
-    if (total < 0) {
-        QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig());
-        QCOMPARE(f.lireReglages(), present);
-        // The draws stay counted, and go with the next write that can take them.
-        f.ecrireReglages(avecComptes("English", 100, 4));
-        SauverConfig();
-        QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 103, 5));
-    } else {
-        SauverConfig();
-        QCOMPARE(f.lireReglages(), avecComptes("Deutsch", total, de1));
-        // Written once: a second write adds nothing.
-        SauverConfig();
-        QCOMPARE(f.lireReglages(), avecComptes("Deutsch", total, de1));
-    }
-    DelaiVerrouConfig = delaiAvant;
-    QCOMPARE(qint16(Config.TirageTotal), 13);
+// The lock of a copy that died: taken over.
+void ConfigurationTest::fusionVerrouPerime()
+{
+    Fixture f;
+    chargerPuisTirer(f);
+    QFile verrou(CheminConfig() + QStringLiteral(".lock"));
+    QVERIFY(verrou.open(QIODevice::WriteOnly));
+    verrou.write("999999\nvobi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    // Written out first, or the close would date the file anew.
+    verrou.flush();
+    verrou.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    verrou.close();
+    ecritUneFois(f, avecComptes("Deutsch", 13, 5));
+}
+
+// A sum past 32767 fails and leaves the file as it was; the draws stay
+// counted, and go with the next write that can take them.
+void ConfigurationTest::fusionDepassement()
+{
+    Fixture f;
+    chargerPuisTirer(f);
+    const QByteArray present = avecComptes("English", 32766, 4);
+    f.ecrireReglages(present);
+
+    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QCOMPARE(f.lireReglages(), present);
+    f.ecrireReglages(avecComptes("English", 100, 4));
+    SauverConfig(f.registre);
+    QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 103, 5));
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
     QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
 }
 

@@ -1,11 +1,13 @@
-#include "files/Configuration.h"
-#include "files/Profil.h"
-#include "game/Adresses.h"
+#include "base/Adresses.h"
+#include "base/Echec.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
+#include "game/Configuration.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
+#include "windows/Main.h"
 #include "windows/Regles1.h"
 #include "windows/Stat.h"
 
@@ -13,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -25,38 +26,58 @@
 #include <unistd.h>
 
 using namespace Fonctions;
+using Fenetres::enfant;
 using Reponse = Plateforme::Reponse;
 
-Q_DECLARE_METATYPE(Plateforme::Reponse)
+namespace {
 
-class DemarrageTest : public QObject {
+// One of the two start-up options of the Options menu: its item, the key of
+// its question, its flag, the other option's flag that it leaves alone, and
+// the report ID of its command.
+struct Option {
+    const char* element;
+    const char* question;
+    qint16 EnregistrementConfig::*drapeau;
+    qint16 EnregistrementConfig::*autre;
+    const char* rapport;
+};
+
+const Option MajAuDemarrage { "OptUpdate", "OptUpd", &EnregistrementConfig::UpdateAtStart,
+    &EnregistrementConfig::StatsAtStart, "ID : 8" };
+const Option StatsAuDemarrage { "Affichestat", "OptStat", &EnregistrementConfig::StatsAtStart,
+    &EnregistrementConfig::UpdateAtStart, "ID : 0" };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Plateforme::Reponse)
+Q_DECLARE_METATYPE(Option)
+
+class DemarrageTest : public Suite {
     Q_OBJECT
 private slots:
-    void cleanup();
-
+    void premierDemarrage();
     void demarrage_data();
     void demarrage();
     void chargementEchoue();
     void fichierTenu();
     void bascules_data();
     void bascules();
+    void basculeEnPanne_data();
+    void basculeEnPanne();
     void statistiques();
     void quitterFermeToutPuisEcritUneFois();
     void ecritureEchouee();
-    void don_data();
     void don();
+    void donImpossible();
 
     void programmePremierPuisSecondLancement();
     void programmeFichierTenu();
     void programmeChargementEchoue();
-    void programmeEcritureEchouee_data();
-    void programmeEcritureEchouee();
+    void programmeDossierEnLectureSeule();
+    void programmeDisquePlein();
 };
 
 namespace {
-
-const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
-const QString TitreRapport = QStringLiteral("Erreur [BUG]");
 
 // Neither the update check nor a report may reach the network.
 void horsLigne(const Fixture& f)
@@ -65,19 +86,24 @@ void horsLigne(const Fixture& f)
     f.ecrire(QStringLiteral("Rapport.cfg"), "[Vrel - Vobi - Rapport]\r\nUrl=http://127.0.0.1:1/bug.php\r\nAcces=vuno\r\n");
 }
 
+// The error box's title in the language file in use.
+QString titreRapport(const Fixture& f)
+{
+    return f.texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
+}
+
 // The settings file as SauverConfig writes `config`, composed in a folder
-// of its own; Config is left as it was.
+// of its own.
 QByteArray ecritPour(const EnregistrementConfig& config)
 {
     QTemporaryDir ailleurs;
     const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    const EnregistrementConfig avant = Config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(ailleurs.path()));
-    Config = config;
-    SauverConfig();
+    Registre registre;
+    registre.Config = config;
+    SauverConfig(registre);
     QFile fichier(CheminConfig());
     const QByteArray octets = fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-    Config = avant;
     qputenv("XDG_CONFIG_HOME", xdg);
     return octets;
 }
@@ -109,25 +135,64 @@ private:
     std::function<void(QObject*, QEvent*)> m_action;
 };
 
+// The start-up sequence of `m` with the settings file as the fixture left
+// it, checked against what it should load and show; the shut-down then
+// writes back what was loaded.
+void demarrerPuisFermer(Fixture& f, const QString& langue, bool stats, bool maj, int total)
+{
+    horsLigne(f);
+    PlateformeTest& p = f.plateforme;
+    Main m(f.contexte);
+    auto* quitter = enfant<QAction>(&m, QStringLiteral("Quitter"));
+    // The statistics window comes before the language texts.
+    bool statAvantTextes = false;
+    {
+        Espion espion([&](QObject* objet, QEvent* evenement) {
+            if (evenement->type() == QEvent::Show && objet->objectName() == QLatin1String("Stat"))
+                statAvantTextes = quitter->text().isEmpty();
+        });
+        m.Form_Initialize();
+    }
+
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    const EnregistrementConfig& config = f.registre.Config;
+    QCOMPARE(config.Langue, langue);
+    QCOMPARE(config.StatsAtStart, stats ? Vrai : Faux);
+    QCOMPARE(config.UpdateAtStart, maj ? Vrai : Faux);
+    QCOMPARE(qint16(config.TirageTotal), total);
+    QCOMPARE(f.fichierLangue.chemin(), f.programme(QStringLiteral("Langues/") + langue + QStringLiteral(".lng")));
+    QCOMPARE(enfant<QAction>(&m, QStringLiteral("OptUpdate"))->isChecked(), maj);
+    QCOMPARE(enfant<QAction>(&m, QStringLiteral("Affichestat"))->isChecked(), stats);
+    QCOMPARE(Fenetres::ouvertes<Stat>().size(), stats ? 1 : 0);
+    QCOMPARE(statAvantTextes, stats);
+    QVERIFY(!quitter->text().isEmpty());
+    QCOMPARE(quitter->text(), f.texte(Sections::Main, QStringLiteral("Quitter")));
+
+    const EnregistrementConfig charge = config;
+    m.close();
+    QCOMPARE(f.lireReglages(), ecritPour(charge));
+}
+
 } // namespace
 
-void DemarrageTest::cleanup()
+void DemarrageTest::premierDemarrage()
 {
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(QLatin1String(", "))));
+    Fixture f;
+    demarrerPuisFermer(f, QStringLiteral("Francais"), false, true, 0);
 }
 
 void DemarrageTest::demarrage_data()
 {
-    QTest::addColumn<QByteArray>("fichier");  // null: no settings file
+    QTest::addColumn<QByteArray>("fichier");
     QTest::addColumn<QString>("langue");
     QTest::addColumn<bool>("stats");
     QTest::addColumn<bool>("maj");
     QTest::addColumn<int>("total");
 
-    QTest::newRow("first start") << QByteArray() << "Francais" << false << true << 0;
     QTest::newRow("statistics at start, no update") << reglages("English", "True", "False", "4") << "English"
                                                     << true << false << 4;
+    QTest::newRow("update at start, no statistics") << reglages("Francais", "False", "True", "9") << "Francais"
+                                                    << false << true << 9;
 }
 
 void DemarrageTest::demarrage()
@@ -139,67 +204,38 @@ void DemarrageTest::demarrage()
     QFETCH(int, total);
 
     Fixture f;
-    horsLigne(f);
-    PlateformeTest p;
-    if (!fichier.isNull())
-        f.ecrireReglages(fichier);
-
-    Main m;
-    QString quitterQuandStat = QStringLiteral("Stat never shown");
-    {
-        Espion espion([&](QObject* objet, QEvent* evenement) {
-            if (evenement->type() == QEvent::Show && objet->objectName() == QLatin1String("Stat"))
-                quitterQuandStat = m.Quitter->text();
-        });
-        m.Form_Initialize();
-    }
-
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(Config.Langue, langue);
-    QCOMPARE(Config.StatsAtStart, stats ? Vrai : Faux);
-    QCOMPARE(Config.UpdateAtStart, maj ? Vrai : Faux);
-    QCOMPARE(qint16(Config.TirageTotal), total);
-    QCOMPARE(FichierLangue, f.programme(QStringLiteral("Langues/") + langue + QStringLiteral(".lng")));
-    QCOMPARE(m.OptUpdate->isChecked(), maj);
-    QCOMPARE(m.Affichestat->isChecked(), stats);
-    QCOMPARE(Fenetres::ouvertes<Stat>().size(), stats ? 1 : 0);
-    // The statistics window comes before the language texts.
-    if (stats)
-        QCOMPARE(quitterQuandStat, QString());
-    QVERIFY(!m.Quitter->text().isEmpty());
-    QCOMPARE(m.Quitter->text(), TexteLangue(SectionMain, QStringLiteral("Quitter")));
-
-    const EnregistrementConfig charge = Config;
-    m.close();
-    QCOMPARE(f.lireReglages(), ecritPour(charge));
+    f.ecrireReglages(fichier);
+    demarrerPuisFermer(f, langue, stats, maj, total);
 }
 
 void DemarrageTest::chargementEchoue()
 {
     Fixture f;
     horsLigne(f);
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     const QByteArray fichier = reglages("English", "True", "False", "abc");
     f.ecrireReglages(fichier);
     // No language file is known yet: the report's own texts are empty.
     p.attendre(QStringLiteral(" [BUG]"), Reponse::Non);
 
-    Main m;
+    Main m(f.contexte);
     m.Form_Initialize();
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 3")));
-    QCOMPARE(Config.Langue, QStringLiteral("English"));
-    QCOMPARE(Config.StatsAtStart, Vrai);
-    QCOMPARE(Config.UpdateAtStart, Faux);
-    QCOMPARE(qint16(Config.TirageTotal), 0);
-    QCOMPARE(FichierLangue, QString());
-    QVERIFY(!m.OptUpdate->isChecked());
-    QVERIFY(!m.Affichestat->isChecked());
+    const EnregistrementConfig& config = f.registre.Config;
+    QCOMPARE(config.Langue, QStringLiteral("English"));
+    QCOMPARE(config.StatsAtStart, Vrai);
+    QCOMPARE(config.UpdateAtStart, Faux);
+    QCOMPARE(qint16(config.TirageTotal), 0);
+    QCOMPARE(f.fichierLangue.chemin(), QString());
+    QVERIFY(!enfant<QAction>(&m, QStringLiteral("OptUpdate"))->isChecked());
+    QVERIFY(!enfant<QAction>(&m, QStringLiteral("Affichestat"))->isChecked());
     QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
-    QCOMPARE(m.Quitter->text(), QString());
-    QCOMPARE(m.Command1->text(), QString());
-    QCOMPARE(m.mnu_don->text(), QStringLiteral("Don"));
+    // The design texts.
+    QCOMPARE(enfant<QAction>(&m, QStringLiteral("Quitter"))->text(), QString());
+    QCOMPARE(enfant<QPushButton>(&m, QStringLiteral("Command1"))->text(), QString());
+    QCOMPARE(enfant<QAction>(&m, QStringLiteral("mnu_don"))->text(), QStringLiteral("Don"));
 
     m.close();
     QCOMPARE(f.lireReglages(), fichier);
@@ -209,18 +245,17 @@ void DemarrageTest::fichierTenu()
 {
     Fixture f;
     horsLigne(f);
-    PlateformeTest p;
     const QByteArray fichier = reglages("English", "True", "False", "5");
     f.ecrireReglages(fichier);
     QProcess lecteur;
     QVERIFY(Fixture::tenirOuvert(lecteur, CheminConfig()));
 
-    Main m;
+    Main m(f.contexte);
     m.Form_Initialize();
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(Config.Langue, QStringLiteral("Francais"));
-    QCOMPARE(qint16(Config.TirageTotal), 0);
-    QVERIFY(m.OptUpdate->isChecked());
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QCOMPARE(f.registre.Config.Langue, QStringLiteral("Francais"));
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), 0);
+    QVERIFY(enfant<QAction>(&m, QStringLiteral("OptUpdate"))->isChecked());
 
     // The player's statistics stay as they were, also once the file is free.
     lecteur.kill();
@@ -229,58 +264,97 @@ void DemarrageTest::fichierTenu()
     QCOMPARE(f.lireReglages(), fichier);
 }
 
+namespace {
+
+// The option's flag and mark put on `avant`, and its question expected with
+// its buttons and the answer to give; `pendant` runs while it is open.
+QAction* preparerBascule(Fixture& f, Main& m, const Option& option, bool avant, Reponse reponse,
+    std::function<void()> pendant = {})
+{
+    QAction* action = enfant<QAction>(&m, QString::fromLatin1(option.element));
+    f.registre.Config.*option.drapeau = avant ? Vrai : Faux;
+    action->setChecked(avant);
+    const QString question = f.texte(Sections::Main, QString::fromLatin1(option.question));
+    f.plateforme.attendre(f.texte(Sections::Main, QStringLiteral("OptionsTitre")), reponse,
+        [question, pendant](const PlateformeTest::Boite& boite) {
+            QCOMPARE(boite.texte, question);
+            QCOMPARE(boite.boutons, Plateforme::Boutons::OuiNon);
+            QCOMPARE(boite.icone, Plateforme::Icone::Aucune);
+            if (pendant)
+                pendant();
+        });
+    return action;
+}
+
+} // namespace
+
 void DemarrageTest::bascules_data()
 {
-    QTest::addColumn<QString>("element");
+    QTest::addColumn<Option>("option");
     QTest::addColumn<bool>("avant");
     QTest::addColumn<Reponse>("reponse");
-    QTest::addColumn<bool>("panne");  // the box fails before its answer
     QTest::addColumn<bool>("apres");
 
-    QTest::newRow("update: No takes it off") << "OptUpdate" << true << Reponse::Non << false << false;
-    QTest::newRow("update: Yes puts it on") << "OptUpdate" << false << Reponse::Oui << false << true;
-    QTest::newRow("update: failure before the answer") << "OptUpdate" << false << Reponse::Oui << true << false;
-    QTest::newRow("stats: Yes again keeps it on") << "Affichestat" << true << Reponse::Oui << false << true;
-    QTest::newRow("stats: No keeps it off") << "Affichestat" << false << Reponse::Non << false << false;
-    QTest::newRow("stats: failure before the answer") << "Affichestat" << true << Reponse::Non << true << true;
+    QTest::newRow("update: No takes it off") << MajAuDemarrage << true << Reponse::Non << false;
+    QTest::newRow("update: Yes puts it on") << MajAuDemarrage << false << Reponse::Oui << true;
+    QTest::newRow("stats: Yes again keeps it on") << StatsAuDemarrage << true << Reponse::Oui << true;
+    QTest::newRow("stats: No keeps it off") << StatsAuDemarrage << false << Reponse::Non << false;
 }
 
 void DemarrageTest::bascules()
 {
-    QFETCH(QString, element);
+    QFETCH(Option, option);
     QFETCH(bool, avant);
     QFETCH(Reponse, reponse);
-    QFETCH(bool, panne);
     QFETCH(bool, apres);
 
     Fixture f;
     f.langue();
-    PlateformeTest p;
-    Main m;
-    const bool maj = element == QLatin1String("OptUpdate");
-    QAction* action = maj ? m.OptUpdate : m.Affichestat;
-    qint16& drapeau = maj ? Config.UpdateAtStart : Config.StatsAtStart;
-    const qint16 autre = maj ? Config.StatsAtStart : Config.UpdateAtStart;
-    drapeau = avant ? Vrai : Faux;
-    action->setChecked(avant);
+    Main m(f.contexte);
+    QAction* action = preparerBascule(f, m, option, avant, reponse);
+    const qint16 autre = f.registre.Config.*option.autre;
+    action->trigger();
 
-    p.attendre(QStringLiteral("Options"), reponse, [&](const PlateformeTest::Boite& boite) {
-        QCOMPARE(boite.texte, TexteLangue(SectionMain, maj ? QStringLiteral("OptUpd") : QStringLiteral("OptStat")));
-        QCOMPARE(boite.boutons, Plateforme::Boutons::OuiNon);
-        QCOMPARE(boite.icone, Plateforme::Icone::Aucune);
-        if (panne)
-            Erreurs::lever(Erreurs::EntreeSortie, QStringLiteral("Essai"));
-    });
-    if (panne)
-        p.attendre(TitreRapport, Reponse::Non);
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QCOMPARE(f.registre.Config.*option.drapeau, apres ? Vrai : Faux);
+    QCOMPARE(action->isChecked(), apres);
+    QCOMPARE(f.registre.Config.*option.autre, autre);
+    QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
+}
+
+void DemarrageTest::basculeEnPanne_data()
+{
+    QTest::addColumn<Option>("option");
+    QTest::addColumn<bool>("avant");
+    QTest::addColumn<Reponse>("reponse");  // never given
+
+    QTest::newRow("update") << MajAuDemarrage << false << Reponse::Oui;
+    QTest::newRow("stats") << StatsAuDemarrage << true << Reponse::Non;
+}
+
+// A failure while the question is open, before its answer: reported under
+// the command's ID, flag and mark as they were.
+void DemarrageTest::basculeEnPanne()
+{
+    QFETCH(Option, option);
+    QFETCH(bool, avant);
+    QFETCH(Reponse, reponse);
+
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main m(f.contexte);
+    QAction* action = preparerBascule(f, m, option, avant, reponse,
+        [] { Erreurs::lever(Erreurs::EntreeSortie, QStringLiteral("Essai")); });
+    p.attendre(titreRapport(f), Reponse::Non);
+    const qint16 autre = f.registre.Config.*option.autre;
     action->trigger();
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    if (panne)
-        QVERIFY(p.boites.last().texte.contains(maj ? QStringLiteral("ID : 8") : QStringLiteral("ID : 0")));
-    QCOMPARE(drapeau, apres ? Vrai : Faux);
-    QCOMPARE(action->isChecked(), apres);
-    QCOMPARE(maj ? Config.StatsAtStart : Config.UpdateAtStart, autre);
+    QVERIFY(p.boites.last().texte.contains(QLatin1String(option.rapport)));
+    QCOMPARE(f.registre.Config.*option.drapeau, avant ? Vrai : Faux);
+    QCOMPARE(action->isChecked(), avant);
+    QCOMPARE(f.registre.Config.*option.autre, autre);
     QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
 }
 
@@ -288,14 +362,14 @@ void DemarrageTest::statistiques()
 {
     Fixture f;
     f.langue();
-    PlateformeTest p;
-    Main m;
-    m.Statistique->trigger();
+    Main m(f.contexte);
+    auto* statistique = enfant<QAction>(&m, QStringLiteral("Statistique"));
+    statistique->trigger();
     const QList<Stat*> premiere = Fenetres::ouvertes<Stat>();
     QCOMPARE(premiere.size(), 1);
-    m.Statistique->trigger();
+    statistique->trigger();
     QCOMPARE(Fenetres::ouvertes<Stat>(), premiere);
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
     m.close();
 }
 
@@ -303,12 +377,11 @@ void DemarrageTest::quitterFermeToutPuisEcritUneFois()
 {
     Fixture f;
     horsLigne(f);
-    PlateformeTest p;
-    Main m;
+    Main m(f.contexte);
     m.Form_Initialize();
     m.show();
-    m.Statistique->trigger();
-    m.Regles->trigger();
+    enfant<QAction>(&m, QStringLiteral("Statistique"))->trigger();
+    enfant<QAction>(&m, QStringLiteral("Regles"))->trigger();
     QCOMPARE(Fenetres::ouvertes<Stat>().size(), 1);
     QCOMPARE(Fenetres::ouvertes<Regles1>().size(), 1);
 
@@ -318,7 +391,7 @@ void DemarrageTest::quitterFermeToutPuisEcritUneFois()
             if (evenement->type() == QEvent::Close && objet->isWidgetType() && objet != &m)
                 fermees.append(objet->objectName() + (QFile::exists(CheminConfig()) ? " after" : " before"));
         });
-        m.Quitter->trigger();
+        enfant<QAction>(&m, QStringLiteral("Quitter"))->trigger();
     }
     fermees.sort();
     QCOMPARE(fermees, QStringList({ QStringLiteral("Regles1 before"), QStringLiteral("Stat before") }));
@@ -329,54 +402,52 @@ void DemarrageTest::quitterFermeToutPuisEcritUneFois()
     QFile::remove(CheminConfig());
     m.close();
     QVERIFY(!QFile::exists(CheminConfig()));
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
 }
 
 void DemarrageTest::ecritureEchouee()
 {
     Fixture f;
     horsLigne(f);
-    PlateformeTest p;
-    Main m;
+    PlateformeTest& p = f.plateforme;
+    Main m(f.contexte);
     m.Form_Initialize();
     m.show();
     // A file where the settings folder should be.
     QFile bloc(QFileInfo(CheminConfig()).path());
     QVERIFY(bloc.open(QIODevice::WriteOnly));
     bloc.close();
-    p.attendre(TitreRapport, Reponse::Non);
+    p.attendre(titreRapport(f), Reponse::Non);
 
-    m.Quitter->trigger();
+    enfant<QAction>(&m, QStringLiteral("Quitter"))->trigger();
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 5")));
     QVERIFY(!m.isVisible());
 }
 
-void DemarrageTest::don_data()
-{
-    QTest::addColumn<bool>("impossible");
-    QTest::newRow("opens the page") << false;
-    QTest::newRow("opener that cannot start") << true;
-}
-
 void DemarrageTest::don()
 {
-    QFETCH(bool, impossible);
     Fixture f;
     f.langue();
-    PlateformeTest p;
-    p.lancementImpossible = impossible;
-    if (impossible)
-        p.attendre(TitreRapport, Reponse::Non);
-    Main m;
-    m.mnu_don->trigger();
+    Main m(f.contexte);
+    enfant<QAction>(&m, QStringLiteral("mnu_don"))->trigger();
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QCOMPARE(f.plateforme.adresses, QStringList { QString::fromLatin1(Adresses::Don) });
+}
+
+// An opener that cannot start: reported under the command's ID.
+void DemarrageTest::donImpossible()
+{
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    p.lancementImpossible = true;
+    p.attendre(titreRapport(f), Reponse::Non);
+    Main m(f.contexte);
+    enfant<QAction>(&m, QStringLiteral("mnu_don"))->trigger();
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    if (impossible) {
-        QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 28")));
-        QVERIFY(p.adresses.isEmpty());
-    } else {
-        QCOMPARE(p.adresses, QStringList { QString::fromLatin1(Adresses::Don) });
-    }
+    QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 28")));
+    QVERIFY(p.adresses.isEmpty());
 }
 
 namespace {
@@ -505,40 +576,49 @@ void DemarrageTest::programmeChargementEchoue()
     QCOMPARE(f.lireReglages(), fichier);
 }
 
-void DemarrageTest::programmeEcritureEchouee_data()
-{
-    QTest::addColumn<bool>("disquePlein");
-    QTest::newRow("read-only settings folder") << false;
-    QTest::newRow("disk full part-way") << true;
-}
+namespace {
 
-void DemarrageTest::programmeEcritureEchouee()
+// The real program's shut-down write fails, the way `panne` makes it fail:
+// the file stays as the player left it, with nothing beside it. The file
+// loads well, but in a layout of its own that a successful write would
+// change.
+void ecritureEchoueeGardeLeFichier(const std::function<void(ProgrammeReel&, const QString& dossier)>& panne)
 {
-    QFETCH(bool, disquePlein);
-    if (!disquePlein && ::geteuid() == 0)
-        QSKIP("permissions do not stop root from writing");
-
     Fixture f;
     ProgrammeReel programme(f);
-    // Loads well, but in a layout of its own that a successful write would change.
     const QByteArray fichier = "; kept by hand\r\n" + reglages("English", "0", "0", "7");
     f.ecrireReglages(fichier);
     const QString dossier = QFileInfo(CheminConfig()).path();
-    if (!disquePlein)
-        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner);
 
-    programme.lancerPuisTerminer([disquePlein] {
-        if (!disquePlein)
-            return;
-        // Runs in the child before exec: files stop growing past 64 bytes,
-        // and the write fails instead of killing the process.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite { 64, 64 };
-        ::setrlimit(RLIMIT_FSIZE, &limite);
-    });
+    panne(programme, dossier);
     QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(f.lireReglages(), fichier);
     QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
+}
+
+} // namespace
+
+void DemarrageTest::programmeDossierEnLectureSeule()
+{
+    if (::geteuid() == 0)
+        QSKIP("permissions do not stop root from writing");
+    ecritureEchoueeGardeLeFichier([](ProgrammeReel& programme, const QString& dossier) {
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner);
+        programme.lancerPuisTerminer();
+    });
+}
+
+void DemarrageTest::programmeDisquePlein()
+{
+    ecritureEchoueeGardeLeFichier([](ProgrammeReel& programme, const QString&) {
+        programme.lancerPuisTerminer([] {
+            // Runs in the child before exec: files stop growing past 64
+            // bytes, and the write fails instead of killing the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite { 64, 64 };
+            ::setrlimit(RLIMIT_FSIZE, &limite);
+        });
+    });
 }
 
 QTEST_MAIN(DemarrageTest)

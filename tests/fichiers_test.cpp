@@ -1,6 +1,8 @@
+#include "base/Sections.h"
 #include "files/Fichiers.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,15 +16,18 @@
 #include <sys/stat.h>
 #endif
 
-class FichiersTest : public QObject {
+class FichiersTest : public Suite {
     Q_OBJECT
 private slots:
     void existe_data();
     void existe();
-    void verrouille_data();
-    void verrouille();
+    void tenuParUnAutre_data();
+    void tenuParUnAutre();
+    void nonTenuParUnAutre_data();
+    void nonTenuParUnAutre();
     void lecture_data();
     void lecture();
+    void lectureFichierAbsent();
     void dossierSpecial_data();
     void dossierSpecial();
 };
@@ -36,6 +41,40 @@ void creer(const QString& chemin, const QByteArray& contenu = "x")
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(chemin + QStringLiteral(": ") + f.errorString()));
     f.write(contenu);
 }
+
+const QByteArray ContenuReglages = "[Vrel - Vobi v2.0 - Config]\r\nLangue=Francais\r\n";
+
+// A settings file whose lock state is asked: once asked, it holds what it
+// held, and its date has not moved.
+class FichierTemoin {
+public:
+    explicit FichierTemoin(const Fixture& f, bool present = true)
+        : chemin(f.programme(QStringLiteral("Vobi v2.ini")))
+        , m_present(present)
+    {
+        if (present)
+            creer(chemin, ContenuReglages);
+        m_modifie = QFileInfo(chemin).lastModified();
+    }
+
+    void verifierIntact() const
+    {
+        if (!m_present) {
+            QVERIFY(!QFile::exists(chemin));
+            return;
+        }
+        QFile relu(chemin);
+        QVERIFY(relu.open(QIODevice::ReadOnly));
+        QCOMPARE(relu.readAll(), ContenuReglages);
+        QCOMPARE(QFileInfo(chemin).lastModified(), m_modifie);
+    }
+
+    const QString chemin;
+
+private:
+    bool m_present;
+    QDateTime m_modifie;
+};
 
 } // namespace
 
@@ -69,7 +108,7 @@ void FichiersTest::existe()
     QFETCH(bool, attendu);
 
     Fixture f;
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     const QString dossier = f.programme(QStringLiteral("essai"));
     creer(dossier + QStringLiteral("/a.ini"));
     creer(dossier + QStringLiteral("/lecture-seule.ini"));
@@ -92,63 +131,65 @@ void FichiersTest::existe()
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
 
-void FichiersTest::verrouille_data()
+void FichiersTest::tenuParUnAutre_data()
 {
-    QTest::addColumn<QString>("tenuPar");  // "", "reader", "writer", "self"
-    QTest::addColumn<bool>("present");
-    QTest::addColumn<bool>("attendu");
-
-    QTest::newRow("held for reading by another process") << "reader" << true << true;
-    QTest::newRow("held for writing by another process") << "writer" << true << true;
-    QTest::newRow("held by nobody") << "" << true << false;
-#ifdef Q_OS_WIN
-    // The exclusive open sees this process's own handles as well.
-    QTest::newRow("held by this process only") << "self" << true << true;
-#else
-    QTest::newRow("held by this process only") << "self" << true << false;
-#endif
-    QTest::newRow("missing") << "" << false << false;
+    QTest::addColumn<QString>("redirection");  // how the other process opened it
+    QTest::newRow("held for reading") << "3<";
+    QTest::newRow("held for writing") << "3>>";
 }
 
-void FichiersTest::verrouille()
+void FichiersTest::tenuParUnAutre()
 {
-    QFETCH(QString, tenuPar);
+    QFETCH(QString, redirection);
+    Fixture f;
+    const FichierTemoin fichier(f);
+    QProcess shell;
+    QVERIFY(Fixture::tenirOuvert(shell, fichier.chemin, redirection));
+
+    QVERIFY(Fonctions::FichierVerrouille(fichier.chemin));
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    shell.kill();
+    shell.waitForFinished();
+    fichier.verifierIntact();
+}
+
+void FichiersTest::nonTenuParUnAutre_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("ouvertIci");  // held open by this process
+    QTest::addColumn<bool>("attendu");
+
+    QTest::newRow("held by nobody") << true << false << false;
+#ifdef Q_OS_WIN
+    // The exclusive open sees this process's own handles as well.
+    QTest::newRow("held by this process only") << true << true << true;
+#else
+    QTest::newRow("held by this process only") << true << true << false;
+#endif
+    QTest::newRow("missing") << false << false << false;
+}
+
+void FichiersTest::nonTenuParUnAutre()
+{
     QFETCH(bool, present);
+    QFETCH(bool, ouvertIci);
     QFETCH(bool, attendu);
 
     Fixture f;
-    PlateformeTest p;
-    const QString chemin = f.programme(QStringLiteral("Vobi v2.ini"));
-    const QByteArray contenu = "[Vrel - Vobi v2.0 - Config]\r\nLangue=Francais\r\n";
-    if (present)
-        creer(chemin, contenu);
-    const QDateTime modifie = QFileInfo(chemin).lastModified();
-
-    QProcess shell;
-    QFile moi(chemin);
-    if (tenuPar == QLatin1String("reader"))
-        QVERIFY(Fixture::tenirOuvert(shell, chemin));
-    else if (tenuPar == QLatin1String("writer"))
-        QVERIFY(Fixture::tenirOuvert(shell, chemin, QStringLiteral("3>>")));
-    else if (tenuPar == QLatin1String("self"))
+    const FichierTemoin fichier(f, present);
+    QFile moi(fichier.chemin);
+    if (ouvertIci)
         QVERIFY(moi.open(QIODevice::ReadWrite));
 
-    QCOMPARE(Fonctions::FichierVerrouille(chemin), attendu);
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(Fonctions::FichierVerrouille(fichier.chemin), attendu);
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
     moi.close();
-    shell.kill();
-    shell.waitForFinished();
-    if (present) {
-        QFile relu(chemin);
-        QVERIFY(relu.open(QIODevice::ReadOnly));
-        QCOMPARE(relu.readAll(), contenu);
-        QCOMPARE(QFileInfo(chemin).lastModified(), modifie);
-    }
+    fichier.verifierIntact();
 }
 
 void FichiersTest::lecture_data()
 {
-    QTest::addColumn<QByteArray>("contenu");  // null: no file, and the report is expected
+    QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QString>("attendu");
 
     // 3001 bytes, no multiple of 1024, CR LF and code-page bytes across the
@@ -166,28 +207,31 @@ void FichiersTest::lecture_data()
     QTest::newRow("empty file") << QByteArray("") << QString();
     QTest::newRow("some thousand bytes") << long_ << longAttendu;
     QTest::newRow("exactly one chunk") << QByteArray(1024, 'a') << QString(1024, QLatin1Char('a'));
-    QTest::newRow("missing file, reported") << QByteArray() << QString();
 }
 
 void FichiersTest::lecture()
 {
     QFETCH(QByteArray, contenu);
     QFETCH(QString, attendu);
-    const bool rapport = contenu.isNull();
 
     Fixture f;
-    f.langue();
-    PlateformeTest p;
     const QString chemin = f.programme(QStringLiteral("Version.tmp"));
-    if (!contenu.isNull())
-        creer(chemin, contenu);
-    if (rapport)
-        p.attendre(QStringLiteral("Erreur [BUG]"), Plateforme::Reponse::Non);
+    creer(chemin, contenu);
 
     QCOMPARE(Fonctions::LireFichier(chemin), attendu);
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+}
+
+void FichiersTest::lectureFichierAbsent()
+{
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]"), Plateforme::Reponse::Non);
+
+    QCOMPARE(Fonctions::LireFichier(f.programme(QStringLiteral("Version.tmp"))), QString());
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    if (rapport)
-        QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 27")));
+    QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 27")));
 }
 
 void FichiersTest::dossierSpecial_data()
@@ -208,7 +252,7 @@ void FichiersTest::dossierSpecial()
     QFETCH(QString, attendu);
 
     Fixture f;
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
 #ifdef Q_OS_WIN
     // The shell names the folder; no variable moves it.
     Q_UNUSED(xdg);

@@ -1,7 +1,8 @@
+#include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Config.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 
 #include <QFile>
 #include <QTest>
@@ -15,7 +16,7 @@
 #include <unistd.h>
 #endif
 
-class ProfilTest : public QObject {
+class ProfilTest : public Suite {
     Q_OBJECT
 private slots:
     void lecture_data();
@@ -108,22 +109,31 @@ void ProfilTest::lecture()
     QFETCH(QString, attendu);
 
     Fixture fixture;
-    PlateformeTest plateforme;
+    PlateformeTest& plateforme = fixture.plateforme;
     // Written in Windows-1252: the accented key's row holds "Cl\xe9".
-    fixture.ecrire(QStringLiteral("f.ini"), QByteArray(contenu).replace("Clé", "Cl\xe9"));
+    const QByteArray octets = QByteArray(contenu).replace("Clé", "Cl\xe9");
+    fixture.ecrire(QStringLiteral("f.ini"), octets);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), sectionCherchee, cle), attendu);
+    QCOMPARE(Fonctions::ChercherIni(octets, sectionCherchee, cle), attendu);
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
 }
 
 void ProfilTest::fichierAbsent()
 {
     Fixture fixture;
-    PlateformeTest plateforme;
+    PlateformeTest& plateforme = fixture.plateforme;
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("absent.ini")), QStringLiteral("S"), QStringLiteral("k")), QString());
     QCOMPARE(Fonctions::LireIni(QString(), QStringLiteral("S"), QStringLiteral("k")), QString());
     QCOMPARE(Fonctions::LireIni(fixture.programme(), QStringLiteral("S"), QStringLiteral("k")), QString());  // a folder
-    QVERIFY(Fonctions::FichierLangue.isEmpty());
-    QCOMPARE(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("Tirer")), QString());
+
+    // No language file derived yet, or one forgotten: every text is empty.
+    const FichierLangue aucun;
+    QVERIFY(aucun.chemin().isEmpty());
+    QCOMPARE(aucun.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QString());
+    fixture.langue();
+    QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QStringLiteral("&Lancer le tirage"));
+    fixture.fichierLangue.oublier();
+    QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QString());
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
 }
 
@@ -155,17 +165,18 @@ void ProfilTest::borneDuFichier()
     Fixture fixture;
     fixture.ecrire(QStringLiteral("f.ini"), contenu);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), QStringLiteral("S"), QStringLiteral("k")), attendu);
+    QCOMPARE(Fonctions::ChercherIni(contenu, QStringLiteral("S"), QStringLiteral("k")), attendu);
 }
 
 void ProfilTest::fichiersSpeciaux()
 {
 #ifdef Q_OS_UNIX
-    PlateformeTest plateforme;
+    Fixture fixture;
+    PlateformeTest& plateforme = fixture.plateforme;
     QCOMPARE(Fonctions::LireIni(QStringLiteral("/dev/zero"), QStringLiteral("S"), QStringLiteral("k")), QString());
 
     // A pipe whose writer stays: a reader that opened it would wait for ever,
     // so the lookup runs aside and the writer leaves if it takes too long.
-    Fixture fixture;
     const QByteArray tube = QFile::encodeName(fixture.programme(QStringLiteral("tube.ini")));
     QCOMPARE(::mkfifo(tube.constData(), 0600), 0);
     const int ecrivain = ::open(tube.constData(), O_RDWR);
@@ -202,7 +213,8 @@ void ProfilTest::crlf()
     Fixture fixture;
     fixture.ecrire(QStringLiteral("Langues/Test.lng"), "[Vrel - Vobi - Regles]\r\nTexte=" + valeur + "\r\n");
     fixture.langue(QStringLiteral("Test"));
-    QCOMPARE(Fonctions::TexteLangue(QStringLiteral("Vrel - Vobi - Regles"), QStringLiteral("Texte")), attendu);
+    QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Regles, QStringLiteral("Texte")), attendu);
+    QCOMPARE(Fonctions::AppliquerCrlf(QString::fromLatin1(valeur)), attendu);
 }
 
 QTEST_MAIN(ProfilTest)

@@ -1,8 +1,9 @@
 // The real program as a subprocess, played through the pilot plugin: the
 // session ending during a box, unusual settings folders and language names,
 // a slow update server, a kill, and several copies drawing at once.
-#include "support/Fixture.h"
-#include "support/ServeurHttp.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/ServeurHttp.h"
+#include "tests/support/Suite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +18,7 @@
 #include <csignal>
 #include <memory>
 
-class ProgrammeTest : public QObject {
+class ProgrammeTest : public Suite {
     Q_OBJECT
 
 private slots:
