@@ -1,14 +1,14 @@
-#include "files/Profil.h"
-#include "game/Adresses.h"
+#include "base/Adresses.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
-#include "lang/Langueform.h"
 #include "platform/PlateformeQt.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 #include "windows/Apropos2.h"
 #include "windows/Fenetre.h"
+#include "windows/Langueform.h"
+#include "windows/Main.h"
 #include "windows/Regles1.h"
 #include "windows/Simulation1.h"
 #include "windows/Stat.h"
@@ -31,16 +31,29 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <optional>
 
-using namespace Fonctions;
+using Fenetres::enfant;
 using Reponse = Plateforme::Reponse;
-
-Q_DECLARE_METATYPE(Plateforme::Reponse)
+using Boutons = Plateforme::Boutons;
+using Icone = Plateforme::Icone;
 
 namespace {
 
-const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
+// What a screen reader says of the windows in one language.
+struct Noms {
+    QString pick, regle, tire, tirer, menuAide, quitter, compte1, pourcentTotal, liste, regles;
+    QString nombre, resultats, annuler;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Plateforme::Reponse)
+Q_DECLARE_METATYPE(Plateforme::Boutons)
+Q_DECLARE_METATYPE(Plateforme::Icone)
+Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(Noms)
+
+namespace {
 
 // The five windows, open at once, the secondary ones found by type.
 struct Ouvertes {
@@ -60,6 +73,18 @@ Ouvertes ouvrirTout(Main& m)
     m.AfficherSimulation();
     return { Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
         Fenetres::seule<Apropos2>(), Fenetres::seule<Simulation1>() };
+}
+
+// One of the main window's fourteen boxes: 0 to 6 the picks, 7 to 13 the
+// drawn numbers.
+QLineEdit* boite(const Main& m, int index)
+{
+    return enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(index));
+}
+
+QPushButton* tirer(const Main& m)
+{
+    return enfant<QPushButton>(&m, QStringLiteral("Command1"));
 }
 
 QAccessibleInterface* acces(QObject* objet)
@@ -125,8 +150,11 @@ void sansNom(QAccessibleInterface* iface, const QString& chemin, QStringList& tr
 // button in the main window, the items within each menu.
 QList<QStringList> groupesDeTouches(const Main& m)
 {
-    QList<QStringList> groupes { { m.Fichiers->title(), m.Options->title(), m.Aide->title(), m.Command1->text() } };
-    for (const QMenu* menu : { m.Fichiers, m.Options, m.Aide }) {
+    const QList<const QMenu*> menus { enfant<QMenu>(&m, QStringLiteral("Fichiers")), enfant<QMenu>(&m, QStringLiteral("Options")),
+        enfant<QMenu>(&m, QStringLiteral("Aide")) };
+    QList<QStringList> groupes { { tirer(m)->text() } };
+    for (const QMenu* menu : menus) {
+        groupes.first().append(menu->title());
         QStringList textes;
         for (const QAction* a : menu->actions())
             if (!a->isSeparator())
@@ -139,6 +167,17 @@ QList<QStringList> groupesDeTouches(const Main& m)
 Qt::Key touche(const QString& texte)
 {
     return QKeySequence::mnemonic(texte)[0].key();
+}
+
+// Alt and the access key of the menu's title, then the access key of the
+// command within it.
+void commandeAuClavier(Main& m, const QString& menu, const QString& commande)
+{
+    auto* titre = enfant<QMenu>(&m, menu);
+    auto* action = enfant<QAction>(&m, commande);
+    QTest::keyClick(&m, touche(titre->title()), Qt::AltModifier);
+    QTRY_VERIFY(titre->isVisible());
+    QTest::keyClick(titre, touche(action->text()));
 }
 
 // Sends a key to the modal box once it is up; closes the box after a while
@@ -173,6 +212,58 @@ private:
     QTimer m_secours;
 };
 
+// A real box of the platform answered from the keyboard: the answer, whether
+// the key went unheard, and the captions of its buttons, sorted.
+struct BoiteRepondue {
+    Reponse reponse;
+    bool sourde;
+    QStringList legendes;
+};
+
+BoiteRepondue repondre(PlateformeQt& plateforme, Boutons boutons, Icone icone, int cle)
+{
+    Clavier clavier(cle);
+    QStringList legendes;
+    QTimer lecture;
+    QObject::connect(&lecture, &QTimer::timeout, [&legendes] {
+        if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); boite && legendes.isEmpty()) {
+            for (QAbstractButton* bouton : boite->buttons())
+                legendes.append(bouton->text());
+        }
+    });
+    lecture.start(1);
+    const Reponse reponse = plateforme.boiteMessage(QStringLiteral("Texte"), QStringLiteral("Titre"), boutons, icone);
+    legendes.sort();
+    return { reponse, clavier.sourde, legendes };
+}
+
+// The main window shown in a language, with its texts.
+struct PrincipaleMontree {
+    explicit PrincipaleMontree(const QString& langue)
+    {
+        f.langue(langue);
+        m.AppLangue();
+        Fenetre::Montrer(&m);
+    }
+
+    Fixture f;
+    Main m { f.contexte };
+};
+
+// The About window open over a main window in French.
+struct AproposOuvert {
+    AproposOuvert()
+    {
+        f.langue();
+        m.AfficherApropos();
+        apropos = Fenetres::seule<Apropos2>();
+    }
+
+    Fixture f;
+    Main m { f.contexte };
+    Apropos2* apropos = nullptr;
+};
+
 // The child's side of the high-density comparison: opens every window,
 // prints each window's size, its size in device pixels and every control's
 // place in it, and saves a picture of each.
@@ -180,17 +271,16 @@ int decrireFenetres(const QString& dossier, const QString& echelle)
 {
     Fixture f;
     f.langue();
-    Config.TirageTotal = 3;
-    Config.TirageDe1 = 1;
-    PlateformeTest p;
-    Main m;
+    f.registre.Config.TirageTotal = 3;
+    f.registre.Config.TirageDe1 = 1;
+    Main m(f.contexte);
     m.AppLangue();
     Fenetre::Montrer(&m);
     ouvrirTout(m);
     QDir().mkpath(dossier);
 
     std::printf("ratio %g\n", QGuiApplication::primaryScreen()->devicePixelRatio());
-    for (QWidget* fenetre : Plateforme::active().fenetresChargees()) {
+    for (QWidget* fenetre : f.plateforme.fenetresChargees()) {
         const QString n = fenetre->objectName();
         const QPixmap image = fenetre->grab();
         image.save(QStringLiteral("%1/%2-x%3.png").arg(dossier, n, echelle));
@@ -204,17 +294,18 @@ int decrireFenetres(const QString& dossier, const QString& echelle)
                 place.width(), place.height());
         }
     }
+    m.close();
     return 0;
 }
 
 } // namespace
 
-class AccessibiliteTest : public QObject {
+class AccessibiliteTest : public Suite {
     Q_OBJECT
 private slots:
-    void cleanup();
     void chaqueElementNomme_data();
     void chaqueElementNomme();
+    void nomsSuiventLaLangue_data();
     void nomsSuiventLaLangue();
     void touchesDAccesDistinctes_data();
     void touchesDAccesDistinctes();
@@ -224,18 +315,18 @@ private slots:
     void fermerAuClavier();
     void menusAuClavier_data();
     void menusAuClavier();
+    void quitterAuClavier_data();
+    void quitterAuClavier();
     void boitesAuClavier_data();
     void boitesAuClavier();
+    void boutonsDeLaLangue_data();
+    void boutonsDeLaLangue();
     void liensAuClavier_data();
     void liensAuClavier();
+    void liensAccessibles_data();
+    void liensAccessibles();
     void proportionsHauteDensite();
 };
-
-void AccessibiliteTest::cleanup()
-{
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
-}
 
 void AccessibiliteTest::chaqueElementNomme_data()
 {
@@ -249,13 +340,9 @@ void AccessibiliteTest::chaqueElementNomme_data()
 void AccessibiliteTest::chaqueElementNomme()
 {
     QFETCH(QString, langue);
-    Fixture f;
-    f.langue(langue);
-    PlateformeTest p;
-    Main m;
-    m.AppLangue();
-    Fenetre::Montrer(&m);
-    ouvrirTout(m);
+    PrincipaleMontree o(langue);
+    PlateformeTest& p = o.f.plateforme;
+    ouvrirTout(o.m);
 
     QStringList trouves;
     const QList<QWidget*> fenetres = p.fenetresChargees();
@@ -272,59 +359,68 @@ void AccessibiliteTest::chaqueElementNomme()
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
 
-// Names and descriptions come from the language in force, in the main
-// window at once, in the others when they next load.
+void AccessibiliteTest::nomsSuiventLaLangue_data()
+{
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<Noms>("noms");
+
+    const Noms francais { QStringLiteral("Votre premier numéro (de 1 à 49)"),
+        QStringLiteral("Chaque case doit contenir un nombre entier de 1 à 49."), QStringLiteral("Résultat du tirage 1"),
+        QStringLiteral("Lancer le tirage"), QStringLiteral("Aide"), QStringLiteral("Quitter"),
+        QStringLiteral("1 numéro(s) gagnant(s) sur 7."), QStringLiteral("% Total"), QStringLiteral("Choisissez votre langue :"),
+        QStringLiteral("Règles du jeu"), QStringLiteral("Nombre de tirages"),
+        QStringLiteral("Résultats par nombre de bons numéros"), QStringLiteral("Annuler") };
+    const Noms anglais { QStringLiteral("Your first number (1 to 49)"),
+        QStringLiteral("Each box must hold a whole number from 1 to 49."), QStringLiteral("Draw result 1"),
+        QStringLiteral("Draw"), QStringLiteral("Help"), QStringLiteral("Quit"), QStringLiteral("1 of your 7 numbers came out."),
+        QStringLiteral("% Total"), QStringLiteral("Choose your language:"), QStringLiteral("Rules of the game"),
+        QStringLiteral("Number of draws"), QStringLiteral("Results by number of matches"), QStringLiteral("Cancel") };
+
+    QTest::newRow("French, then English") << "Francais" << "English" << anglais;
+    QTest::newRow("English, then French") << "English" << "Francais" << francais;
+}
+
+// Names and descriptions follow a change of language: in the main window at
+// once, in the others when they next load.
 void AccessibiliteTest::nomsSuiventLaLangue()
 {
-    struct Attendu {
-        QString langue;
-        QString pick, regle, tire, tirer, menuAide, quitter, compte1, pourcentTotal, liste, regles;
-        QString nombre, resultats, annuler;
-    };
-    const QList<Attendu> attendus = {
-        { QStringLiteral("Francais"), QStringLiteral("Votre premier numéro (de 1 à 49)"),
-            QStringLiteral("Chaque case doit contenir un nombre entier de 1 à 49."),
-            QStringLiteral("Résultat du tirage 1"), QStringLiteral("Lancer le tirage"), QStringLiteral("Aide"),
-            QStringLiteral("Quitter"), QStringLiteral("1 numéro(s) gagnant(s) sur 7."), QStringLiteral("% Total"),
-            QStringLiteral("Choisissez votre langue :"), QStringLiteral("Règles du jeu"),
-            QStringLiteral("Nombre de tirages"), QStringLiteral("Résultats par nombre de bons numéros"),
-            QStringLiteral("Annuler") },
-        { QStringLiteral("English"), QStringLiteral("Your first number (1 to 49)"),
-            QStringLiteral("Each box must hold a whole number from 1 to 49."), QStringLiteral("Draw result 1"),
-            QStringLiteral("Draw"), QStringLiteral("Help"), QStringLiteral("Quit"),
-            QStringLiteral("1 of your 7 numbers came out."), QStringLiteral("% Total"),
-            QStringLiteral("Choose your language:"), QStringLiteral("Rules of the game"),
-            QStringLiteral("Number of draws"), QStringLiteral("Results by number of matches"), QStringLiteral("Cancel") },
-    };
+    QFETCH(QString, avant);
+    QFETCH(QString, langue);
+    QFETCH(Noms, noms);
 
     Fixture f;
-    PlateformeTest p;
-    Main m;
-    for (const Attendu& a : attendus) {
-        f.langue(a.langue);
-        m.AppLangue();
-        const Ouvertes o = ouvrirTout(m);
-        QVERIFY(o.stat && o.langueform && o.regles && o.apropos && o.simulation);
+    PlateformeTest& p = f.plateforme;
+    Main m(f.contexte);
+    f.langue(avant);
+    m.AppLangue();
+    ouvrirTout(m);
+    Fenetres::fermerToutes();
 
-        QCOMPARE(nom(m.Text1(0)), a.pick);
-        QCOMPARE(description(m.Text1(0)), a.regle);
-        QCOMPARE(description(m.Text1(6)), a.regle);
-        QCOMPARE(nom(m.Text1(7)), a.tire);
-        QCOMPARE(nom(m.Command1), a.tirer);
-        QCOMPARE(nom(m.Aide), a.menuAide);
-        QCOMPARE(nomDansMenu(m.Fichiers, m.Quitter), a.quitter);
-        QCOMPARE(nom(o.stat->findChild<QLineEdit*>(QStringLiteral("Text2"))), a.compte1);
-        QCOMPARE(nom(o.stat->findChild<QLineEdit*>(QStringLiteral("Text11"))), QStringLiteral("% ") + a.compte1);
-        QCOMPARE(nom(o.stat->findChild<QLineEdit*>(QStringLiteral("Text18"))), a.pourcentTotal);
-        QCOMPARE(nom(o.langueform->List1), a.liste);
-        QCOMPARE(nom(o.regles->Text1), a.regles);
-        QCOMPARE(nom(o.apropos->Image1), QStringLiteral("Vrel Interactives"));
-        QCOMPARE(description(o.apropos->Label14), QString::fromLatin1(Adresses::Email));
-        QCOMPARE(nom(o.simulation->findChild<QLineEdit*>(QStringLiteral("Text1"))), a.nombre);
-        QCOMPARE(nom(o.simulation->findChild<QWidget*>(QStringLiteral("Grid1"))), a.resultats);
-        QCOMPARE(nom(o.simulation->findChild<QWidget*>(QStringLiteral("Command2"))), a.annuler);
-        Fenetres::fermerToutes();
-    }
+    f.langue(langue);
+    m.AppLangue();
+    const Ouvertes o = ouvrirTout(m);
+    QVERIFY(o.stat && o.langueform && o.regles && o.apropos && o.simulation);
+
+    QCOMPARE(nom(boite(m, 0)), noms.pick);
+    QCOMPARE(description(boite(m, 0)), noms.regle);
+    QCOMPARE(description(boite(m, 6)), noms.regle);
+    QCOMPARE(nom(boite(m, 7)), noms.tire);
+    QCOMPARE(nom(tirer(m)), noms.tirer);
+    QCOMPARE(nom(enfant<QMenu>(&m, QStringLiteral("Aide"))), noms.menuAide);
+    QCOMPARE(nomDansMenu(enfant<QMenu>(&m, QStringLiteral("Fichiers")), enfant<QAction>(&m, QStringLiteral("Quitter"))),
+        noms.quitter);
+    QCOMPARE(nom(enfant<QLineEdit>(o.stat, QStringLiteral("Text2"))), noms.compte1);
+    QCOMPARE(nom(enfant<QLineEdit>(o.stat, QStringLiteral("Text11"))), QStringLiteral("% ") + noms.compte1);
+    QCOMPARE(nom(enfant<QLineEdit>(o.stat, QStringLiteral("Text18"))), noms.pourcentTotal);
+    QCOMPARE(nom(enfant<QListWidget>(o.langueform, QStringLiteral("List1"))), noms.liste);
+    QCOMPARE(nom(enfant<QPlainTextEdit>(o.regles, QStringLiteral("Text1"))), noms.regles);
+    QCOMPARE(nom(enfant<QLabel>(o.apropos, QStringLiteral("Image1"))), QStringLiteral("Vrel Interactives"));
+    QCOMPARE(description(enfant<QLabel>(o.apropos, QStringLiteral("Label14"))), QString::fromLatin1(Adresses::Email));
+    QCOMPARE(nom(enfant<QLineEdit>(o.simulation, QStringLiteral("Text1"))), noms.nombre);
+    QCOMPARE(nom(enfant(o.simulation, QStringLiteral("Grid1"))), noms.resultats);
+    QCOMPARE(nom(enfant(o.simulation, QStringLiteral("Command2"))), noms.annuler);
+    Fenetres::fermerToutes();
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
 
@@ -341,8 +437,7 @@ void AccessibiliteTest::touchesDAccesDistinctes()
     QFETCH(QString, langue);
     Fixture f;
     f.langue(langue);
-    PlateformeTest p;
-    Main m;
+    Main m(f.contexte);
     m.AppLangue();
 
     for (const QStringList& groupe : groupesDeTouches(m)) {
@@ -358,51 +453,48 @@ void AccessibiliteTest::touchesDAccesDistinctes()
 
 void AccessibiliteTest::tirageAuClavier_data()
 {
-    QTest::addColumn<int>("cle");
-    QTest::newRow("Space") << int(Qt::Key_Space);
-    QTest::newRow("Return") << int(Qt::Key_Return);
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::addColumn<Qt::Key>("cle");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("keypad Enter") << Qt::Key_Enter;
 }
 
 // Focus starts in the first pick; Tab walks the seven picks, then the draw
 // button, which Space or Enter presses. Enter in a pick draws nothing.
 void AccessibiliteTest::tirageAuClavier()
 {
-    QFETCH(int, cle);
-    Fixture f;
-    f.langue(QStringLiteral("English"));
-    PlateformeTest p;
-    Main m;
-    m.AppLangue();
-    Fenetre::Montrer(&m);
+    QFETCH(Qt::Key, cle);
+    PrincipaleMontree o(QStringLiteral("English"));
+    Fixture& f = o.f;
+    Main& m = o.m;
+    PlateformeTest& p = f.plateforme;
     QVERIFY(QTest::qWaitForWindowActive(&m));
 
-    QCOMPARE(QApplication::focusWidget(), m.Text1(0));
     for (int i = 0; i < 7; ++i) {
-        QCOMPARE(QApplication::focusWidget(), m.Text1(i));
-        QTest::keyClicks(m.Text1(i), QString::number(i + 1));
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(cle));
+        QCOMPARE(QApplication::focusWidget(), boite(m, i));
+        QTest::keyClicks(boite(m, i), QString::number(i + 1));
+        QTest::keyClick(QApplication::focusWidget(), cle);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(static_cast<int>(Config.TirageTotal), 0);
-    QCOMPARE(QApplication::focusWidget(), m.Command1);
-    p.attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Reponse::Ok);
-    QTest::keyClick(m.Command1, static_cast<Qt::Key>(cle));
+    QCOMPARE(static_cast<int>(f.registre.Config.TirageTotal), 0);
+    QCOMPARE(QApplication::focusWidget(), tirer(m));
+    p.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Reponse::Ok);
+    QTest::keyClick(tirer(m), cle);
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(static_cast<int>(Config.TirageTotal), 1);
-    QVERIFY(m.Text1(7)->text().toInt() > 0);
+    QCOMPARE(static_cast<int>(f.registre.Config.TirageTotal), 1);
+    QVERIFY(boite(m, 7)->text().toInt() > 0);
     m.close();
 }
 
 void AccessibiliteTest::fermerAuClavier_data()
 {
     QTest::addColumn<QString>("fenetre");
-    QTest::addColumn<int>("cle");
+    QTest::addColumn<Qt::Key>("cle");
     for (const char* fenetre : { "Stat", "Regles1" }) {
-        QTest::addRow("%s, Return", fenetre) << fenetre << int(Qt::Key_Return);
-        QTest::addRow("%s, keypad Enter", fenetre) << fenetre << int(Qt::Key_Enter);
-        QTest::addRow("%s, Space", fenetre) << fenetre << int(Qt::Key_Space);
+        QTest::addRow("%s, Return", fenetre) << fenetre << Qt::Key_Return;
+        QTest::addRow("%s, keypad Enter", fenetre) << fenetre << Qt::Key_Enter;
+        QTest::addRow("%s, Space", fenetre) << fenetre << Qt::Key_Space;
     }
 }
 
@@ -411,18 +503,22 @@ void AccessibiliteTest::fermerAuClavier_data()
 void AccessibiliteTest::fermerAuClavier()
 {
     QFETCH(QString, fenetre);
-    QFETCH(int, cle);
+    QFETCH(Qt::Key, cle);
     Fixture f;
-    PlateformeTest p;
-    Main m;
+    PlateformeTest& p = f.plateforme;
+    Main m(f.contexte);
     m.AppLangue();
-    const Ouvertes o = ouvrirTout(m);
-    QWidget* w = fenetre == QLatin1String("Stat") ? static_cast<QWidget*>(o.stat) : o.regles;
-    auto* bouton = w->findChild<QPushButton*>(QStringLiteral("Command1"));
+    ouvrirTout(m);
+    QWidget* w = nullptr;
+    for (QWidget* ouverte : p.fenetresChargees())
+        if (ouverte->objectName() == fenetre)
+            w = ouverte;
+    QVERIFY(w);
+    auto* bouton = enfant<QPushButton>(w, QStringLiteral("Command1"));
     Fenetre::Montrer(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     bouton->setFocus();
-    QTest::keyClick(bouton, static_cast<Qt::Key>(cle));
+    QTest::keyClick(bouton, cle);
     QTRY_VERIFY(!w->isVisible());
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     m.close();
@@ -439,7 +535,6 @@ void AccessibiliteTest::menusAuClavier_data()
     QTest::newRow("Options > Languages") << "English" << "Options" << "Langue2" << "Langueform";
     QTest::newRow("Aide > Regles du jeu") << "Francais" << "Aide" << "Regles" << "Regles1";
     QTest::newRow("Aide > A propos") << "Francais" << "Aide" << "Apropos" << "Apropos2";
-    QTest::newRow("File > Quit") << "English" << "Fichiers" << "Quitter" << "";
 }
 
 // Alt and the access key of a menu title opens the menu; the access key of
@@ -451,92 +546,113 @@ void AccessibiliteTest::menusAuClavier()
     QFETCH(QString, commande);
     QFETCH(QString, fenetre);
 
-    Fixture f;
-    f.langue(langue);
-    PlateformeTest p;
-    Main m;
-    m.AppLangue();
-    Fenetre::Montrer(&m);
-    QVERIFY(QTest::qWaitForWindowActive(&m));
-    auto* titre = m.findChild<QMenu*>(menu);
-    auto* action = m.findChild<QAction*>(commande);
-    QVERIFY(titre && action);
+    PrincipaleMontree o(langue);
+    QVERIFY(QTest::qWaitForWindowActive(&o.m));
 
-    QTest::keyClick(&m, touche(titre->title()), Qt::AltModifier);
-    QTRY_VERIFY(titre->isVisible());
-    QTest::keyClick(titre, touche(action->text()));
+    commandeAuClavier(o.m, menu, commande);
+    if (QTest::currentTestFailed())
+        return;
 
-    if (fenetre.isEmpty()) {
-        QTRY_VERIFY(!m.isVisible());
-        QVERIFY(!f.lireReglages().isEmpty());
-    } else {
-        QStringList visibles;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                visibles.append(w->objectName());
-        QVERIFY2(visibles.contains(fenetre), qPrintable(visibles.join(u' ')));
-        m.close();
-    }
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QStringList visibles;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            visibles.append(w->objectName());
+    QVERIFY2(visibles.contains(fenetre), qPrintable(visibles.join(u' ')));
+    QVERIFY2(o.f.plateforme.ecarts().isEmpty(), qPrintable(o.f.plateforme.ecarts()));
+    o.m.close();
+}
+
+void AccessibiliteTest::quitterAuClavier_data()
+{
+    chaqueElementNomme_data();
+}
+
+// File > Quit from the keyboard ends the program as the menu does: the main
+// window closes and the settings are written.
+void AccessibiliteTest::quitterAuClavier()
+{
+    QFETCH(QString, langue);
+    PrincipaleMontree o(langue);
+    QVERIFY(QTest::qWaitForWindowActive(&o.m));
+
+    commandeAuClavier(o.m, QStringLiteral("Fichiers"), QStringLiteral("Quitter"));
+    if (QTest::currentTestFailed())
+        return;
+
+    QTRY_VERIFY(!o.m.isVisible());
+    QVERIFY(!o.f.lireReglages().isEmpty());
+    QVERIFY2(o.f.plateforme.ecarts().isEmpty(), qPrintable(o.f.plateforme.ecarts()));
 }
 
 void AccessibiliteTest::boitesAuClavier_data()
 {
-    QTest::addColumn<QString>("langue");  // empty: no language file, the toolkit's own captions
-    QTest::addColumn<bool>("ouiNon");
+    QTest::addColumn<Boutons>("boutons");
+    QTest::addColumn<Icone>("icone");
     QTest::addColumn<int>("cle");
     QTest::addColumn<Reponse>("reponse");
 
-    QTest::newRow("OK box, Enter") << "" << false << int(Qt::Key_Return) << Reponse::Ok;
-    QTest::newRow("OK box, Escape") << "" << false << int(Qt::Key_Escape) << Reponse::Ok;
-    QTest::newRow("Yes/No box, Enter is Yes") << "" << true << int(Qt::Key_Return) << Reponse::Oui;
-    QTest::newRow("Yes/No box, Escape is No") << "" << true << int(Qt::Key_Escape) << Reponse::Non;
-    QTest::newRow("Yes/No box, N") << "" << true << int(Qt::Key_N) << Reponse::Non;
-    QTest::newRow("Yes/No box, Alt+Y") << "" << true << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
-    QTest::newRow("French buttons, Alt+O") << "Francais" << true << (Qt::AltModifier | Qt::Key_O).toCombined() << Reponse::Oui;
-    QTest::newRow("French buttons, N") << "Francais" << true << int(Qt::Key_N) << Reponse::Non;
-    QTest::newRow("English buttons, Alt+Y") << "English" << true << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
+    // A result or an entry error, and a question or the error report.
+    const Boutons ok = Boutons::Ok;
+    const Boutons ouiNon = Boutons::OuiNon;
+    const Icone info = Icone::Information;
+    const Icone erreur = Icone::Erreur;
+    QTest::newRow("OK box, Enter") << ok << info << int(Qt::Key_Return) << Reponse::Ok;
+    QTest::newRow("OK box, Escape") << ok << info << int(Qt::Key_Escape) << Reponse::Ok;
+    QTest::newRow("Yes/No box, Enter is Yes") << ouiNon << erreur << int(Qt::Key_Return) << Reponse::Oui;
+    QTest::newRow("Yes/No box, Escape is No") << ouiNon << erreur << int(Qt::Key_Escape) << Reponse::Non;
+    QTest::newRow("Yes/No box, N") << ouiNon << erreur << int(Qt::Key_N) << Reponse::Non;
+    QTest::newRow("Yes/No box, Alt+Y") << ouiNon << erreur << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
+    QTest::newRow("question, Alt+N") << ouiNon << Icone::Aucune << (Qt::AltModifier | Qt::Key_N).toCombined() << Reponse::Non;
 }
 
-// The platform's real boxes: the result and entry-error boxes close from
-// the keyboard, and the questions and the error report take Yes or No, by
-// the access keys of the language's own button captions.
+// The platform's real boxes with the toolkit's own captions: the result and
+// entry-error boxes close from the keyboard, and the questions and the error
+// report take Yes or No.
 void AccessibiliteTest::boitesAuClavier()
 {
-    QFETCH(QString, langue);
-    QFETCH(bool, ouiNon);
+    QFETCH(Boutons, boutons);
+    QFETCH(Icone, icone);
     QFETCH(int, cle);
     QFETCH(Reponse, reponse);
 
-    std::optional<Fixture> f;
-    QStringList legendes;
-    if (!langue.isEmpty()) {
-        f.emplace();
-        f->langue(langue);
-    }
     PlateformeQt plateforme;
-    Clavier clavier(cle);
-    QTimer lecture;
-    QObject::connect(&lecture, &QTimer::timeout, [&] {
-        if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); boite && legendes.isEmpty()) {
-            for (QAbstractButton* bouton : boite->buttons())
-                legendes.append(bouton->text());
-        }
-    });
-    lecture.start(1);
-    const Reponse obtenue = plateforme.boiteMessage(QStringLiteral("Texte"), QStringLiteral("Titre"),
-        ouiNon ? Plateforme::Boutons::OuiNon : Plateforme::Boutons::Ok,
-        ouiNon ? Plateforme::Icone::Erreur : Plateforme::Icone::Information);
+    const BoiteRepondue boite = repondre(plateforme, boutons, icone, cle);
 
-    QVERIFY2(!clavier.sourde, "the box did not answer the key");
-    QCOMPARE(obtenue, reponse);
-    if (!langue.isEmpty()) {
-        legendes.sort();
-        const QString section = QStringLiteral("Vrel - Vobi - Main");
-        QStringList attendues = { Fonctions::TexteLangue(section, QStringLiteral("Oui")), Fonctions::TexteLangue(section, QStringLiteral("Non")) };
-        attendues.sort();
-        QCOMPARE(legendes, attendues);
-    }
+    QVERIFY2(!boite.sourde, "the box did not answer the key");
+    QCOMPARE(boite.reponse, reponse);
+}
+
+void AccessibiliteTest::boutonsDeLaLangue_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<int>("cle");
+    QTest::addColumn<Reponse>("reponse");
+
+    QTest::newRow("French, Alt+O") << "Francais" << (Qt::AltModifier | Qt::Key_O).toCombined() << Reponse::Oui;
+    QTest::newRow("French, N") << "Francais" << int(Qt::Key_N) << Reponse::Non;
+    QTest::newRow("English, Alt+Y") << "English" << (Qt::AltModifier | Qt::Key_Y).toCombined() << Reponse::Oui;
+}
+
+// A Yes/No box whose captions come from the language file: its buttons show
+// them, and their access keys answer.
+void AccessibiliteTest::boutonsDeLaLangue()
+{
+    QFETCH(QString, langue);
+    QFETCH(int, cle);
+    QFETCH(Reponse, reponse);
+
+    Fixture f;
+    f.langue(langue);
+    const QString oui = f.texte(Sections::Main, QStringLiteral("Oui"));
+    const QString non = f.texte(Sections::Main, QStringLiteral("Non"));
+    PlateformeQt plateforme([&] { return PlateformeQt::Legendes { oui, non, f.texte(Sections::Main, QStringLiteral("Ok")) }; });
+    const BoiteRepondue boite = repondre(plateforme, Boutons::OuiNon, Icone::Erreur, cle);
+
+    QVERIFY2(!boite.sourde, "the box did not answer the key");
+    QCOMPARE(boite.reponse, reponse);
+    QStringList attendues { oui, non };
+    attendues.sort();
+    QCOMPARE(boite.legendes, attendues);
 }
 
 void AccessibiliteTest::liensAuClavier_data()
@@ -544,51 +660,74 @@ void AccessibiliteTest::liensAuClavier_data()
     QTest::addColumn<QString>("label");
     // Tabs from the window's opening, which puts the focus on the first link.
     QTest::addColumn<int>("tabulations");
-    QTest::addColumn<int>("cle");
+    QTest::addColumn<Qt::Key>("cle");
     QTest::addColumn<QString>("adresse");
 
-    // cle 0: the screen reader's press action instead of a key.
-    QTest::newRow("maker's site, Enter") << "Label4" << 0 << int(Qt::Key_Return) << Adresses::SiteSociete;
-    QTest::newRow("product's site, Space") << "Label13" << 1 << int(Qt::Key_Space) << Adresses::SiteProduit;
-    QTest::newRow("e-mail, press action") << "Label14" << 2 << 0
-                                         << QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email);
+    const QString courriel = QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email);
+    QTest::newRow("maker's site, Enter") << "Label4" << 0 << Qt::Key_Return << Adresses::SiteSociete;
+    QTest::newRow("product's site, Space") << "Label13" << 1 << Qt::Key_Space << Adresses::SiteProduit;
+    QTest::newRow("e-mail, keypad Enter") << "Label14" << 2 << Qt::Key_Enter << courriel;
+    QTest::newRow("e-mail, Space") << "Label14" << 2 << Qt::Key_Space << courriel;
 }
 
 // The About window's links are reached with Tab and opened with Enter or
-// Space, and a screen reader sees links that it can press.
+// Space.
 void AccessibiliteTest::liensAuClavier()
 {
     QFETCH(QString, label);
     QFETCH(int, tabulations);
-    QFETCH(int, cle);
+    QFETCH(Qt::Key, cle);
     QFETCH(QString, adresse);
 
-    Fixture f;
-    f.langue();
-    PlateformeTest p;
-    Main m;
-    m.AfficherApropos();
-    Apropos2* apropos = Fenetres::seule<Apropos2>();
-    QVERIFY(apropos);
-    QVERIFY(QTest::qWaitForWindowActive(apropos));
-    auto* lien = apropos->findChild<QLabel*>(label);
-    QAccessibleInterface* iface = acces(lien);
+    AproposOuvert o;
+    QVERIFY(o.apropos);
+    QVERIFY(QTest::qWaitForWindowActive(o.apropos));
+    auto* lien = enfant<QLabel>(o.apropos, label);
+
+    for (int i = 0; i < tabulations; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), lien);
+    QTest::keyClick(lien, cle);
+
+    QCOMPARE(o.f.plateforme.adresses, QStringList { adresse });
+    QVERIFY(o.apropos->isVisible());
+    QVERIFY2(o.f.plateforme.ecarts().isEmpty(), qPrintable(o.f.plateforme.ecarts()));
+    o.apropos->close();
+}
+
+void AccessibiliteTest::liensAccessibles_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("adresse");
+
+    QTest::newRow("maker's site") << "Label4" << Adresses::SiteSociete << Adresses::SiteSociete;
+    QTest::newRow("product's site") << "Label13" << Adresses::SiteProduit << Adresses::SiteProduit;
+    QTest::newRow("e-mail") << "Label14" << "Email" << QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email);
+}
+
+// A screen reader sees each link as a link, named by the text it shows, and
+// its press action opens the address.
+void AccessibiliteTest::liensAccessibles()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, nom);
+    QFETCH(QString, adresse);
+
+    AproposOuvert o;
+    QVERIFY(o.apropos);
+    QAccessibleInterface* iface = acces(enfant<QLabel>(o.apropos, label));
     QCOMPARE(iface->role(), QAccessible::Link);
+    QCOMPARE(iface->text(QAccessible::Name), nom);
+    QVERIFY(iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
-    if (cle) {
-        for (int i = 0; i < tabulations; ++i)
-            QTest::keyClick(apropos, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), lien);
-        QTest::keyClick(lien, static_cast<Qt::Key>(cle));
-    } else {
-        QVERIFY(iface->actionInterface());
-        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    }
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
-    QCOMPARE(p.adresses, QStringList { adresse });
-    QVERIFY(apropos->isVisible());
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    apropos->close();
+    QCOMPARE(o.f.plateforme.adresses, QStringList { adresse });
+    QVERIFY(o.apropos->isVisible());
+    QVERIFY2(o.f.plateforme.ecarts().isEmpty(), qPrintable(o.f.plateforme.ecarts()));
+    o.apropos->close();
 }
 
 // Each window at scale 1 and 2, in a child process of its own since the

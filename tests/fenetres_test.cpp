@@ -1,11 +1,10 @@
-#include "game/Adresses.h"
-#include "game/Config.h"
-#include "game/Main.h"
-#include "game/Metadonnees.h"
+#include "base/Adresses.h"
+#include "base/Metadonnees.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 #include "windows/Apropos2.h"
+#include "windows/Main.h"
 #include "windows/Regles1.h"
 
 #include <QAction>
@@ -16,7 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 
-using namespace Fonctions;
+using Fenetres::enfant;
 
 namespace {
 
@@ -28,12 +27,24 @@ QStringList lignes(const QPlainTextEdit* texte)
     return resultat;
 }
 
+// Help > About from the main window: the window it opens.
+Apropos2* ouvrirApropos(Main& principale)
+{
+    enfant<QAction>(&principale, QStringLiteral("Apropos"))->trigger();
+    return Fenetres::seule<Apropos2>();
+}
+
+Regles1* ouvrirRegles(Main& principale)
+{
+    enfant<QAction>(&principale, QStringLiteral("Regles"))->trigger();
+    return Fenetres::seule<Regles1>();
+}
+
 } // namespace
 
-class FenetresTest : public QObject {
+class FenetresTest : public Suite {
     Q_OBJECT
 private slots:
-    void cleanup();
     void ligneVersion_data();
     void ligneVersion();
     void apropos();
@@ -42,12 +53,6 @@ private slots:
     void regles();
     void reglesDeuxFois();
 };
-
-void FenetresTest::cleanup()
-{
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
-}
 
 void FenetresTest::ligneVersion_data()
 {
@@ -73,38 +78,40 @@ void FenetresTest::ligneVersion()
 // own title, version and description lines.
 void FenetresTest::apropos()
 {
-    Fixture fixture;
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main principale;
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main principale(f.contexte);
 
-    principale.Apropos->trigger();
+    Apropos2* apropos = ouvrirApropos(principale);
 
-    Apropos2* apropos = Fenetres::seule<Apropos2>();
     QVERIFY(apropos);
     QCOMPARE(apropos->objectName(), QStringLiteral("Apropos2"));
     QCOMPARE(apropos->windowTitle(), QString::fromUtf8("À propos de Vobi v2"));
-    QCOMPARE(apropos->Label9->text(), QStringLiteral("Vobi"));
-    QCOMPARE(apropos->Label11->text(), QStringLiteral("Version 2.0.0.4"));
-    QCOMPARE(apropos->Label12->text().split(u'\n'),
+    QCOMPARE(enfant<QLabel>(apropos, QStringLiteral("Label9"))->text(), QStringLiteral("Vobi"));
+    QCOMPARE(enfant<QLabel>(apropos, QStringLiteral("Label11"))->text(), QStringLiteral("Version 2.0.0.4"));
+    const QLabel* description = enfant<QLabel>(apropos, QStringLiteral("Label12"));
+    QCOMPARE(description->text().split(u'\n'),
         (QStringList { QString::fromUtf8(Metadonnees::Description), QStringLiteral("Vrel Interactives"),
             QString::fromUtf8(Metadonnees::Copyright) }));
-    QVERIFY(apropos->Label12->wordWrap());
-    QVERIFY(!apropos->Image1->pixmap().isNull());
-    QVERIFY(apropos->Image1->pixmap().hasAlphaChannel());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY(description->wordWrap());
+    const QLabel* logo = enfant<QLabel>(apropos, QStringLiteral("Image1"));
+    QVERIFY(!logo->pixmap().isNull());
+    QVERIFY(logo->pixmap().hasAlphaChannel());
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     apropos->close();
 }
 
 void FenetresTest::liens_data()
 {
     QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("adresse");
     QTest::addColumn<QString>("id");
 
-    QTest::newRow("site de la societe") << "Label4" << Adresses::SiteSociete << "16";
-    QTest::newRow("site du produit") << "Label13" << Adresses::SiteProduit << "14";
-    QTest::newRow("courriel") << "Label14" << QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email) << "15";
+    QTest::newRow("site de la societe") << "Label4" << Adresses::SiteSociete << Adresses::SiteSociete << "16";
+    QTest::newRow("site du produit") << "Label13" << Adresses::SiteProduit << Adresses::SiteProduit << "14";
+    QTest::newRow("courriel") << "Label14" << "Email" << QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email) << "15";
 }
 
 // A click on a link opens its address and leaves the window as it was; an
@@ -112,31 +119,31 @@ void FenetresTest::liens_data()
 void FenetresTest::liens()
 {
     QFETCH(QString, label);
+    QFETCH(QString, texte);
     QFETCH(QString, adresse);
     QFETCH(QString, id);
 
-    Fixture fixture;
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main principale;
-    principale.Apropos->trigger();
-    Apropos2* apropos = Fenetres::seule<Apropos2>();
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main principale(f.contexte);
+    Apropos2* apropos = ouvrirApropos(principale);
     QVERIFY(apropos);
-    auto* lien = apropos->findChild<QLabel*>(label);
-    QVERIFY(lien);
-    QCOMPARE(lien->text(), adresse.startsWith(QLatin1String("mailto:")) ? QStringLiteral("Email") : adresse);
+    auto* lien = enfant<QLabel>(apropos, label);
+    QCOMPARE(lien->text(), texte);
+    QCOMPARE(lien->toolTip(), texte);
     QCOMPARE(lien->cursor().shape(), Qt::PointingHandCursor);
 
     QTest::mouseClick(lien, Qt::LeftButton);
-    QCOMPARE(plateforme.adresses, QStringList { adresse });
+    QCOMPARE(p.adresses, QStringList { adresse });
     QCOMPARE(Fenetres::seule<Apropos2>(), apropos);
 
-    plateforme.lancementImpossible = true;
-    plateforme.attendre(QStringLiteral("Erreur [BUG]"), Plateforme::Reponse::Non, [&id](const PlateformeTest::Boite& b) {
+    p.lancementImpossible = true;
+    p.attendre(QStringLiteral("Erreur [BUG]"), Plateforme::Reponse::Non, [&id](const PlateformeTest::Boite& b) {
         QVERIFY2(b.texte.contains(QStringLiteral("ID : ") + id + QStringLiteral("\r\n")), qPrintable(b.texte));
     });
     QTest::mouseClick(lien, Qt::LeftButton);
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(Fenetres::seule<Apropos2>(), apropos);
     apropos->close();
 }
@@ -145,35 +152,35 @@ void FenetresTest::liens()
 // once the window is closed with Ok and opened again.
 void FenetresTest::regles()
 {
-    Fixture fixture;
-    fixture.ecrire(QStringLiteral("Langues/Essai.lng"),
+    Fixture f;
+    f.ecrire(QStringLiteral("Langues/Essai.lng"),
         "[Vrel - Vobi - Regles]\r\nTitre=R\xe8gles\r\nTexte=Un%CRLF%Deux%CRLF%%CRLF%Trois\r\n");
-    fixture.langue(QStringLiteral("Essai"));
-    PlateformeTest plateforme;
-    Main principale;
+    f.langue(QStringLiteral("Essai"));
+    PlateformeTest& p = f.plateforme;
+    Main principale(f.contexte);
+    const QStringList attendues { "Un", "Deux", "", "Trois" };
 
-    principale.Regles->trigger();
-    Regles1* regles = Fenetres::seule<Regles1>();
+    Regles1* regles = ouvrirRegles(principale);
     QVERIFY(regles);
+    auto* texte = enfant<QPlainTextEdit>(regles, QStringLiteral("Text1"));
     QCOMPARE(regles->windowTitle(), QString::fromUtf8("Règles"));
-    QCOMPARE(lignes(regles->Text1), (QStringList { "Un", "Deux", "", "Trois" }));
-    QCOMPARE(regles->Text1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QVERIFY(!regles->Text1->isReadOnly());
+    QCOMPARE(lignes(texte), attendues);
+    QCOMPARE(texte->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!texte->isReadOnly());
 
-    QTest::keyClicks(regles->Text1, QStringLiteral("tape"));
-    QVERIFY(regles->Text1->toPlainText().contains(QLatin1String("tape")));
+    QTest::keyClicks(texte, QStringLiteral("tape"));
+    QVERIFY(texte->toPlainText().contains(QLatin1String("tape")));
     QPointer<Regles1> fermee = regles;
-    QTest::mouseClick(regles->Command1, Qt::LeftButton);
+    QTest::mouseClick(enfant<QPushButton>(regles, QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(Fenetres::ouvertes<Regles1>().isEmpty());
     // Unloaded once the event loop runs again, as it does before any menu command.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!fermee);
 
-    principale.Regles->trigger();
-    regles = Fenetres::seule<Regles1>();
+    regles = ouvrirRegles(principale);
     QVERIFY(regles);
-    QCOMPARE(lignes(regles->Text1), (QStringList { "Un", "Deux", "", "Trois" }));
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(lignes(enfant<QPlainTextEdit>(regles, QStringLiteral("Text1"))), attendues);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     regles->close();
 }
 
@@ -181,26 +188,26 @@ void FenetresTest::regles()
 // does not load it again.
 void FenetresTest::reglesDeuxFois()
 {
-    Fixture fixture;
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main principale;
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main principale(f.contexte);
 
-    principale.Regles->trigger();
-    Regles1* regles = Fenetres::seule<Regles1>();
+    Regles1* regles = ouvrirRegles(principale);
     QVERIFY(regles);
-    regles->Text1->setPlainText(QStringLiteral("modifie"));
-    principale.Apropos->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Fenetres::seule<Apropos2>()));
+    auto* texte = enfant<QPlainTextEdit>(regles, QStringLiteral("Text1"));
+    texte->setPlainText(QStringLiteral("modifie"));
+    Apropos2* apropos = ouvrirApropos(principale);
+    QVERIFY(QTest::qWaitForWindowActive(apropos));
 
-    principale.Regles->trigger();
+    QCOMPARE(ouvrirRegles(principale), regles);
 
     QCOMPARE(Fenetres::ouvertes<Regles1>(), QList<Regles1*> { regles });
-    QCOMPARE(regles->Text1->toPlainText(), QStringLiteral("modifie"));
+    QCOMPARE(texte->toPlainText(), QStringLiteral("modifie"));
     QVERIFY(QTest::qWaitForWindowActive(regles));
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     regles->close();
-    Fenetres::seule<Apropos2>()->close();
+    apropos->close();
 }
 
 QTEST_MAIN(FenetresTest)

@@ -1,9 +1,9 @@
 #include "game/Config.h"
-#include "game/Main.h"
-#include "lang/Langueform.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
+#include "windows/Langueform.h"
+#include "windows/Main.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,9 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 
-using namespace Fonctions;
+using Fenetres::enfant;
+
+Q_DECLARE_METATYPE(Qt::Key)
 
 namespace {
 
@@ -25,25 +28,67 @@ QStringList entrees(const QListWidget* liste)
     return textes;
 }
 
+// Options > Languages from the main window: the chooser it opens.
+Langueform* ouvrirChoix(Main& principale)
+{
+    enfant<QAction>(&principale, QStringLiteral("Langue2"))->trigger();
+    return Fenetres::seule<Langueform>();
+}
+
+// The chooser open over a French main window whose first drawn box shows a
+// number, its list focused as a player would leave it: nothing picked yet.
+struct ChoixOuvert {
+    ChoixOuvert()
+    {
+        f.langue(QStringLiteral("Francais"));
+        principale.AppLangue();
+        enfant<QLineEdit>(&principale, QStringLiteral("Text1(7)"))->setText(QStringLiteral("12"));
+        chooser = ouvrirChoix(principale);
+        QVERIFY(chooser);
+        liste = enfant<QListWidget>(chooser, QStringLiteral("List1"));
+        QCOMPARE(entrees(liste), (QStringList { "English", "Francais" }));
+        // Gaining the focus makes an entry current, which must not pick it.
+        QApplication::setActiveWindow(chooser);
+        liste->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.registre.Config.Langue, QStringLiteral("Francais"));
+        QVERIFY(chooser->isVisible());
+        pret = true;
+    }
+
+    // The pick applied to the main window and the chooser closed.
+    void verifier(const QString& langue, const QString& valeurs)
+    {
+        QCOMPARE(f.registre.Config.Langue, langue);
+        QCOMPARE(f.fichierLangue.chemin(), f.programme(QStringLiteral("Langues/") + langue + QStringLiteral(".lng")));
+        QCOMPARE(enfant<QLabel>(&principale, QStringLiteral("Label1"))->text(), valeurs);
+        // The language applies again even when it is the one in use: the
+        // drawn boxes show "?" once more.
+        QCOMPARE(enfant<QLineEdit>(&principale, QStringLiteral("Text1(7)"))->text(), QStringLiteral("?"));
+        QVERIFY(!chooser || !chooser->isVisible());
+        QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    }
+
+    Fixture f;
+    Main principale { f.contexte };
+    QPointer<Langueform> chooser;
+    QListWidget* liste = nullptr;
+    bool pret = false;
+};
+
 } // namespace
 
-class LangueformTest : public QObject {
+class LangueformTest : public Suite {
     Q_OBJECT
 private slots:
-    void cleanup();
     void liste_data();
     void liste();
-    void choix_data();
-    void choix();
+    void choixAuClavier_data();
+    void choixAuClavier();
+    void choixALaSouris_data();
+    void choixALaSouris();
     void dossierIllisible_data();
     void dossierIllisible();
 };
-
-void LangueformTest::cleanup()
-{
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
-}
 
 void LangueformTest::liste_data()
 {
@@ -67,82 +112,81 @@ void LangueformTest::liste()
     QFETCH(QStringList, fichiers);
     QFETCH(QStringList, attendus);
 
-    Fixture fixture;
-    QVERIFY(QDir(fixture.programme(QStringLiteral("Langues"))).removeRecursively());
-    QVERIFY(QDir().mkpath(fixture.programme(QStringLiteral("Langues"))));
+    Fixture f;
+    QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
+    QVERIFY(QDir().mkpath(f.programme(QStringLiteral("Langues"))));
     for (const QString& nom : fichiers) {
         if (nom.endsWith(u'/'))
-            QVERIFY(QDir().mkpath(fixture.programme(QStringLiteral("Langues/") + nom)));
+            QVERIFY(QDir().mkpath(f.programme(QStringLiteral("Langues/") + nom)));
         else
-            fixture.ecrire(QStringLiteral("Langues/") + nom, "[Vrel - Vobi - Main]\r\n");
+            f.ecrire(QStringLiteral("Langues/") + nom, "[Vrel - Vobi - Main]\r\n");
     }
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main principale;
+    f.langue();
+    Main principale(f.contexte);
 
-    principale.Langue2->trigger();
+    Langueform* chooser = ouvrirChoix(principale);
 
-    Langueform* chooser = Fenetres::seule<Langueform>();
     QVERIFY(chooser);
-    QCOMPARE(entrees(chooser->List1), attendus);
-    QVERIFY(chooser->List1->selectedItems().isEmpty());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    const auto* liste = enfant<QListWidget>(chooser, QStringLiteral("List1"));
+    QCOMPARE(entrees(liste), attendus);
+    QVERIFY(liste->selectedItems().isEmpty());
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
     chooser->close();
 }
 
-void LangueformTest::choix_data()
+void LangueformTest::choixAuClavier_data()
 {
-    QTest::addColumn<QString>("geste");
+    QTest::addColumn<int>("courante");  // the entry made current first; -1: none
+    QTest::addColumn<Qt::Key>("touche");
     QTest::addColumn<QString>("langue");
     QTest::addColumn<QString>("valeurs");  // the main window's Label1 afterwards
 
-    QTest::newRow("lettre") << "E" << "English" << "Your numbers:";
-    QTest::newRow("fleche") << "haut" << "English" << "Your numbers:";
-    // The language in use applies again: the drawn boxes show "?" once more.
-    QTest::newRow("souris, langue en cours") << "clic Francais" << "Francais" << QString::fromUtf8("Vos numéros :");
+    QTest::newRow("lettre") << -1 << Qt::Key_E << "English" << "Your numbers:";
+    QTest::newRow("fleche") << 1 << Qt::Key_Up << "English" << "Your numbers:";
+    QTest::newRow("fleche, langue en cours") << 0 << Qt::Key_Down << "Francais" << QString::fromUtf8("Vos numéros :");
 }
 
-// A pick applies at once to the main window and closes the chooser.
-void LangueformTest::choix()
+// A pick from the keyboard applies at once to the main window and closes
+// the chooser.
+void LangueformTest::choixAuClavier()
 {
-    QFETCH(QString, geste);
+    QFETCH(int, courante);
+    QFETCH(Qt::Key, touche);
     QFETCH(QString, langue);
     QFETCH(QString, valeurs);
 
-    Fixture fixture;
-    fixture.langue(QStringLiteral("Francais"));
-    PlateformeTest plateforme;
-    Main principale;
-    principale.AppLangue();
-    principale.Text1(7)->setText(QStringLiteral("12"));
+    ChoixOuvert choix;
+    QVERIFY(choix.pret);
+    if (courante >= 0)
+        choix.liste->setCurrentRow(courante, QItemSelectionModel::NoUpdate);
+    QTest::keyClick(choix.liste, touche);
 
-    principale.Langue2->trigger();
-    QPointer<Langueform> chooser = Fenetres::seule<Langueform>();
-    QVERIFY(chooser);
-    QListWidget* liste = chooser->List1;
-    QCOMPARE(entrees(liste), (QStringList { "English", "Francais" }));
-    // Gaining the focus makes an entry current, which must not pick it.
-    QApplication::setActiveWindow(chooser);
-    liste->setFocus(Qt::TabFocusReason);
-    QCOMPARE(Config.Langue, QStringLiteral("Francais"));
-    QVERIFY(chooser->isVisible());
+    choix.verifier(langue, valeurs);
+}
 
-    if (geste == QLatin1String("E")) {
-        QTest::keyClick(liste, Qt::Key_E);
-    } else if (geste == QLatin1String("haut")) {
-        liste->setCurrentRow(1, QItemSelectionModel::NoUpdate);
-        QTest::keyClick(liste, Qt::Key_Up);
-    } else {
-        const QRect zone = liste->visualItemRect(liste->item(1));
-        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, zone.center());
-    }
+void LangueformTest::choixALaSouris_data()
+{
+    QTest::addColumn<int>("entree");
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("valeurs");
 
-    QCOMPARE(Config.Langue, langue);
-    QCOMPARE(FichierLangue, fixture.programme(QStringLiteral("Langues/") + langue + QStringLiteral(".lng")));
-    QCOMPARE(principale.Label1->text(), valeurs);
-    QCOMPARE(principale.Text1(7)->text(), QStringLiteral("?"));
-    QVERIFY(!chooser || !chooser->isVisible());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QTest::newRow("autre langue") << 0 << "English" << "Your numbers:";
+    QTest::newRow("langue en cours") << 1 << "Francais" << QString::fromUtf8("Vos numéros :");
+}
+
+// A click on an entry picks it, as the keyboard does.
+void LangueformTest::choixALaSouris()
+{
+    QFETCH(int, entree);
+    QFETCH(QString, langue);
+    QFETCH(QString, valeurs);
+
+    ChoixOuvert choix;
+    QVERIFY(choix.pret);
+    const QRect zone = choix.liste->visualItemRect(choix.liste->item(entree));
+    QTest::mouseClick(choix.liste->viewport(), Qt::LeftButton, {}, zone.center());
+
+    choix.verifier(langue, valeurs);
 }
 
 void LangueformTest::dossierIllisible_data()
@@ -159,29 +203,28 @@ void LangueformTest::dossierIllisible()
 {
     QFETCH(bool, fichierALaPlace);
 
-    Fixture fixture;
-    fixture.langue();
+    Fixture f;
+    f.langue();
     // The texts come from a language file that survives the folder's removal.
-    fixture.ecrire(QStringLiteral("Francais.lng"), "[Vrel - Vobi - Langue]\r\nLangue=Langue\r\nSelLangue=Choix\r\n"
-                                                  "[Vrel - Vobi - Main]\r\nMsgErreur=Erreur\r\n");
-    FichierLangue = fixture.programme(QStringLiteral("Francais.lng"));
-    QVERIFY(QDir(fixture.programme(QStringLiteral("Langues"))).removeRecursively());
+    f.ecrire(QStringLiteral("Francais.lng"), "[Vrel - Vobi - Langue]\r\nLangue=Langue\r\nSelLangue=Choix\r\n"
+                                            "[Vrel - Vobi - Main]\r\nMsgErreur=Erreur\r\n");
+    f.fichierLangue = FichierLangue(f.programme(QStringLiteral("Francais.lng")));
+    QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
     if (fichierALaPlace)
-        fixture.ecrire(QStringLiteral("Langues"), "x");
-    PlateformeTest plateforme;
-    plateforme.attendre(QStringLiteral("Erreur [BUG]"), Plateforme::Reponse::Non, [](const PlateformeTest::Boite& b) {
+        f.ecrire(QStringLiteral("Langues"), "x");
+    PlateformeTest& p = f.plateforme;
+    p.attendre(QStringLiteral("Erreur [BUG]"), Plateforme::Reponse::Non, [](const PlateformeTest::Boite& b) {
         QVERIFY2(b.texte.contains(QLatin1String("ID : 17")), qPrintable(b.texte));
     });
-    Main principale;
+    Main principale(f.contexte);
 
-    principale.Langue2->trigger();
+    Langueform* chooser = ouvrirChoix(principale);
 
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    Langueform* chooser = Fenetres::seule<Langueform>();
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(chooser);
     QCOMPARE(chooser->windowTitle(), QStringLiteral("Langue"));
-    QCOMPARE(chooser->Label1->text(), QStringLiteral("Choix"));
-    QCOMPARE(chooser->List1->count(), 0);
+    QCOMPARE(enfant<QLabel>(chooser, QStringLiteral("Label1"))->text(), QStringLiteral("Choix"));
+    QCOMPARE(enfant<QListWidget>(chooser, QStringLiteral("List1"))->count(), 0);
     chooser->close();
 }
 

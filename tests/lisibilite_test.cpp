@@ -1,13 +1,12 @@
-#include "files/Profil.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
-#include "lang/Langueform.h"
-#include "platform/Plateforme.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
 #include "windows/Apropos2.h"
 #include "windows/Fenetre.h"
+#include "windows/Langueform.h"
+#include "windows/Main.h"
 #include "windows/Regles1.h"
 #include "windows/Stat.h"
 
@@ -29,7 +28,7 @@
 #include <cmath>
 #include <cstdio>
 
-using namespace Fonctions;
+using Fenetres::enfant;
 using Reponse = Plateforme::Reponse;
 
 namespace {
@@ -51,11 +50,18 @@ constexpr Comptes jeux[] = {
     { "every column five digits", 32767, { 10000, 10000, 10000, 1 } },
 };
 
-void prendre(const Comptes& c)
+void prendre(Registre& registre, const Comptes& c)
 {
-    Config.TirageTotal = c.total;
+    registre.Config.TirageTotal = c.total;
     for (int k = 1; k <= 7; ++k)
-        Config.TirageDe(k) = c.de[k - 1];
+        registre.Config.TirageDe(k) = c.de[k - 1];
+}
+
+// One of the main window's fourteen boxes: 0 to 6 the picks, 7 to 13 the
+// drawn numbers.
+QLineEdit* boite(const Main& m, int index)
+{
+    return enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(index));
 }
 
 // The five windows open at once.
@@ -152,12 +158,11 @@ int mesurer(const QString& famille)
             for (const Comptes& c : jeux) {
                 Fixture f;
                 f.langue(langue);
-                prendre(c);
-                PlateformeTest p;
-                Main m;
+                prendre(f.registre, c);
+                Main m(f.contexte);
                 const QList<QWidget*> fenetres = ouvrir(m);
                 for (int i = 7; i < 14; ++i)
-                    m.Text1(i)->setText(QStringLiteral("49"));
+                    boite(m, i)->setText(QStringLiteral("49"));
                 const QString contexte = QStringLiteral("[%1, %2, %3]").arg(langue, locale.name(), QLatin1String(c.nom));
                 for (QWidget* fenetre : fenetres) {
                     for (const QString& coupe : coupes(fenetre, contexte))
@@ -192,15 +197,18 @@ int capturer(const QString& dossier, const QString& echelle)
                                                                 : QLocale(QLocale::English, QLocale::UnitedStates));
         Fixture f;
         f.langue(langue);
-        prendre(jeux[5]);
-        PlateformeTest p;
-        Main m;
+        prendre(f.registre, jeux[5]);
+        Main m(f.contexte);
         const QList<QWidget*> fenetres = ouvrir(m);
-        p.attendre(TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("TitreResult")), Reponse::Ok);
+        f.plateforme.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Reponse::Ok);
         for (int i = 0; i < 7; ++i)
-            m.Text1(i)->setText(QString::number(7 * i + 3));
+            boite(m, i)->setText(QString::number(7 * i + 3));
         m.Command1_Click();
-        prendre(jeux[5]);
+        if (!f.plateforme.ecarts().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(f.plateforme.ecarts()));
+            return 1;
+        }
+        prendre(f.registre, jeux[5]);
         Fenetres::seule<Stat>()->Form_Load();
         for (QWidget* fenetre : fenetres) {
             if (!fenetre->grab().save(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, fenetre->objectName(), langue, echelle)))
@@ -239,10 +247,9 @@ QProcess* enfant(const QStringList& arguments, const QString& echelle)
 
 } // namespace
 
-class LisibiliteTest : public QObject {
+class LisibiliteTest : public Suite {
     Q_OBJECT
 private slots:
-    void cleanup();
     void textesEntiers_data();
     void textesEntiers();
     void contrasteDesCouleurs_data();
@@ -251,12 +258,6 @@ private slots:
     void captures_data();
     void captures();
 };
-
-void LisibiliteTest::cleanup()
-{
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
-}
 
 void LisibiliteTest::textesEntiers_data()
 {
@@ -305,8 +306,7 @@ void LisibiliteTest::contrasteDesCouleurs()
     QFETCH(QString, fenetre);
     Fixture f;
     f.langue();
-    PlateformeTest p;
-    Main m;
+    Main m(f.contexte);
     QWidget* w = nullptr;
     for (QWidget* ouverte : ouvrir(m))
         if (ouverte->objectName() == fenetre)
@@ -350,24 +350,24 @@ void LisibiliteTest::tirageLisibleALEcran()
 {
     Fixture f;
     f.langue();
-    PlateformeTest p;
-    Main m;
+    PlateformeTest& p = f.plateforme;
+    Main m(f.contexte);
     m.AppLangue();
     Fenetre::Montrer(&m);
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     for (int i = 0; i < 7; ++i)
-        m.Text1(i)->setText(QString::number(i + 1));
-    p.attendre(TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("TitreResult")), Reponse::Ok);
+        boite(m, i)->setText(QString::number(i + 1));
+    p.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Reponse::Ok);
     m.Command1_Click();
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 
     const QImage image = m.grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     for (int i = 7; i < 14; ++i) {
-        QLineEdit* boite = m.Text1(i);
-        QVERIFY(!boite->isEnabled());
-        QVERIFY(boite->text().toInt() >= 1);
-        const QRect r(boite->mapTo(&m, QPoint(0, 0)) * ratio, boite->size() * ratio);
+        const QLineEdit* tiree = boite(m, i);
+        QVERIFY(!tiree->isEnabled());
+        QVERIFY(tiree->text().toInt() >= 1);
+        const QRect r(tiree->mapTo(&m, QPoint(0, 0)) * ratio, tiree->size() * ratio);
         // Inside the frame: the background at the left edge, the figure centred.
         const QRect dedans = r.adjusted(int(3 * ratio), int(3 * ratio), -int(3 * ratio), -int(3 * ratio));
         const QColor fond = image.pixelColor(dedans.left(), dedans.center().y());
@@ -376,7 +376,7 @@ void LisibiliteTest::tirageLisibleALEcran()
             for (int x = dedans.left(); x <= dedans.right(); ++x)
                 meilleur = qMax(meilleur, contraste(image.pixelColor(x, y), fond));
         QVERIFY2(meilleur >= 4.5, qPrintable(QStringLiteral("%1 \"%2\": %3 to 1 on %4")
-                                              .arg(boite->objectName(), boite->text())
+                                              .arg(tiree->objectName(), tiree->text())
                                               .arg(meilleur, 0, 'f', 2)
                                               .arg(fond.name())));
     }

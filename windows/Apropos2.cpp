@@ -25,7 +25,10 @@
 namespace {
 
 // A label that runs its command on a click: a press and a release of the
-// left button, the release over the label.
+// left button, the release over the label. Not a rich-text QLabel with an
+// anchor: a screen reader sees that one as static text with no press action,
+// and the focus it gets as the window opens selects no anchor, so that Enter
+// opens nothing until a Tab has.
 class Lien : public QLabel {
 public:
     Lien(const QString& texte, QWidget* parent, std::function<void()> commande)
