@@ -1,5 +1,4 @@
 #include "base/DossierProgramme.h"
-#include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
 #include "game/Contexte.h"
@@ -22,10 +21,7 @@ int main(int argc, char* argv[])
     const DossierProgramme programme;
     FichierLangue langue;
     // The boxes' buttons speak the language in use at the moment they show.
-    PlateformeQt plateforme([&langue] {
-        auto texte = [&langue](const char* cle) { return langue.TexteLangue(Sections::Main, QString::fromLatin1(cle)); };
-        return PlateformeQt::Legendes { texte("Oui"), texte("Non"), texte("Ok") };
-    });
+    PlateformeQt plateforme([&langue] { return Fenetre::LegendesBoites(langue); });
     Registre registre;
     Reseau reseau(plateforme);
     Contexte contexte { plateforme, registre, langue, programme, reseau };

@@ -645,7 +645,7 @@ void AccessibiliteTest::boutonsDeLaLangue()
     f.langue(langue);
     const QString oui = f.texte(Sections::Main, QStringLiteral("Oui"));
     const QString non = f.texte(Sections::Main, QStringLiteral("Non"));
-    PlateformeQt plateforme([&] { return PlateformeQt::Legendes { oui, non, f.texte(Sections::Main, QStringLiteral("Ok")) }; });
+    PlateformeQt plateforme([&f] { return Fenetre::LegendesBoites(f.fichierLangue); });
     const BoiteRepondue boite = repondre(plateforme, Boutons::OuiNon, Icone::Erreur, cle);
 
     QVERIFY2(!boite.sourde, "the box did not answer the key");

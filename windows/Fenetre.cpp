@@ -1,5 +1,7 @@
 #include "windows/Fenetre.h"
 
+#include "base/Sections.h"
+#include "files/Profil.h"
 #include "platform/Plateforme.h"
 
 #include <QEvent>
@@ -69,6 +71,12 @@ private:
 };
 
 } // namespace
+
+PlateformeQt::Legendes Fenetre::LegendesBoites(const FichierLangue& langue)
+{
+    auto texte = [&langue](const char* cle) { return langue.TexteLangue(Sections::Main, QString::fromLatin1(cle)); };
+    return { texte("Oui"), texte("Non"), texte("Ok") };
+}
 
 void Fenetre::PeindreEnVert(QWidget* widget)
 {

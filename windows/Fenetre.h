@@ -1,16 +1,23 @@
 #pragma once
 
+#include "platform/PlateformeQt.h"
+
 #include <QFont>
 #include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QWidget>
 
+class FichierLangue;
 class QColor;
 class QPushButton;
 
 // What every window of the program shares.
 namespace Fenetre {
+
+// The captions of a box's Yes, No and OK buttons in the language file in
+// use; each empty where the file has none.
+PlateformeQt::Legendes LegendesBoites(const FichierLangue& langue);
 
 // The dark green background, red 0, green 128, blue 0.
 void PeindreEnVert(QWidget* widget);
