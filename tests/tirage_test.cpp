@@ -17,6 +17,7 @@
 using Tirage::Verdict;
 
 Q_DECLARE_METATYPE(Tirage::Verdict)
+Q_DECLARE_METATYPE(Tirage::Numeros)
 
 class TirageTest : public Suite {
     Q_OBJECT
@@ -124,38 +125,38 @@ void TirageTest::verdict_data()
 {
     QTest::addColumn<QStringList>("choix");
     QTest::addColumn<Verdict>("attendu");
+    QTest::addColumn<Tirage::Numeros>("tires");  // none when refused
 
-    QTest::newRow("seven good picks") << Bons << Verdict::Valide;
-    QTest::newRow("forty-nine") << avec(0, "49") << Verdict::Valide;
-    QTest::newRow("empty") << avec(3, "") << Verdict::IncVal;
-    QTest::newRow("zero") << avec(0, "0") << Verdict::IncVal;
-    QTest::newRow("double zero") << avec(6, "00") << Verdict::IncVal;
-    QTest::newRow("letters") << avec(2, "ab") << Verdict::IncVal;
-    QTest::newRow("blank") << avec(1, " ") << Verdict::IncVal;
-    QTest::newRow("fifty") << avec(4, "50") << Verdict::IncVal;
-    QTest::newRow("ninety-nine") << avec(5, "99") << Verdict::IncVal;
-    QTest::newRow("negative") << avec(0, "-5") << Verdict::IncVal;
-    QTest::newRow("fraction") << avec(0, ".5") << Verdict::IncVal;
-    QTest::newRow("same number, two spellings") << avec(0, "05") << Verdict::MmVal;
-    QTest::newRow("same text twice") << QStringList { "12", "12", "3", "4", "5", "6", "7" } << Verdict::MmVal;
-    QTest::newRow("out of range and repeated") << QStringList { "60", "60", "3", "4", "5", "6", "7" } << Verdict::IncVal;
+    const Tirage::Numeros aucun {};
+    QTest::newRow("seven good picks") << Bons << Verdict::Valide << TirageConnu;
+    QTest::newRow("forty-nine") << avec(0, "49") << Verdict::Valide << TirageConnu;
+    QTest::newRow("empty") << avec(3, "") << Verdict::IncVal << aucun;
+    QTest::newRow("zero") << avec(0, "0") << Verdict::IncVal << aucun;
+    QTest::newRow("double zero") << avec(6, "00") << Verdict::IncVal << aucun;
+    QTest::newRow("letters") << avec(2, "ab") << Verdict::IncVal << aucun;
+    QTest::newRow("blank") << avec(1, " ") << Verdict::IncVal << aucun;
+    QTest::newRow("fifty") << avec(4, "50") << Verdict::IncVal << aucun;
+    QTest::newRow("ninety-nine") << avec(5, "99") << Verdict::IncVal << aucun;
+    QTest::newRow("negative") << avec(0, "-5") << Verdict::IncVal << aucun;
+    QTest::newRow("fraction") << avec(0, ".5") << Verdict::IncVal << aucun;
+    QTest::newRow("same number, two spellings") << avec(0, "05") << Verdict::MmVal << aucun;
+    QTest::newRow("same text twice") << QStringList { "12", "12", "3", "4", "5", "6", "7" } << Verdict::MmVal << aucun;
+    QTest::newRow("out of range and repeated") << QStringList { "60", "60", "3", "4", "5", "6", "7" } << Verdict::IncVal << aucun;
 }
 
-// The pure draw: refused picks draw no number and count no match.
+// The pure draw: refused picks draw no number and count no match; the
+// seeded draw has none of these picks.
 void TirageTest::verdict()
 {
     QFETCH(QStringList, choix);
     QFETCH(Verdict, attendu);
+    QFETCH(Tirage::Numeros, tires);
 
     Tirage::Generateur generateur(GraineConnue);
     const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
     QCOMPARE(partie.verdict, attendu);
-    if (attendu == Verdict::Valide) {
-        QCOMPARE(partie.tires, TirageConnu);
-    } else {
-        QCOMPARE(partie.tires, Tirage::Numeros {});
-        QCOMPARE(partie.correspondances, 0);
-    }
+    QCOMPARE(partie.tires, tires);
+    QCOMPARE(partie.correspondances, 0);
 }
 
 void TirageTest::boitesDErreur_data()
