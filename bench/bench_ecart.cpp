@@ -1,7 +1,7 @@
 // The longest gap between two handled events while a download runs: a
 // precise 1 ms timer stands for the window's events. Prints the gap in
 // milliseconds, the seconds taken and the bytes stored.
-#include "net/Telecharger.h"
+#include "bench/Banc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s URL DESTINATION\n", argv[0]);
         return 2;
     }
-    Fonctions::DefinirDelaisTelechargement({ std::chrono::seconds(30), std::chrono::seconds(600) });
+    Banc banc({}, { std::chrono::seconds(30), std::chrono::seconds(600) });
     QElapsedTimer depuis;
     qint64 ecartMax = 0;
     QTimer battement;
@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     chrono.start();
     depuis.start();
     battement.start();
-    const bool reussi = Fonctions::Telecharger(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const bool reussi = Fonctions::Telecharger(banc.reseau, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
     battement.stop();
     std::printf("%s %.2f ms %.3f s %lld bytes\n", reussi ? "ok" : "FAILED", ecartMax / 1e6, chrono.nsecsElapsed() / 1e9,
         QFileInfo(QString::fromLocal8Bit(argv[2])).size());

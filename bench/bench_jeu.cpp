@@ -1,8 +1,6 @@
 // The draw and the text lookups.
-#include "files/Profil.h"
-#include "game/Config.h"
-#include "game/Main.h"
-#include "platform/PlateformeQt.h"
+#include "bench/Banc.h"
+#include "windows/Main.h"
 #include "windows/Stat.h"
 
 #include <QApplication>
@@ -15,40 +13,31 @@
 
 namespace {
 
-// Answers every box at once, as a player never could.
-class PlateformeBanc : public PlateformeQt {
-public:
-    Reponse boiteMessage(const QString&, const QString&, Boutons, Icone) override { return Reponse::Ok; }
-};
-
 QString dossierProgramme;
 
 void preparer(Main& fenetre)
 {
-    Fonctions::PrendreDefauts();
-    Fonctions::DeriverFichierLangue();
     for (int i = 0; i < 7; ++i)
-        fenetre.Text1(i)->setText(QString::number(i + 1));
+        fenetre.findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
 }
 
 // One draw with its checks, seven reseeded numbers, the match count and the
 // statistics refresh; the argument is the number of draws already counted.
 void Tirage(benchmark::State& etat, bool statOuverte)
 {
-    PlateformeBanc plateforme;
-    Plateforme::installer(&plateforme);
-    Main fenetre;
+    Banc banc(dossierProgramme);
+    Main fenetre(banc.contexte);
     preparer(fenetre);
     if (statOuverte)
         fenetre.AfficherStat();
     const auto deja = qint16(etat.range(0));
     for (auto _ : etat) {
-        Fonctions::Config.TirageTotal = deja;
+        banc.registre.Config.TirageTotal = deja;
         fenetre.Command1_Click();
     }
     for (QWidget* w : QApplication::topLevelWidgets())
         w->close();
-    Plateforme::installer(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TirageStatFermee(benchmark::State& etat) { Tirage(etat, false); }
@@ -58,7 +47,8 @@ BENCHMARK(TirageStatOuverte)->Arg(0)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 void AppLangue(benchmark::State& etat)
 {
-    Main fenetre;
+    Banc banc(dossierProgramme);
+    Main fenetre(banc.contexte);
     preparer(fenetre);
     for (auto _ : etat)
         fenetre.AppLangue();
@@ -93,8 +83,6 @@ int main(int argc, char* argv[])
         dossierProgramme = QString::fromLocal8Bit(argv[argc - 1]);
         --argc;
     }
-    if (!dossierProgramme.isEmpty())
-        Fonctions::DefinirDossierProgramme(dossierProgramme);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

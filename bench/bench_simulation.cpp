@@ -1,5 +1,6 @@
 // The simulation's throughput against the simplest fast loop for the same
 // law, and how long the event loop waits while a run goes on.
+#include "bench/Banc.h"
 #include "game/Simulation.h"
 #include "windows/Simulation1.h"
 
@@ -64,8 +65,9 @@ double meilleurDebit(std::uint64_t tirages, int essais, F&& f)
 // `tirages` draws: a zero timer fires at every turn.
 double plusLongueAttente(std::uint64_t tirages, double& secondes)
 {
+    Banc banc;
     // Deleted on close, which the application's quit brings.
-    QPointer<Simulation1> fenetre = new Simulation1([] { return QStringList { "3", "11", "19", "27", "35", "43", "49" }; });
+    QPointer<Simulation1> fenetre = new Simulation1(banc.contexte, [] { return QStringList { "3", "11", "19", "27", "35", "43", "49" }; });
     fenetre->show();
     fenetre->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(tirages));
     QElapsedTimer chrono;

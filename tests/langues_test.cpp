@@ -1,5 +1,6 @@
 #include "files/Profil.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/Suite.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -41,7 +42,7 @@ QByteArray octets(const QString& langue)
 
 } // namespace
 
-class LanguesTest : public QObject {
+class LanguesTest : public Suite {
     Q_OBJECT
     static void fichiers_data();
 

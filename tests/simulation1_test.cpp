@@ -1,10 +1,11 @@
-#include "files/Profil.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
+#include "tests/support/Fenetres.h"
+#include "tests/support/Fixture.h"
+#include "tests/support/Suite.h"
+#include "windows/Main.h"
 #include "windows/Simulation1.h"
 #include "windows/Stat.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +22,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-using Fonctions::Config;
-using Fonctions::TexteLangue;
-
-class Simulation1Test : public QObject {
+class Simulation1Test : public Suite {
     Q_OBJECT
 private slots:
     void init();
@@ -42,45 +40,37 @@ private slots:
     void touchesDAcces();
 
 private:
+    QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
+
     Fixture* m_fixture = nullptr;
     Main* m_main = nullptr;
 };
 
 namespace {
 
-const QString Principale = QStringLiteral("Vrel - Vobi - Main");
-const QString Section = QStringLiteral("Vrel - Vobi - Simulation");
+const QString& Principale = Sections::Main;
+const QString& Section = Sections::Simulation;
 const QStringList Choix = { "3", "11", "19", "27", "35", "43", "49" };
 
-QString texte(const QString& section, const char* cle)
-{
-    return TexteLangue(section, QString::fromLatin1(cle));
-}
-
 template <class W = QWidget>
-W* controle(QWidget* fenetre, const char* nom)
+W* controle(const QObject* fenetre, const char* nom)
 {
-    auto* w = fenetre->findChild<W*>(QString::fromLatin1(nom));
-    if (!w)
-        qFatal("no control %s", nom);
-    return w;
+    return Fenetres::enfant<W>(fenetre, QString::fromLatin1(nom));
 }
 
 // Opens the window through the Options menu, as the player does.
 Simulation1* ouvrir(Main& principale)
 {
-    principale.mnu_simulation->trigger();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* s = qobject_cast<Simulation1*>(w); s && s->isVisible())
-            return s;
-    }
+    controle<QAction>(&principale, "mnu_simulation")->trigger();
+    if (Simulation1* s = Fenetres::seule<Simulation1>())
+        return s;
     qFatal("the simulation window did not open");
 }
 
 void saisir(Main& principale, const QStringList& choix)
 {
     for (int i = 0; i < 7; ++i)
-        principale.Text1(i)->setText(choix.value(i));
+        Fenetres::enfant<QLineEdit>(&principale, QStringLiteral("Text1(%1)").arg(i))->setText(choix.value(i));
 }
 
 std::uint64_t somme(const Simulation::Resultat& r)
@@ -103,19 +93,15 @@ void Simulation1Test::init()
 {
     m_fixture = new Fixture;
     m_fixture->langue();
-    m_main = new Main;
+    m_main = new Main(m_fixture->contexte);
     m_main->AppLangue();
     saisir(*m_main, Choix);
 }
 
 void Simulation1Test::cleanup()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Simulation1*>(w))
-            w->close();
-    }
     delete m_main;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    fenetresFermees();
     delete m_fixture;
 }
 
@@ -165,7 +151,7 @@ void Simulation1Test::refus()
     QFETCH(QString, nombre);
     QFETCH(QString, section);
     QFETCH(QString, cle);
-    PlateformeTest plateforme;
+    PlateformeTest& plateforme = m_fixture->plateforme;
     saisir(*m_main, choix);
     Simulation1* fenetre = ouvrir(*m_main);
     controle<QLineEdit>(fenetre, "Text1")->setText(nombre);
@@ -173,10 +159,11 @@ void Simulation1Test::refus()
     plateforme.attendre(texte(Principale, "MsgErreur"), Plateforme::Reponse::Ok);
     controle<QPushButton>(fenetre, "Command1")->click();
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QCOMPARE(plateforme.boites.first().texte, TexteLangue(section, cle));
+    QCOMPARE(plateforme.boites.first().texte, m_fixture->texte(section, cle));
     QCOMPARE(plateforme.boites.first().icone, Plateforme::Icone::Erreur);
     QVERIFY(!fenetre->enCours());
     QCOMPARE(fenetre->resultat().tirages, 0u);
+    fenetre->close();
 }
 
 // The preset of a million, played to the end: the table's counts add up to
@@ -184,7 +171,7 @@ void Simulation1Test::refus()
 // player's statistics.
 void Simulation1Test::unMillion()
 {
-    PlateformeTest plateforme;
+    PlateformeTest& plateforme = m_fixture->plateforme;
     Simulation1* fenetre = ouvrir(*m_main);
     auto* combo = controle<QComboBox>(fenetre, "Combo1");
     QCOMPARE(combo->count(), 4);
@@ -219,8 +206,9 @@ void Simulation1Test::unMillion()
     // Five matches come once in 4,751 draws: a million has them.
     QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[0]))));
     QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(QLocale().toString(1'000'000.0 / 104, 'f', 1)));
-    QCOMPARE(qint16(Config.TirageTotal), qint16(0));
+    QCOMPARE(qint16(m_fixture->registre.Config.TirageTotal), qint16(0));
     QVERIFY(plateforme.boites.isEmpty());
+    fenetre->close();
 }
 
 // Cancel stops the run at once and shows what was counted.
@@ -245,23 +233,25 @@ void Simulation1Test::annuler()
     QCOMPARE(somme(r), r.tirages);
     QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[0])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
+    fenetre->close();
 }
 
 // A run leaves the main window free: a draw is played and counted meanwhile.
 void Simulation1Test::leJeuContinuePendant()
 {
-    PlateformeTest plateforme;
+    PlateformeTest& plateforme = m_fixture->plateforme;
     Simulation1* fenetre = ouvrir(*m_main);
     controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("10000000000"));
     controle<QPushButton>(fenetre, "Command1")->click();
     QTRY_VERIFY(!controle<QLabel>(fenetre, "Label2")->text().isEmpty());
 
     plateforme.attendre(texte(Principale, "TitreResult"), Plateforme::Reponse::Ok);
-    m_main->Command1->click();
+    controle<QPushButton>(m_main, "Command1")->click();
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QCOMPARE(qint16(Config.TirageTotal), qint16(1));
+    QCOMPARE(qint16(m_fixture->registre.Config.TirageTotal), qint16(1));
     QVERIFY(fenetre->enCours());
     controle<QPushButton>(fenetre, "Command2")->click();
+    fenetre->close();
 }
 
 // Closing the window during a run stops it: the workers end, the window goes.
@@ -288,7 +278,7 @@ void Simulation1Test::ancienFichierDeLangue()
         "[Vrel - Vobi - Main]\r\nMsgErreur=Erreur\r\nIncVal=Valeurs\r\n\r\n[Vrel - Vobi - Stats]\r\nTitre=Stats\r\n");
     m_fixture->langue(QStringLiteral("Ancien"));
     m_main->AppLangue();
-    QVERIFY(m_main->mnu_simulation->text().isEmpty());
+    QVERIFY(controle<QAction>(m_main, "mnu_simulation")->text().isEmpty());
     Simulation1* fenetre = ouvrir(*m_main);
     QVERIFY(fenetre->windowTitle().isEmpty());
     QVERIFY(controle<QPushButton>(fenetre, "Command1")->text().isEmpty());
@@ -301,6 +291,7 @@ void Simulation1Test::ancienFichierDeLangue()
     QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
         QLocale().toString(qulonglong(fenetre->resultat().comptes[0])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
+    fenetre->close();
 }
 
 void Simulation1Test::touchesDAcces_data()
@@ -323,6 +314,7 @@ void Simulation1Test::touchesDAcces()
         QVERIFY2(!cle.isEmpty() && !vues.contains(cle[0].toCombined()), nom);
         vues.insert(cle[0].toCombined());
     }
+    fenetre->close();
 }
 
 QTEST_MAIN(Simulation1Test)

@@ -1,4 +1,5 @@
 #include "game/Simulation.h"
+#include "tests/support/Suite.h"
 #include "windows/Stat.h"
 
 #include <QTest>
@@ -8,7 +9,7 @@
 
 using namespace Simulation;
 
-class SimulationTest : public QObject {
+class SimulationTest : public Suite {
     Q_OBJECT
 private slots:
     void loiDesNumeros();

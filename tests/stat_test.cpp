@@ -1,31 +1,26 @@
-#include "files/Profil.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
+#include "windows/Main.h"
 #include "windows/Stat.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <cmath>
 #include <memory>
 
-using namespace Fonctions;
-
 namespace {
-
-const QString SectionStats = QStringLiteral("Vrel - Vobi - Stats");
 
 QLineEdit* boite(const QWidget* w, int n)
 {
-    auto* b = w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
-    if (!b)
-        qFatal("no box Text%d", n);
-    return b;
+    return Fenetres::enfant<QLineEdit>(w, QStringLiteral("Text%1").arg(n));
 }
 
 QStringList rangee(const QWidget* w, int premier)
@@ -46,10 +41,14 @@ int statsChargees()
 
 Stat* statOuverte()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* s = qobject_cast<Stat*>(w); s && s->isVisible())
-            return s;
-    return nullptr;
+    return Fenetres::seule<Stat>();
+}
+
+void ecrireCompteurs(Registre& registre, const QList<int>& compteurs)
+{
+    registre.Config.TirageTotal = static_cast<qint16>(compteurs[0]);
+    for (int k = 1; k <= 7; ++k)
+        registre.Config.TirageDe(k) = static_cast<qint16>(compteurs[k]);
 }
 
 qint64 binomial(int n, int k)
@@ -62,7 +61,7 @@ qint64 binomial(int n, int k)
 
 } // namespace
 
-class StatTest : public QObject {
+class StatTest : public Suite {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -71,24 +70,19 @@ private slots:
     void pourcent();
     void rafraichir_data();
     void rafraichir();
+    void textesDeLaLangue_data();
     void textesDeLaLangue();
     void partsTheoriques_data();
     void partsTheoriques();
+    void suitLeRegistre_data();
+    void suitLeRegistre();
     void suitLesTirages();
 };
 
 void StatTest::cleanup()
 {
     QLocale::setDefault(QLocale::system());
-    QStringList ouvertes;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible()) {
-            ouvertes.append(w->objectName());
-            w->close();
-        }
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(QLatin1Char(' '))));
+    fenetresFermees();
 }
 
 void StatTest::pourcent_data()
@@ -172,15 +166,13 @@ void StatTest::rafraichir()
 
     Fixture f;
     f.langue();
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     QLocale::setDefault(QLocale(locale));
-    std::unique_ptr<Stat> stat(new Stat);
+    std::unique_ptr<Stat> stat(new Stat(f.contexte));
     for (int n = 1; n <= 9; ++n)
         boite(stat.get(), n)->setText(QStringLiteral("12abc"));
 
-    Config.TirageTotal = static_cast<qint16>(compteurs[0]);
-    for (int k = 1; k <= 7; ++k)
-        Config.TirageDe(k) = static_cast<qint16>(compteurs[k]);
+    ecrireCompteurs(f.registre, compteurs);
     stat->Form_Load();
 
     QCOMPARE(rangee(stat.get(), 1), comptes);
@@ -189,70 +181,112 @@ void StatTest::rafraichir()
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 }
 
+void StatTest::textesDeLaLangue_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("titre");  // as the shipped file holds it
+    QTest::newRow("Francais") << "Francais" << "Statistiques de vos tirages";
+    QTest::newRow("English") << "English" << "Your draw statistics";
+    QTest::newRow("no file") << "Absente" << "";
+}
+
 void StatTest::textesDeLaLangue()
 {
+    QFETCH(QString, langue);
+    QFETCH(QString, titre);
+
     Fixture f;
-    PlateformeTest p;
-    for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English"), QStringLiteral("Absente") }) {
-        f.langue(langue);
-        std::unique_ptr<Stat> stat(new Stat);
-        QCOMPARE(stat->windowTitle(), TexteLangue(SectionStats, QStringLiteral("Titre")));
-        QCOMPARE(stat->findChild<QPushButton*>(QStringLiteral("Command1"))->text(),
-            TexteLangue(SectionStats, QStringLiteral("BtnFermer")));
-        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label10"))->text(),
-            TexteLangue(SectionStats, QStringLiteral("Total")));
-        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label8"))->text(),
-            TexteLangue(SectionStats, QStringLiteral("Pourcent")));
-        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label9"))->text(), QStringLiteral("0"));
-        QCOMPARE(stat->findChild<QLabel*>(QStringLiteral("Label7"))->text(), QStringLiteral("7"));
-        if (langue == QStringLiteral("Absente"))
-            QCOMPARE(stat->windowTitle(), QString());
-        else
-            QVERIFY(!stat->windowTitle().isEmpty());
-    }
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    f.langue(langue);
+    std::unique_ptr<Stat> stat(new Stat(f.contexte));
+    QCOMPARE(stat->windowTitle(), titre);
+    QCOMPARE(Fenetres::enfant<QPushButton>(stat.get(), QStringLiteral("Command1"))->text(),
+        f.texte(Sections::Stats, QStringLiteral("BtnFermer")));
+    QCOMPARE(Fenetres::enfant<QLabel>(stat.get(), QStringLiteral("Label10"))->text(),
+        f.texte(Sections::Stats, QStringLiteral("Total")));
+    QCOMPARE(Fenetres::enfant<QLabel>(stat.get(), QStringLiteral("Label8"))->text(),
+        f.texte(Sections::Stats, QStringLiteral("Pourcent")));
+    QCOMPARE(Fenetres::enfant<QLabel>(stat.get(), QStringLiteral("Label9"))->text(), QStringLiteral("0"));
+    QCOMPARE(Fenetres::enfant<QLabel>(stat.get(), QStringLiteral("Label7"))->text(), QStringLiteral("7"));
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
 }
 
 void StatTest::partsTheoriques_data()
 {
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("k");
-    for (int k = 0; k <= 7; ++k)
-        QTest::addRow("%d matches", k) << k;
+    for (int k = 0; k <= 7; ++k) {
+        QTest::addRow("Francais, %d matches", k) << "Francais" << "fr_FR" << k;
+        QTest::addRow("no Theorie key, %d matches", k) << "SansTheorie" << "en_US" << k;
+    }
 }
 
 // Each tooltip is the "Theorie" text, a blank and the share with four
 // significant digits; without the key, the bare share.
 void StatTest::partsTheoriques()
 {
+    QFETCH(QString, langue);
+    QFETCH(QString, locale);
     QFETCH(int, k);
     const double exacte = 100.0 * binomial(7, k) * binomial(42, 7 - k) / binomial(49, 7);
     const double demiUnite = 0.5 * std::pow(10.0, std::floor(std::log10(exacte)) - 3);
 
     Fixture f;
-    PlateformeTest p;
     f.ecrire(QStringLiteral("Langues/SansTheorie.lng"), "[Vrel - Vobi - Stats]\r\nTitre=Stats\r\n");
-    const struct {
-        QString langue;
-        QString locale;
-    } cas[] = { { QStringLiteral("Francais"), QStringLiteral("fr_FR") },
-        { QStringLiteral("SansTheorie"), QStringLiteral("en_US") } };
-    for (const auto& c : cas) {
-        f.langue(c.langue);
-        QLocale::setDefault(QLocale(c.locale));
-        std::unique_ptr<Stat> stat(new Stat);
-        const QString theorie = TexteLangue(SectionStats, QStringLiteral("Theorie"));
-        const QString bulle = boite(stat.get(), 10 + k)->toolTip();
-        const QString prefixe = theorie.isEmpty() ? QString() : theorie + QLatin1Char(' ');
-        const QString chiffre = bulle.mid(prefixe.size());
-        QVERIFY2(bulle.startsWith(prefixe) && !chiffre.contains(QLatin1Char(' ')), qPrintable(bulle));
-        bool ok = false;
-        const double lue = QLocale().toDouble(chiffre, &ok);
-        QVERIFY2(ok, qPrintable(bulle));
-        QVERIFY2(std::fabs(lue - exacte) <= demiUnite * 1.000001, qPrintable(bulle + QStringLiteral(" vs %1").arg(exacte, 0, 'g', 10)));
-        QCOMPARE(boite(stat.get(), 18)->toolTip(), QString());
-    }
-    QVERIFY(!TexteLangue(SectionStats, QStringLiteral("Titre")).isEmpty());  // the key-less file was read
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    f.langue(langue);
+    QLocale::setDefault(QLocale(locale));
+    std::unique_ptr<Stat> stat(new Stat(f.contexte));
+    QVERIFY(!stat->windowTitle().isEmpty());  // the file was read
+
+    const QString theorie = f.texte(Sections::Stats, QStringLiteral("Theorie"));
+    const QString bulle = boite(stat.get(), 10 + k)->toolTip();
+    const QString prefixe = theorie.isEmpty() ? QString() : theorie + QLatin1Char(' ');
+    const QString chiffre = bulle.mid(prefixe.size());
+    QVERIFY2(bulle.startsWith(prefixe) && !chiffre.contains(QLatin1Char(' ')), qPrintable(bulle));
+    bool ok = false;
+    const double lue = QLocale().toDouble(chiffre, &ok);
+    QVERIFY2(ok, qPrintable(bulle));
+    QVERIFY2(std::fabs(lue - exacte) <= demiUnite * 1.000001, qPrintable(bulle + QStringLiteral(" vs %1").arg(exacte, 0, 'g', 10)));
+    QCOMPARE(boite(stat.get(), 18)->toolTip(), QString());
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+}
+
+void StatTest::suitLeRegistre_data()
+{
+    QTest::addColumn<int>("correspondances");
+    QTest::addColumn<QStringList>("comptes");  // Text1 .. Text9 once the draw is complete
+    QTest::newRow("no match") << 0 << QStringList { "3", "1", "0", "0", "0", "0", "0", "0", "4" };
+    QTest::newRow("three matches") << 3 << QStringList { "2", "1", "0", "1", "0", "0", "0", "0", "4" };
+    QTest::newRow("seven matches") << 7 << QStringList { "2", "1", "0", "0", "0", "0", "0", "1", "4" };
+}
+
+// An open window follows the record by itself: a draw whose result is still
+// showing (counted in the total only) changes nothing in it, the same draw
+// complete shows at once.
+void StatTest::suitLeRegistre()
+{
+    QFETCH(int, correspondances);
+    QFETCH(QStringList, comptes);
+
+    Fixture f;
+    f.langue();
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    ecrireCompteurs(f.registre, { 3, 1, 0, 0, 0, 0, 0, 0 });
+    QPointer<Stat> stat = new Stat(f.contexte);
+    stat->show();
+    const QStringList avant = rangee(stat, 1) + rangee(stat, 10);
+    QCOMPARE(rangee(stat, 1), (QStringList { "2", "1", "0", "0", "0", "0", "0", "0", "3" }));
+
+    f.registre.compterTirage();
+    QCOMPARE(rangee(stat, 1) + rangee(stat, 10), avant);
+
+    f.registre.compterCorrespondances(correspondances);
+    QCOMPARE(rangee(stat, 1), comptes);
+    QCOMPARE(boite(stat, 18)->text(), QStringLiteral("100"));
+    QCOMPARE(boite(stat, 10)->text(), Statistiques::TextePourcent(comptes[0].toInt(), 4));
+
+    stat->close();
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
 }
 
 // Draws through the main window: a closed window is not opened by a draw and
@@ -261,11 +295,11 @@ void StatTest::suitLesTirages()
 {
     Fixture f;
     f.langue();
-    PlateformeTest p;
-    const QString titreResultat = TexteLangue(QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("TitreResult"));
-    Main m;
+    PlateformeTest& p = f.plateforme;
+    const QString titreResultat = f.texte(Sections::Main, QStringLiteral("TitreResult"));
+    Main m(f.contexte);
     for (int i = 0; i < 7; ++i)
-        m.Text1(i)->setText(QString::number(i + 1));
+        Fenetres::enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
     auto tirer = [&] {
         p.attendre(titreResultat, Plateforme::Reponse::Ok);
         m.Command1_Click();
@@ -286,7 +320,7 @@ void StatTest::suitLesTirages()
     QCOMPARE(statOuverte(), stat);
     verifierComptes(stat, 2);
 
-    stat->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    Fenetres::enfant<QPushButton>(stat, QStringLiteral("Command1"))->click();
     QVERIFY(!statOuverte());
     QTest::qWait(0);  // the closed window is deleted
     QCOMPARE(statsChargees(), 0);

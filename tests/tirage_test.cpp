@@ -1,9 +1,11 @@
-#include "files/Profil.h"
+#include "base/Nombre.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
 #include "game/Tirage.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/Suite.h"
+#include "windows/Main.h"
 
 #include <QLineEdit>
 #include <QSet>
@@ -12,15 +14,24 @@
 #include <array>
 #include <cmath>
 
-using Fonctions::Config;
+using Tirage::Verdict;
 
-class TirageTest : public QObject {
+Q_DECLARE_METATYPE(Tirage::Verdict)
+Q_DECLARE_METATYPE(Tirage::Numeros)
+
+class TirageTest : public Suite {
     Q_OBJECT
 private slots:
     void valeurNumerique_data();
     void valeurNumerique();
-    void verification_data();
-    void verification();
+    void verdict_data();
+    void verdict();
+    void boitesDErreur_data();
+    void boitesDErreur();
+    void rejouer();
+    void correspondances_data();
+    void correspondances();
+    void numerosDifferents();
     void resultat();
     void depassement();
     void loiDuTirage();
@@ -28,24 +39,44 @@ private slots:
 
 namespace {
 
-const QString Section = QStringLiteral("Vrel - Vobi - Main");
+// Seed 2026's draw, recorded once: a change to the generator or to the way a
+// number is taken from it changes these.
+constexpr std::uint64_t GraineConnue = 2026;
+constexpr Tirage::Numeros TirageConnu = { 13, 34, 37, 8, 26, 47, 10 };
 
-QString texte(const char* cle)
+const QStringList Bons = { "1", "2", "3", "4", "5", "6", "7" };
+
+QStringList avec(int index, const QString& valeur)
 {
-    return Fonctions::TexteLangue(Section, QString::fromLatin1(cle));
+    QStringList c = Bons;
+    c[index] = valeur;
+    return c;
+}
+
+QLineEdit* case1(const Main& fenetre, int index)
+{
+    return Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(index));
 }
 
 void saisir(Main& fenetre, const QStringList& choix)
 {
     for (int i = 0; i < 7; ++i)
-        fenetre.Text1(i)->setText(choix.value(i));
+        case1(fenetre, i)->setText(choix.value(i));
 }
 
 QStringList tires(const Main& fenetre)
 {
     QStringList t;
     for (int j = 7; j < 14; ++j)
-        t.append(fenetre.Text1(j)->text());
+        t.append(case1(fenetre, j)->text());
+    return t;
+}
+
+QStringList textes(const Tirage::Numeros& numeros)
+{
+    QStringList t;
+    for (int n : numeros)
+        t.append(QString::number(n));
     return t;
 }
 
@@ -90,85 +121,168 @@ void TirageTest::valeurNumerique()
     QCOMPARE(Fonctions::ValeurNumerique(texte), valeur);
 }
 
-void TirageTest::verification_data()
+void TirageTest::verdict_data()
 {
     QTest::addColumn<QStringList>("choix");
-    QTest::addColumn<QString>("boite");  // key of the error box, empty when the draw goes on
+    QTest::addColumn<Verdict>("attendu");
+    QTest::addColumn<Tirage::Numeros>("tires");  // none when refused
 
-    const QStringList bons = { "1", "2", "3", "4", "5", "6", "7" };
-    auto avec = [&bons](int index, const QString& valeur) {
-        QStringList c = bons;
-        c[index] = valeur;
-        return c;
-    };
-    QTest::newRow("seven good picks") << bons << "";
+    const Tirage::Numeros aucun {};
+    QTest::newRow("seven good picks") << Bons << Verdict::Valide << TirageConnu;
+    QTest::newRow("forty-nine") << avec(0, "49") << Verdict::Valide << TirageConnu;
+    QTest::newRow("empty") << avec(3, "") << Verdict::IncVal << aucun;
+    QTest::newRow("zero") << avec(0, "0") << Verdict::IncVal << aucun;
+    QTest::newRow("double zero") << avec(6, "00") << Verdict::IncVal << aucun;
+    QTest::newRow("letters") << avec(2, "ab") << Verdict::IncVal << aucun;
+    QTest::newRow("blank") << avec(1, " ") << Verdict::IncVal << aucun;
+    QTest::newRow("fifty") << avec(4, "50") << Verdict::IncVal << aucun;
+    QTest::newRow("ninety-nine") << avec(5, "99") << Verdict::IncVal << aucun;
+    QTest::newRow("negative") << avec(0, "-5") << Verdict::IncVal << aucun;
+    QTest::newRow("fraction") << avec(0, ".5") << Verdict::IncVal << aucun;
+    QTest::newRow("same number, two spellings") << avec(0, "05") << Verdict::MmVal << aucun;
+    QTest::newRow("same text twice") << QStringList { "12", "12", "3", "4", "5", "6", "7" } << Verdict::MmVal << aucun;
+    QTest::newRow("out of range and repeated") << QStringList { "60", "60", "3", "4", "5", "6", "7" } << Verdict::IncVal << aucun;
+}
+
+// The pure draw: refused picks draw no number and count no match; the
+// seeded draw has none of these picks.
+void TirageTest::verdict()
+{
+    QFETCH(QStringList, choix);
+    QFETCH(Verdict, attendu);
+    QFETCH(Tirage::Numeros, tires);
+
+    Tirage::Generateur generateur(GraineConnue);
+    const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
+    QCOMPARE(partie.verdict, attendu);
+    QCOMPARE(partie.tires, tires);
+    QCOMPARE(partie.correspondances, 0);
+}
+
+void TirageTest::boitesDErreur_data()
+{
+    QTest::addColumn<QStringList>("choix");
+    QTest::addColumn<QString>("cle");  // of the box's text
     QTest::newRow("empty") << avec(3, "") << "IncVal";
-    QTest::newRow("zero") << avec(0, "0") << "IncVal";
-    QTest::newRow("double zero") << avec(6, "00") << "IncVal";
-    QTest::newRow("letters") << avec(2, "ab") << "IncVal";
-    QTest::newRow("blank") << avec(1, " ") << "IncVal";
     QTest::newRow("fifty") << avec(4, "50") << "IncVal";
-    QTest::newRow("ninety-nine") << avec(5, "99") << "IncVal";
-    QTest::newRow("negative") << avec(0, "-5") << "IncVal";
-    QTest::newRow("fraction") << avec(0, ".5") << "IncVal";
-    QTest::newRow("forty-nine") << avec(0, "49") << "";
     QTest::newRow("same number, two spellings") << avec(0, "05") << "MmVal";
-    QTest::newRow("same text twice") << QStringList { "12", "12", "3", "4", "5", "6", "7" } << "MmVal";
     QTest::newRow("out of range and repeated") << QStringList { "60", "60", "3", "4", "5", "6", "7" } << "IncVal";
 }
 
-void TirageTest::verification()
+// Refused picks through the main window: an error box, nothing counted,
+// nothing drawn, the picks kept.
+void TirageTest::boitesDErreur()
 {
     QFETCH(QStringList, choix);
-    QFETCH(QString, boite);
+    QFETCH(QString, cle);
 
-    Fixture fixture;
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main fenetre;
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main fenetre(f.contexte);
     fenetre.AppLangue();
     saisir(fenetre, choix);
 
-    if (boite.isEmpty())
-        plateforme.attendre(texte("TitreResult"), Plateforme::Reponse::Ok);
-    else
-        plateforme.attendre(texte("MsgErreur"), Plateforme::Reponse::Ok);
+    p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Reponse::Ok);
     fenetre.Command1_Click();
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-
-    if (!boite.isEmpty()) {
-        QCOMPARE(plateforme.boites.first().texte, texte(boite.toLatin1()));
-        QCOMPARE(plateforme.boites.first().icone, Plateforme::Icone::Erreur);
-        QCOMPARE(qint16(Config.TirageTotal), qint16(0));
-        QCOMPARE(tires(fenetre).first(), texte("Resultat1"));
-    } else {
-        QCOMPARE(qint16(Config.TirageTotal), qint16(1));
-    }
-    QCOMPARE(fenetre.Text1(0)->text(), choix.first());
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(p.boites.first().texte, f.texte(Sections::Main, cle));
+    QCOMPARE(p.boites.first().icone, Plateforme::Icone::Erreur);
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(0));
+    QCOMPARE(tires(fenetre).first(), f.texte(Sections::Main, QStringLiteral("Resultat1")));
+    QCOMPARE(case1(fenetre, 0)->text(), choix.first());
 }
 
+// A seed replays its draw, number for number in the order drawn, whatever
+// the picks; another seed draws otherwise.
+void TirageTest::rejouer()
+{
+    Tirage::Generateur premier(GraineConnue);
+    Tirage::Generateur second(GraineConnue);
+    const Tirage::Partie a = Tirage::Jouer(Bons, premier);
+    const Tirage::Partie b = Tirage::Jouer({ "49", "48", "47", "46", "45", "44", "43" }, second);
+    QCOMPARE(a.tires, TirageConnu);
+    QCOMPARE(b.tires, TirageConnu);
+    Tirage::Generateur autre(GraineConnue + 1);
+    QVERIFY(Tirage::Jouer(Bons, autre).tires != TirageConnu);
+}
+
+void TirageTest::correspondances_data()
+{
+    QTest::addColumn<QStringList>("choix");
+    QTest::addColumn<int>("attendu");
+
+    const QStringList tous = textes(TirageConnu);
+    QStringList aucun;
+    for (int n = 1; aucun.size() < 7; ++n)
+        if (!tous.contains(QString::number(n)))
+            aucun.append(QString::number(n));
+    QStringList trois = aucun;
+    for (int i = 0; i < 3; ++i)
+        trois[i * 2] = tous[i];
+    QStringList ecritsAutrement = tous;
+    for (QString& t : ecritsAutrement)
+        t = QStringLiteral("+") + t;
+    QTest::newRow("none") << aucun << 0;
+    QTest::newRow("three") << trois << 3;
+    QTest::newRow("one, the last drawn") << (QStringList(aucun.mid(0, 6)) << tous.last()) << 1;
+    QTest::newRow("all seven, written with a sign") << ecritsAutrement << 7;
+    QTest::newRow("all seven, in another order") << QStringList { tous[6], tous[5], tous[4], tous[3], tous[2], tous[1], tous[0] } << 7;
+}
+
+// The match count of the seeded draw, from its numbers: Jouer's and
+// CompterCorrespondances' on the seven numbers agree with the table.
+void TirageTest::correspondances()
+{
+    QFETCH(QStringList, choix);
+    QFETCH(int, attendu);
+
+    Tirage::Generateur generateur(GraineConnue);
+    const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
+    QCOMPARE(partie.verdict, Verdict::Valide);
+    QCOMPARE(partie.tires, TirageConnu);
+    QCOMPARE(partie.correspondances, attendu);
+    QCOMPARE(Tirage::CompterCorrespondances(choix, TirageConnu), attendu);
+}
+
+// Over many seeds, seven different numbers from 1 to 49.
+void TirageTest::numerosDifferents()
+{
+    for (std::uint64_t graine = 0; graine < 5000; ++graine) {
+        Tirage::Generateur generateur(graine);
+        const Tirage::Partie partie = Tirage::Jouer(Bons, generateur);
+        QSet<int> differents;
+        for (int n : partie.tires) {
+            QVERIFY2(n >= 1 && n <= 49, qPrintable(QStringLiteral("seed %1: %2").arg(graine).arg(n)));
+            differents.insert(n);
+        }
+        QVERIFY2(differents.size() == 7, qPrintable(QStringLiteral("seed %1").arg(graine)));
+    }
+}
+
+// Draws through the main window: the numbers show in plain digits, the box
+// gives the match count, and the record counts the draw before the box.
 void TirageTest::resultat()
 {
-    Fixture fixture;
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main fenetre;
-    const QStringList choix = { "1", "2", "3", "4", "5", "6", "7" };
-    saisir(fenetre, choix);
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Registre& r = f.registre;
+    Main fenetre(f.contexte);
+    saisir(fenetre, Bons);
 
     for (int essai = 0; essai < 50; ++essai) {
-        const qint16 totalAvant = Config.TirageTotal;
+        const qint16 totalAvant = r.Config.TirageTotal;
         std::array<qint16, 8> avant {};
         for (int n = 1; n <= 7; ++n)
-            avant[n] = Config.TirageDe(n);
+            avant[n] = r.Config.TirageDe(n);
         QStringList pendantLaBoite;
-        plateforme.attendre(texte("TitreResult"), Plateforme::Reponse::Ok, [&](const PlateformeTest::Boite&) {
-            // The draw is counted before the result is shown.
-            QCOMPARE(qint16(Config.TirageTotal), qint16(totalAvant + 1));
+        p.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok, [&](const PlateformeTest::Boite&) {
+            QCOMPARE(qint16(r.Config.TirageTotal), qint16(totalAvant + 1));
             pendantLaBoite = tires(fenetre);
         });
         fenetre.Command1_Click();
-        QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+        QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 
         const QStringList nombres = tires(fenetre);
         QCOMPARE(nombres, pendantLaBoite);
@@ -181,37 +295,39 @@ void TirageTest::resultat()
         QCOMPARE(differents.size(), 7);
 
         int correspondances = 0;
-        for (const QString& c : choix)
+        for (const QString& c : Bons)
             correspondances += differents.contains(c.toInt());
-        const PlateformeTest::Boite& boite = plateforme.boites.last();
-        QCOMPARE(boite.texte, QString::number(correspondances) + QLatin1Char(' ') + texte("Resultat"));
+        const PlateformeTest::Boite& boite = p.boites.last();
+        QCOMPARE(boite.texte, QString::number(correspondances) + QLatin1Char(' ') + f.texte(Sections::Main, QStringLiteral("Resultat")));
         QCOMPARE(boite.icone, Plateforme::Icone::Information);
         for (int n = 1; n <= 7; ++n)
-            QCOMPARE(qint16(Config.TirageDe(n)), qint16(avant[n] + (n == correspondances)));
+            QCOMPARE(qint16(r.Config.TirageDe(n)), qint16(avant[n] + (n == correspondances)));
     }
 }
 
+// A full total: the draw fails with the error report (ID 2) and changes
+// nothing.
 void TirageTest::depassement()
 {
-    Fixture fixture;
-    fixture.langue();
-    PlateformeTest plateforme;
-    Main fenetre;
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main fenetre(f.contexte);
     fenetre.AppLangue();
-    saisir(fenetre, { "1", "2", "3", "4", "5", "6", "7" });
-    Config.TirageTotal = 32767;
-    Config.TirageDe3 = 12;
+    saisir(fenetre, Bons);
+    f.registre.Config.TirageTotal = 32767;
+    f.registre.Config.TirageDe3 = 12;
 
-    plateforme.attendre(texte("MsgErreur") + QStringLiteral(" [BUG]"), Plateforme::Reponse::Non);
+    p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]"), Plateforme::Reponse::Non);
     fenetre.Command1_Click();
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
 
-    const QStringList lignes = plateforme.boites.first().texte.split(QStringLiteral("\r\n"));
-    QCOMPARE(lignes.value(0), texte("Bug1") + QStringLiteral("6"));
+    const QStringList lignes = p.boites.first().texte.split(QStringLiteral("\r\n"));
+    QCOMPARE(lignes.value(0), f.texte(Sections::Main, QStringLiteral("Bug1")) + QStringLiteral("6"));
     QCOMPARE(lignes.value(3), QStringLiteral("ID : 2"));
-    QCOMPARE(qint16(Config.TirageTotal), qint16(32767));
-    QCOMPARE(qint16(Config.TirageDe3), qint16(12));
-    QCOMPARE(tires(fenetre).first(), texte("Resultat1"));
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(32767));
+    QCOMPARE(qint16(f.registre.Config.TirageDe3), qint16(12));
+    QCOMPARE(tires(fenetre).first(), f.texte(Sections::Main, QStringLiteral("Resultat1")));
 }
 
 // Catches a generator that repeats itself or favours some numbers, and a
@@ -225,21 +341,20 @@ void TirageTest::loiDuTirage()
         0.05049704900725703 };
 
     Tirage::Generateur generateur;
-    const QStringList choix = { "1", "2", "3", "4", "5", "6", "7" };
     std::array<int, 50> sorties {};
     std::array<int, 4> correspondances {};
     std::array<int, 4> communsAvecLePrecedent {};
     QList<int> precedent;
     for (int t = 0; t < Tirages; ++t) {
         QList<int> tirage;
-        QStringList textes;
+        Tirage::Numeros numeros {};
         for (int j = 0; j < 7; ++j) {
             generateur.reamorcer();
             tirage.append(Tirage::TirerNumero(generateur, tirage));
-            textes.append(QString::number(tirage.last()));
+            numeros[j] = tirage.last();
             ++sorties[tirage.last()];
         }
-        ++correspondances[qMin(3, Tirage::CompterCorrespondances(choix, textes))];
+        ++correspondances[qMin(3, Tirage::CompterCorrespondances(Bons, numeros))];
         if (!precedent.isEmpty()) {
             int communs = 0;
             for (int n : tirage)

@@ -4,14 +4,11 @@
 
 #include <QList>
 
-// The platform of the fuzz targets: a failure's guard shows its box, and
-// nobody is there to answer it. Every box returns at once with No (or OK),
-// so that no report is ever sent; nothing is launched or opened.
+// The platform of the fuzz targets' context: a failure's report shows its
+// box, and nobody is there to answer it. Every box returns at once with No
+// (or OK), so that no report is ever sent; nothing is launched or opened.
 class PlateformeMuette : public Plateforme {
 public:
-    PlateformeMuette() { Plateforme::installer(this); }
-    ~PlateformeMuette() override { Plateforme::installer(nullptr); }
-
     Reponse boiteMessage(const QString&, const QString&, Boutons boutons, Icone) override
     {
         return boutons == Boutons::Ok ? Reponse::Ok : Reponse::Non;

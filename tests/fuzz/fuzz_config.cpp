@@ -1,9 +1,8 @@
 // Any bytes as the settings file, loaded as the start-up loads it. A file
 // that loads must come back the same once written and read again.
-#include "files/Configuration.h"
+#include "base/Echec.h"
 #include "game/Config.h"
-#include "net/Echec.h"
-#include "tests/fuzz/PlateformeMuette.h"
+#include "game/Configuration.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,7 @@
 namespace {
 
 QTemporaryDir* reglages = nullptr;
+Registre* registre = nullptr;
 
 void ecrire(const QByteArray& octets)
 {
@@ -25,9 +25,9 @@ void ecrire(const QByteArray& octets)
 
 bool charger()
 {
-    Fonctions::Config = EnregistrementConfig {};
+    registre->Config = EnregistrementConfig {};
     try {
-        Fonctions::ChargerConfig();
+        Fonctions::ChargerConfig(*registre);
         return true;
     } catch (const Echec& echec) {
         // Only the two refusals of a value that does not convert.
@@ -52,8 +52,8 @@ bool langueStable(const QString& langue)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static PlateformeMuette plateforme;
     reglages = new QTemporaryDir;
+    registre = new Registre;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(reglages->path()));
     QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path());
     return 0;
@@ -64,16 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     ecrire(QByteArray(reinterpret_cast<const char*>(donnees), qsizetype(taille)));
     if (!charger())
         return 0;
-    const EnregistrementConfig lu = Fonctions::Config;
+    const EnregistrementConfig lu = registre->Config;
     if (lu.StatsAtStart != Fonctions::Vrai && lu.StatsAtStart != Fonctions::Faux)
         __builtin_trap();
     if (lu.UpdateAtStart != Fonctions::Vrai && lu.UpdateAtStart != Fonctions::Faux)
         __builtin_trap();
 
-    Fonctions::SauverConfig();
+    Fonctions::SauverConfig(*registre);
     if (!charger())
         __builtin_trap();
-    const EnregistrementConfig& relu = Fonctions::Config;
+    const EnregistrementConfig& relu = registre->Config;
     if (relu.StatsAtStart != lu.StatsAtStart || relu.UpdateAtStart != lu.UpdateAtStart || relu.TirageTotal != lu.TirageTotal)
         __builtin_trap();
     for (int n = 1; n <= 7; ++n) {

@@ -2,25 +2,40 @@
 // pattern and a count of its repeats. What the check reads of it is a
 // version or a failure, and the report of that failure stays short, on
 // seven lines, whatever the answer held.
+#include "base/DossierProgramme.h"
+#include "base/Echec.h"
+#include "files/Profil.h"
 #include "game/Config.h"
-#include "net/Echec.h"
-#include "net/RapportErreur.h"
+#include "game/Contexte.h"
+#include "net/Telecharger.h"
 #include "net/VerifMaj.h"
+#include "report/RapportErreur.h"
 #include "tests/fuzz/PlateformeMuette.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
+
 constexpr qsizetype TailleMax = 8 * 1024 * 1024;
-}
+
+// The report's context: a silent platform and, with no Rapport.cfg, an
+// empty address (its query all the same).
+struct Banc {
+    PlateformeMuette plateforme;
+    Registre registre;
+    FichierLangue langue;
+    const DossierProgramme programme { QStringLiteral("/vobi-fuzz-absent") };
+    Reseau reseau { plateforme };
+    Contexte contexte { plateforme, registre, langue, programme, reseau };
+    RapportErreur rapport { contexte };
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
-    static PlateformeMuette plateforme;
-    // No Rapport.cfg: the report's address is empty, its query all the same.
-    static const bool dossier = (Fonctions::DefinirDossierProgramme(QStringLiteral("/vobi-fuzz-absent")), true);
-    Q_UNUSED(dossier);
+    static Banc banc;
     if (taille < 2)
         return 0;
     const int repetitions = 1 + (donnees[0] | donnees[1] << 8);
@@ -38,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         // The description quotes an excerpt of the answer at most.
         if (echec.description().size() > 2 * Erreurs::LongueurExtrait)
             __builtin_trap();
-        const QString message = Fonctions::MessageRapport(26, echec);
+        const QString message = banc.rapport.MessageRapport(IdRapport::VerifMaj, echec);
         if (message.size() > 1000 || message.count(QLatin1String("\r\n")) != 6 || message.count(u'\r') != 6
             || message.count(u'\n') != 6)
             __builtin_trap();
-        if (Fonctions::UrlRapport(26, echec).size() > 8000)
+        if (banc.rapport.UrlRapport(IdRapport::VerifMaj, echec).size() > 8000)
             __builtin_trap();
     }
     return 0;

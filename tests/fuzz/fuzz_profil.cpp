@@ -1,5 +1,5 @@
 // Any bytes as a profile file, with a section and a key taken from the input.
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
 #include "files/Profil.h"
 
 #include <cstddef>

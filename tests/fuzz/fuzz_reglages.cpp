@@ -1,7 +1,7 @@
 // Any bytes as "Update.cfg": what it tells, or a failure that the update
 // check reports; never anything else.
-#include "files/Cp1252.h"
-#include "net/Echec.h"
+#include "base/Cp1252.h"
+#include "base/Echec.h"
 #include "net/VerifMaj.h"
 
 #include <cstddef>

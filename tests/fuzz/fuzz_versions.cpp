@@ -1,8 +1,8 @@
 // Any bytes as the local version file and as the downloaded "ver.tmp":
 // each gives a version or a failure that the update check reports, and the
 // versions read compare as a strict order.
-#include "files/Cp1252.h"
-#include "net/Echec.h"
+#include "base/Cp1252.h"
+#include "base/Echec.h"
 #include "net/VerifMaj.h"
 
 #include <cstddef>

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/DossierProgramme.h"
+#include "files/Profil.h"
+#include "game/Config.h"
+#include "game/Contexte.h"
+#include "net/Telecharger.h"
+#include "platform/PlateformeQt.h"
+#include "report/RapportErreur.h"
+
+// Answers every box at once, as a player never could.
+class PlateformeBanc : public PlateformeQt {
+public:
+    Reponse boiteMessage(const QString&, const QString&, Boutons, Icone) override { return Reponse::Ok; }
+};
+
+// What the benchmarks hand the windows, as main() makes it: the record on
+// its defaults and their language file from `dossier` (the running
+// program's folder when empty).
+struct Banc {
+    explicit Banc(const QString& dossier = {}, DelaisTelechargement delais = {})
+        : programme(dossier.isEmpty() ? DossierProgramme() : DossierProgramme(dossier))
+        , reseau(plateforme, delais)
+    {
+        registre.PrendreDefauts();
+        langue.deriver(programme, registre.Config.Langue);
+        rapport.installer();
+    }
+
+    PlateformeBanc plateforme;
+    Registre registre;
+    FichierLangue langue;
+    const DossierProgramme programme;
+    Reseau reseau;
+    Contexte contexte { plateforme, registre, langue, programme, reseau };
+    RapportErreur rapport { contexte };
+};
