@@ -280,8 +280,9 @@ void TelechargerTest::commandePendantLeTransfert_data()
     QTest::addColumn<Plateforme::Reponse>("reponse");
     QTest::addColumn<qint16>("updateAtStart");
     QTest::addColumn<qint16>("tirages");
-    QTest::newRow("menu command") << QStringLiteral("OptUpdate") << QStringLiteral("OptionsTitre") << Plateforme::Reponse::Oui
-                                  << Vrai << qint16(0);
+    // No turns the update check at start off, which the defaults have on.
+    QTest::newRow("menu command") << QStringLiteral("OptUpdate") << QStringLiteral("OptionsTitre") << Plateforme::Reponse::Non
+                                  << Faux << qint16(0);
     QTest::newRow("draw") << QStringLiteral("Command1") << QStringLiteral("TitreResult") << Plateforme::Reponse::Ok << Vrai
                           << qint16(1);
 }
