@@ -1,20 +1,23 @@
 // Bad files, bad servers and bad disks met by the whole program: nothing
 // crashes or hangs, texts come out empty or cut, the boxes are the reports
 // that each operation owns, and no partial download stays behind.
-#include "files/Configuration.h"
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/Echec.h"
+#include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Main.h"
-#include "lang/Langueform.h"
-#include "net/RapportErreur.h"
+#include "game/Configuration.h"
 #include "net/Telecharger.h"
 #include "net/VerifMaj.h"
+#include "report/RapportErreur.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
+#include "tests/support/Suite.h"
 #include "windows/Apropos2.h"
+#include "windows/Langueform.h"
+#include "windows/Main.h"
 #include "windows/Stat.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -60,7 +64,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString SectionMain = QStringLiteral("Vrel - Vobi - Main");
+// The network's time-outs in this suite: a silent server fails within half
+// a second, any download within two.
+constexpr DelaisTelechargement Delais { 500ms, 2s };
+
+// Texts of the shipped French file.
+const QString TexteTirer = QStringLiteral("&Lancer le tirage");
+const QString VosNumeros = QStringLiteral("Vos numéros :");
+const QString ResultatDuTirage = QStringLiteral("Résultat du tirage");
+const QString TitreStatistiques = QStringLiteral("Statistiques de vos tirages");
+// The title of an error report in French.
+const QString TitreRapport = QStringLiteral("Erreur [BUG]");
 // The report box of a start-up whose load failed: no language file is set.
 const QString TitreRapportSansLangue = QStringLiteral(" [BUG]");
 constexpr qsizetype Mo = 1024 * 1024;
@@ -87,26 +101,9 @@ QByteArray remplissage(qsizetype taille)
     return ligne.repeated(taille / ligne.size());
 }
 
-QString cheminFrancais()
-{
-    return Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng");
-}
-
 QByteArray francais()
 {
-    return lire(cheminFrancais());
-}
-
-// A text of the shipped French file.
-QString texteFrancais(const QString& section, const QString& cle)
-{
-    return LireIni(cheminFrancais(), section, cle);
-}
-
-// The title of an error report in French.
-QString titreRapport()
-{
-    return texteFrancais(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
+    return lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
 }
 
 // The French file with the value of one key of its main section replaced.
@@ -154,7 +151,17 @@ QList<int> rapports(const PlateformeTest& p)
 void choisir(Main& fenetre)
 {
     for (int i = 0; i < 7; ++i)
-        fenetre.Text1(i)->setText(QString::number(i + 1));
+        Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
+}
+
+QPushButton* tirer(Main& fenetre)
+{
+    return Fenetres::enfant<QPushButton>(&fenetre, QStringLiteral("Command1"));
+}
+
+QAction* menu(Main& fenetre, const char* nom)
+{
+    return Fenetres::enfant<QAction>(&fenetre, QString::fromLatin1(nom));
 }
 
 // A folder that takes no new entry, also from root, who ignores
@@ -216,18 +223,22 @@ private:
 // in kilobytes. Under AddressSanitizer, whose quarantine keeps freed blocks
 // resident, the live heap sampled at every chunk; otherwise the peak
 // resident size.
+// The fixture's downloads are watched while it lives.
 class Memoire {
 public:
-    Memoire()
+    explicit Memoire(Fixture& f)
+        : m_fixture(f)
     {
 #ifdef VOBI_TAS_ASAN
         m_depart = m_pic = qint64(__sanitizer_get_current_allocated_bytes()) / 1024;
-        ObserverMorceaux([this](qsizetype) { m_pic = qMax(m_pic, qint64(__sanitizer_get_current_allocated_bytes()) / 1024); });
+        f.morceaux = [this](qsizetype) { m_pic = qMax(m_pic, qint64(__sanitizer_get_current_allocated_bytes()) / 1024); };
 #else
         m_depart = residenteMax();
 #endif
     }
-    ~Memoire() { ObserverMorceaux({}); }
+    ~Memoire() { m_fixture.morceaux = {}; }
+    Memoire(const Memoire&) = delete;
+    Memoire& operator=(const Memoire&) = delete;
 
     qint64 croissance() const
     {
@@ -246,6 +257,7 @@ private:
         return usage.ru_maxrss;
     }
 
+    Fixture& m_fixture;
     qint64 m_depart = 0;
     qint64 m_pic = 0;
 };
@@ -295,111 +307,55 @@ private:
 
 } // namespace
 
-class FaultsTest : public QObject {
+class FaultsTest : public Suite {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
-
     void fichierDeLangue_data();
     void fichierDeLangue();
+    void fichierDeLangueEstUnDossier();
     void languesEstUnFichier();
     void fichierDeReglages_data();
     void fichierDeReglages();
+    void fichierDeReglagesEstUnDossier();
     void mauvaisServeur_data();
     void mauvaisServeur();
     void dossierProgrammeFige();
-    void reglagesImpossiblesAEcrire_data();
-    void reglagesImpossiblesAEcrire();
+    void reglagesDansUnDossierFige();
+    void reglagesSurUnDisquePlein();
+    void dossierDesReglagesEstUnFichier();
     void pendantUnEnvoiLent();
     void reponseDeMiseAJourDemesuree_data();
     void reponseDeMiseAJourDemesuree();
-    void fichierDeLangueCreux_data();
-    void fichierDeLangueCreux();
-    void fenetreFermeePendantSonRapport_data();
-    void fenetreFermeePendantSonRapport();
+    void texteDUnFichierDeLangueCreux();
+    void aproposSurUnFichierDeLangueCreux();
+    void lienFermePendantSonRapport();
+    void statistiquesFermeesPendantLeurRapport();
+    void choixDeLangueFermePendantSonRapport();
     void descriptionsSansDossierPersonnel_data();
     void descriptionsSansDossierPersonnel();
+    void listeDesLanguesSansDossierPersonnel();
     void depassementDUnCompteDeCorrespondances();
-
-private:
-    DelaisTelechargement m_delaisAvant;
 };
 
-void FaultsTest::initTestCase()
+namespace {
+
+// The main window's texts, a draw and every secondary window on a language
+// file that is not one: the texts are whatever the lookup finds, and the
+// only box is the draw's result, titled `titreResultat`.
+void textesEtFenetres(Fixture& f, const QString& tirer, const QString& valeurs, const QString& titreStat,
+    const QString& titreResultat)
 {
-    m_delaisAvant = DefinirDelaisTelechargement({ 500ms, 2s });
-}
-
-void FaultsTest::cleanupTestCase()
-{
-    DefinirDelaisTelechargement(m_delaisAvant);
-}
-
-void FaultsTest::cleanup()
-{
-    ObserverMorceaux({});
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(QLatin1Char(' '))));
-}
-
-void FaultsTest::fichierDeLangue_data()
-{
-    QTest::addColumn<QByteArray>("contenu");
-    QTest::addColumn<bool>("dossier");
-    QTest::addColumn<QString>("tirer");
-    QTest::addColumn<QString>("valeurs");
-    QTest::addColumn<QString>("titreStat");
-
-    const QString tirer = texteFrancais(SectionMain, QStringLiteral("Tirer"));
-    const QString vosNumeros = texteFrancais(SectionMain, QStringLiteral("Valeurs"));
-    const QString statistiques = texteFrancais(QStringLiteral("Vrel - Vobi - Stats"), QStringLiteral("Titre"));
-
-    QTest::newRow("binary") << binaire(64 * 1024) << false << QString() << QString() << QString();
-    QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QString() << QString() << QString();
-    QTest::newRow("a folder") << QByteArray() << true << QString() << QString() << QString();
-    // Past the reading bound of a megabyte nothing is found.
-    QTest::newRow("half a megabyte long, the texts at its end")
-        << remplissage(Mo / 2) + francais() << false << tirer << vosNumeros << statistiques;
-    QTest::newRow("10 MB long, the texts past the bound")
-        << remplissage(10 * Mo) + francais() << false << QString() << QString() << QString();
-    QTest::newRow("a value of a megabyte, cut, the texts after it past the bound")
-        << francaisAvec("Tirer", QByteArray(Mo, 'x')) << false << QString(1023, QLatin1Char('x')) << vosNumeros << QString();
-    QTest::newRow("a line of half a megabyte without a key")
-        << "[Vrel - Vobi - Main]\r\n" + QByteArray(Mo / 2, 'y') + "\r\nTirer=ok\r\n" << false << QStringLiteral("ok")
-        << QString() << QString();
-}
-
-// A language file that is not one is no failure: the texts are whatever the
-// lookup finds, and the only box is the draw's result.
-void FaultsTest::fichierDeLangue()
-{
-    QFETCH(QByteArray, contenu);
-    QFETCH(bool, dossier);
-    QFETCH(QString, tirer);
-    QFETCH(QString, valeurs);
-    QFETCH(QString, titreStat);
-
-    Fixture f;
-    const QString fichier = f.programme(QStringLiteral("Langues/Francais.lng"));
-    if (dossier) {
-        QVERIFY(QFile::remove(fichier));
-        QVERIFY(QDir().mkpath(fichier));
-    } else {
-        f.ecrire(QStringLiteral("Langues/Francais.lng"), contenu);
-    }
     f.langue();
-    PlateformeTest p;
-    Main fenetre;
+    PlateformeTest& p = f.plateforme;
+    Main fenetre(f.contexte);
     fenetre.AppLangue();
-    QCOMPARE(fenetre.Command1->text(), tirer);
-    QCOMPARE(fenetre.Label1->text(), valeurs);
+    QCOMPARE(::tirer(fenetre)->text(), tirer);
+    QCOMPARE(Fenetres::enfant<QLabel>(&fenetre, QStringLiteral("Label1"))->text(), valeurs);
 
     choisir(fenetre);
-    p.attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok);
-    fenetre.Command1->click();
-    QCOMPARE(qint16(Config.TirageTotal), qint16(1));
+    p.attendre(titreResultat, Plateforme::Reponse::Ok);
+    ::tirer(fenetre)->click();
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(1));
 
     fenetre.AfficherStat();
     fenetre.AfficherRegles();
@@ -412,33 +368,101 @@ void FaultsTest::fichierDeLangue()
     QCOMPARE(p.boites.size(), 1);
 }
 
+} // namespace
+
+void FaultsTest::fichierDeLangue_data()
+{
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("tirer");
+    QTest::addColumn<QString>("valeurs");
+    QTest::addColumn<QString>("titreStat");
+    QTest::addColumn<QString>("titreResultat");
+
+    const QString rien;
+    QTest::newRow("binary") << binaire(64 * 1024) << rien << rien << rien << rien;
+    QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << rien << rien << rien << rien;
+    // Past the reading bound of a megabyte nothing is found.
+    QTest::newRow("half a megabyte long, the texts at its end")
+        << remplissage(Mo / 2) + francais() << TexteTirer << VosNumeros << TitreStatistiques << ResultatDuTirage;
+    QTest::newRow("10 MB long, the texts past the bound") << remplissage(10 * Mo) + francais() << rien << rien << rien << rien;
+    QTest::newRow("a value of a megabyte, cut, the texts after it past the bound")
+        << francaisAvec("Tirer", QByteArray(Mo, 'x')) << QString(1023, QLatin1Char('x')) << VosNumeros << rien << rien;
+    QTest::newRow("a line of half a megabyte without a key")
+        << "[Vrel - Vobi - Main]\r\n" + QByteArray(Mo / 2, 'y') + "\r\nTirer=ok\r\n" << QStringLiteral("ok") << rien << rien << rien;
+}
+
+// A language file that is not one is no failure.
+void FaultsTest::fichierDeLangue()
+{
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, tirer);
+    QFETCH(QString, valeurs);
+    QFETCH(QString, titreStat);
+    QFETCH(QString, titreResultat);
+    Fixture f(Delais);
+    f.ecrire(QStringLiteral("Langues/Francais.lng"), contenu);
+    textesEtFenetres(f, tirer, valeurs, titreStat, titreResultat);
+}
+
+void FaultsTest::fichierDeLangueEstUnDossier()
+{
+    Fixture f(Delais);
+    const QString fichier = f.programme(QStringLiteral("Langues/Francais.lng"));
+    QVERIFY(QFile::remove(fichier));
+    QVERIFY(QDir().mkpath(fichier));
+    textesEtFenetres(f, {}, {}, {}, {});
+}
+
 // No language file can be reached: empty texts everywhere, and the chooser
 // reports that it cannot list the folder (ID 17) and opens empty.
 void FaultsTest::languesEstUnFichier()
 {
-    Fixture f;
+    Fixture f(Delais);
     QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
     f.ecrire(QStringLiteral("Langues"), francais());
     f.langue();
-    PlateformeTest p;
-    Main fenetre;
+    PlateformeTest& p = f.plateforme;
+    Main fenetre(f.contexte);
     fenetre.AppLangue();
-    QCOMPARE(fenetre.Command1->text(), QString());
+    QCOMPARE(tirer(fenetre)->text(), QString());
 
     p.attendre(TitreRapportSansLangue, Plateforme::Reponse::Non);
-    fenetre.Langue2->trigger();
+    menu(fenetre, "Langue2")->trigger();
     auto* choix = Fenetres::seule<Langueform>();
     QVERIFY(choix);
-    QCOMPARE(choix->List1->count(), 0);
+    QCOMPARE(Fenetres::enfant<QListWidget>(choix, QStringLiteral("List1"))->count(), 0);
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(rapports(p), QList<int> { 17 });
     fenetre.close();
 }
 
+namespace {
+
+// A start-up on the settings file as it is, and the shut-down: the reports
+// shown, by their IDs in order, and the total loaded.
+void demarrerEtFermer(Fixture& f, const QList<int>& ids, qint16 total)
+{
+    pointerVers(f, horsDePortee());
+    PlateformeTest& p = f.plateforme;
+    if (ids.contains(3))
+        p.attendre(TitreRapportSansLangue, Plateforme::Reponse::Non);
+    if (ids.contains(5))
+        p.attendre(TitreRapport, Plateforme::Reponse::Non);
+    {
+        Main fenetre(f.contexte);
+        fenetre.Form_Initialize();
+        QCOMPARE(qint16(f.registre.Config.TirageTotal), total);
+        fenetre.close();
+    }
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(rapports(p), ids);
+}
+
+} // namespace
+
 void FaultsTest::fichierDeReglages_data()
 {
     QTest::addColumn<QByteArray>("contenu");
-    QTest::addColumn<bool>("dossier");
     QTest::addColumn<QList<int>>("ids");
     QTest::addColumn<qint16>("total");
 
@@ -448,50 +472,27 @@ void FaultsTest::fichierDeReglages_data()
     totalLong.replace("TirageTotal=5", "TirageTotal=" + QByteArray(Mo, '9'));
 
     // A file that does not load is reported at start-up (ID 3) and kept.
-    QTest::newRow("binary") << binaire(64 * 1024) << false << QList<int> { 3 } << qint16(0);
-    QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << false << QList<int> { 3 } << qint16(0);
-    QTest::newRow("a count of a megabyte") << totalLong << false << QList<int> { 3 } << qint16(0);
+    QTest::newRow("binary") << binaire(64 * 1024) << QList<int> { 3 } << qint16(0);
+    QTest::newRow("full of NUL bytes") << QByteArray(Mo, '\0') << QList<int> { 3 } << qint16(0);
+    QTest::newRow("a count of a megabyte") << totalLong << QList<int> { 3 } << qint16(0);
     // One that loads is written back whole, in the program's layout.
-    QTest::newRow("half a megabyte long, the values at its end")
-        << remplissage(Mo / 2) + reglagesValides() << false << QList<int> {} << qint16(5);
-    QTest::newRow("a language name of half a megabyte, cut") << langueLongue << false << QList<int> {} << qint16(5);
+    QTest::newRow("half a megabyte long, the values at its end") << remplissage(Mo / 2) + reglagesValides() << QList<int> {} << qint16(5);
+    QTest::newRow("a language name of half a megabyte, cut") << langueLongue << QList<int> {} << qint16(5);
     // Past the reading bound of a megabyte, the values read as missing: the
     // file does not load, as one that holds none.
-    QTest::newRow("10 MB long, the values past the bound")
-        << remplissage(10 * Mo) + reglagesValides() << false << QList<int> { 3 } << qint16(0);
-    // A folder is no file: the defaults, then the write fails at shut-down (ID 5).
-    QTest::newRow("a folder") << QByteArray() << true << QList<int> { 5 } << qint16(0);
+    QTest::newRow("10 MB long, the values past the bound") << remplissage(10 * Mo) + reglagesValides() << QList<int> { 3 } << qint16(0);
 }
 
 void FaultsTest::fichierDeReglages()
 {
     QFETCH(QByteArray, contenu);
-    QFETCH(bool, dossier);
     QFETCH(QList<int>, ids);
     QFETCH(qint16, total);
 
-    Fixture f;
-    pointerVers(f, horsDePortee());
-    if (dossier)
-        QVERIFY(QDir().mkpath(CheminConfig()));
-    else
-        f.ecrireReglages(contenu);
-    PlateformeTest p;
-    if (ids.contains(3))
-        p.attendre(TitreRapportSansLangue, Plateforme::Reponse::Non);
-    if (ids.contains(5))
-        p.attendre(titreRapport(), Plateforme::Reponse::Non);
-    {
-        Main fenetre;
-        fenetre.Form_Initialize();
-        QCOMPARE(qint16(Config.TirageTotal), total);
-        fenetre.close();
-    }
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(rapports(p), ids);
-    if (dossier) {
-        QVERIFY(QFileInfo(CheminConfig()).isDir());
-    } else if (!ids.isEmpty()) {
+    Fixture f(Delais);
+    f.ecrireReglages(contenu);
+    demarrerEtFermer(f, ids, total);
+    if (!ids.isEmpty()) {
         QCOMPARE(f.lireReglages(), contenu);
     } else {
         const QByteArray ecrit = f.lireReglages();
@@ -499,6 +500,15 @@ void FaultsTest::fichierDeReglages()
         QCOMPARE(ecrit.count("\r\n"), 21);
         QVERIFY(ecrit.contains("\r\nTirageTotal=5\r\n"));
     }
+}
+
+// A folder is no file: the defaults, then the write fails at shut-down (ID 5).
+void FaultsTest::fichierDeReglagesEstUnDossier()
+{
+    Fixture f(Delais);
+    QVERIFY(QDir().mkpath(CheminConfig()));
+    demarrerEtFermer(f, { 5 }, 0);
+    QVERIFY(QFileInfo(CheminConfig()).isDir());
 }
 
 void FaultsTest::mauvaisServeur_data()
@@ -526,7 +536,7 @@ void FaultsTest::mauvaisServeur_data()
 void FaultsTest::mauvaisServeur()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
-    Fixture f;
+    Fixture f(Delais);
     f.langue();
     ServeurHttp serveur;
     for (const QString& chemin : { QStringLiteral("/version.txt"), QStringLiteral("/bug.php"), QStringLiteral("/boucle") })
@@ -536,8 +546,8 @@ void FaultsTest::mauvaisServeur()
     f.ecrire(QStringLiteral("ver.tmp"), "ancien");
     f.ecrire(QStringLiteral("erreur.txt"), "ancien");
 
-    PlateformeTest p;
-    p.attendre(titreRapport(), Plateforme::Reponse::Oui);
+    PlateformeTest& p = f.plateforme;
+    p.attendre(TitreRapport, Plateforme::Reponse::Oui);
     // An event queued before each call is handled while the call runs.
     bool enCours = false;
     int servisEnCours = 0;
@@ -547,10 +557,10 @@ void FaultsTest::mauvaisServeur()
         appel();
         enCours = false;
     };
-    const Memoire memoire;
+    const Memoire memoire(f);
 
-    pendant([] { QVERIFY(!VerifMaj()); });
-    pendant([] { RapportErreur(2, Echec(Erreurs::Depassement, QStringLiteral("Panne"), QStringLiteral("Test"))); });
+    pendant([&] { QVERIFY(!VerifMaj(f.dossier, f.reseau)); });
+    pendant([&] { f.rapport(IdRapport::Tirage, Echec(Erreurs::Depassement, QStringLiteral("Panne"), QStringLiteral("Test"))); });
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(rapports(p), QList<int> { 2 });
@@ -565,7 +575,7 @@ void FaultsTest::mauvaisServeur()
 // fail, and nothing is shown or left.
 void FaultsTest::dossierProgrammeFige()
 {
-    Fixture f;
+    Fixture f(Delais);
     f.langue();
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/version.txt"), ServeurHttp::Reponse::texte("Ver=2.0.0.5\r\n"));
@@ -576,66 +586,91 @@ void FaultsTest::dossierProgrammeFige()
     if (!fige.fige())
         QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
 
-    PlateformeTest p;
-    p.attendre(titreRapport(), Plateforme::Reponse::Oui);
-    QVERIFY(!VerifMaj());
-    RapportErreur(9, Echec(Erreurs::AccesRefuse, QStringLiteral("Panne"), QStringLiteral("Test")));
+    PlateformeTest& p = f.plateforme;
+    p.attendre(TitreRapport, Plateforme::Reponse::Oui);
+    QVERIFY(!VerifMaj(f.dossier, f.reseau));
+    f.rapport(IdRapport::MenuQuitter, Echec(Erreurs::AccesRefuse, QStringLiteral("Panne"), QStringLiteral("Test")));
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(serveur.requetes.size(), 2);
     QCOMPARE(QDir(f.programme()).entryList(QDir::Files | QDir::Hidden), avant);
 }
 
-void FaultsTest::reglagesImpossiblesAEcrire_data()
+namespace {
+
+// A start-up on a settings file that loads, a draw counted, and a shut-down
+// that cannot write.
+struct ArretSansEcriture {
+    explicit ArretSansEcriture(Fixture& fixture)
+        : f(fixture)
+        , fenetre(fixture.contexte)
+    {
+        pointerVers(f, horsDePortee());
+    }
+
+    void demarrer()
+    {
+        fenetre.Form_Initialize();
+        ++f.registre.Config.TirageTotal;
+        f.plateforme.attendre(TitreRapport, Plateforme::Reponse::Non);
+    }
+
+    // The report with ID 5, the window closed all the same, and the settings
+    // at `bloquant` whole; with `seul`, no stray file beside them.
+    void verifier(const QString& bloquant, bool seul)
+    {
+        QVERIFY(!fenetre.isVisible());
+        QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+        QCOMPARE(rapports(f.plateforme), QList<int> { 5 });
+        QCOMPARE(lire(bloquant), reglagesValides());
+        if (seul)
+            QCOMPARE(QDir(QFileInfo(bloquant).path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
+    }
+
+    Fixture& f;
+    Main fenetre;
+};
+
+} // namespace
+
+void FaultsTest::reglagesDansUnDossierFige()
 {
-    QTest::addColumn<QString>("panne");
-    QTest::newRow("read-only settings folder") << QStringLiteral("fige");
-    QTest::newRow("full disk") << QStringLiteral("plein");
-    QTest::newRow("settings folder is a file") << QStringLiteral("fichier");
+    Fixture f(Delais);
+    f.ecrireReglages(reglagesValides());
+    ArretSansEcriture arret(f);
+    arret.demarrer();
+    const DossierFige fige(QFileInfo(CheminConfig()).path());
+    if (!fige.fige())
+        QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
+    arret.fenetre.close();
+    arret.verifier(CheminConfig(), true);
 }
 
-// The shut-down cannot write: the report with ID 5, the window closes all
-// the same, and the old settings file stays whole, with no stray file.
-void FaultsTest::reglagesImpossiblesAEcrire()
+void FaultsTest::reglagesSurUnDisquePlein()
 {
-    QFETCH(QString, panne);
-    Fixture f;
-    pointerVers(f, horsDePortee());
+    Fixture f(Delais);
+    f.ecrireReglages(reglagesValides());
+    ArretSansEcriture arret(f);
+    arret.demarrer();
+    {
+        const DisquePlein plein;
+        arret.fenetre.close();
+    }
+    arret.verifier(CheminConfig(), true);
+}
+
+void FaultsTest::dossierDesReglagesEstUnFichier()
+{
+    Fixture f(Delais);
     const QString dossier = QFileInfo(CheminConfig()).path();
-    const QString bloquant = panne == QLatin1String("fichier") ? dossier : CheminConfig();
-    const QByteArray ancien = reglagesValides();
-    if (panne == QLatin1String("fichier")) {
-        QVERIFY(QDir().mkpath(QFileInfo(dossier).path()));
-        QFile bloc(dossier);
-        QVERIFY(bloc.open(QIODevice::WriteOnly));
-        bloc.write(ancien);
-    } else {
-        f.ecrireReglages(ancien);
-    }
-
-    PlateformeTest p;
-    Main fenetre;
-    fenetre.Form_Initialize();
-    ++Config.TirageTotal;
-    std::optional<DossierFige> fige;
-    std::optional<DisquePlein> plein;
-    if (panne == QLatin1String("fige")) {
-        fige.emplace(dossier);
-        if (!fige->fige())
-            QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
-    }
-    p.attendre(titreRapport(), Plateforme::Reponse::Non);
-    if (panne == QLatin1String("plein"))
-        plein.emplace();
-    fenetre.close();
-    plein.reset();
-    fige.reset();
-
-    QVERIFY(!fenetre.isVisible());
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(rapports(p), QList<int> { 5 });
-    QCOMPARE(lire(bloquant), ancien);
-    if (panne != QLatin1String("fichier"))
-        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
+    QVERIFY(QDir().mkpath(QFileInfo(dossier).path()));
+    QFile bloc(dossier);
+    QVERIFY(bloc.open(QIODevice::WriteOnly));
+    bloc.write(reglagesValides());
+    bloc.close();
+    ArretSansEcriture arret(f);
+    arret.demarrer();
+    arret.fenetre.close();
+    arret.verifier(dossier, false);
 }
 
 // While an error report is sent to a slow server, the player draws, a second
@@ -643,7 +678,7 @@ void FaultsTest::reglagesImpossiblesAEcrire()
 // its end inside the first sending, which still completes.
 void FaultsTest::pendantUnEnvoiLent()
 {
-    Fixture f;
+    Fixture f({ 5s, 30s });
     f.langue();
     ServeurHttp serveur;
     const QByteArray reponse(5000, 'R');
@@ -652,39 +687,38 @@ void FaultsTest::pendantUnEnvoiLent()
         r.goutteMs = 30;
     }));
     pointerVers(f, serveur.url({}));
-    DelaisTelechargement delais = DefinirDelaisTelechargement({ 5s, 30s });
 
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     p.lancementImpossible = true;
-    Main fenetre;
+    Main fenetre(f.contexte);
     fenetre.AppLangue();
     fenetre.show();
     choisir(fenetre);
     // The donation page cannot be opened: the first report, sent slowly.
-    p.attendre(titreRapport(), Plateforme::Reponse::Oui)
-        .attendre(TexteLangue(SectionMain, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok)
-        .attendre(titreRapport(), Plateforme::Reponse::Oui);
+    p.attendre(TitreRapport, Plateforme::Reponse::Oui)
+        .attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok)
+        .attendre(TitreRapport, Plateforme::Reponse::Oui);
 
     QStringList fait;
     int morceaux = 0;
-    ObserverMorceaux([&](qsizetype) {
+    f.morceaux = [&](qsizetype) {
         if (++morceaux != 1)
             return;
         QMetaObject::invokeMethod(&fenetre, [&] {
-            fenetre.Command1->click();
+            tirer(fenetre)->click();
             fait.append(QStringLiteral("tirage"));
         }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(&fenetre, [&] {
-            fenetre.mnu_don->trigger();
+            menu(fenetre, "mnu_don")->trigger();
             fait.append(QStringLiteral("second rapport"));
         }, Qt::QueuedConnection);
         QMetaObject::invokeMethod(&fenetre, [&] {
             fenetre.close();
             fait.append(QStringLiteral("fermeture"));
         }, Qt::QueuedConnection);
-    });
-    fenetre.mnu_don->trigger();
-    DefinirDelaisTelechargement(delais);
+    };
+    menu(fenetre, "mnu_don")->trigger();
+    f.morceaux = {};
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(rapports(p), (QList<int> { 28, 28 }));
@@ -712,24 +746,22 @@ void FaultsTest::reponseDeMiseAJourDemesuree()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
     QFETCH(bool, rapport);
-    Fixture f;
+    Fixture f({ 10s, 60s });
     f.langue();
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/version.txt"), reponse);
     pointerVers(f, serveur.url({}));
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     if (rapport)
-        p.attendre(titreRapport(), Plateforme::Reponse::Non);
-    DelaisTelechargement delais = DefinirDelaisTelechargement({ 10s, 60s });
-    const Memoire memoire;
+        p.attendre(TitreRapport, Plateforme::Reponse::Non);
+    const Memoire memoire(f);
     QElapsedTimer chrono;
     chrono.start();
 
-    QVERIFY(!VerifMaj());
+    QVERIFY(!VerifMaj(f.dossier, f.reseau));
 
     const qint64 ms = chrono.elapsed();
     const qint64 ko = memoire.croissance();
-    DefinirDelaisTelechargement(delais);
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(rapports(p), rapport ? QList<int> { 26 } : QList<int> {});
     if (rapport)
@@ -740,38 +772,23 @@ void FaultsTest::reponseDeMiseAJourDemesuree()
     QVERIFY2(ko < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(ko)));
 }
 
-void FaultsTest::fichierDeLangueCreux_data()
-{
-    QTest::addColumn<QString>("cas");
-    QTest::newRow("one lookup") << QStringLiteral("texte");
-    QTest::newRow("About opened and closed at once") << QStringLiteral("apropos");
-}
+namespace {
 
-// A language file of a terabyte: a reader that cannot read it gives one
-// report of its failure and one of the report's own (two boxes, each empty
-// of texts), a bounded one finds nothing; both in little time.
-void FaultsTest::fichierDeLangueCreux()
+// `lecture` on a language file of a terabyte: a reader that cannot read it
+// gives one report of its failure and one of the report's own (two boxes,
+// each empty of texts), a bounded one finds nothing; both in little time.
+void surUnFichierCreux(const std::function<void(Fixture&)>& lecture)
 {
-    QFETCH(QString, cas);
-    Fixture f;
+    PlateformeReglee p;
+    Fixture f(Delais, &p);
     pointerVers(f, horsDePortee());
     QVERIFY(fichierCreux(f, QStringLiteral("Creux")));
     f.langue(QStringLiteral("Creux"));
-    PlateformeReglee p;
-    const Memoire memoire;
+    const Memoire memoire(f);
     QElapsedTimer chrono;
     chrono.start();
 
-    if (cas == QLatin1String("texte")) {
-        QCOMPARE(TexteLangue(SectionMain, QStringLiteral("Tirer")), QString());
-    } else {
-        Main fenetre;
-        fenetre.AfficherApropos();
-        auto* apropos = Fenetres::seule<Apropos2>();
-        QVERIFY(apropos);
-        QCOMPARE(apropos->windowTitle(), QStringLiteral(" de Vobi v2"));
-        apropos->close();
-    }
+    lecture(f);
 
     QVERIFY2(chrono.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(chrono.elapsed())));
     QVERIFY2(memoire.croissance() < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(memoire.croissance())));
@@ -780,138 +797,201 @@ void FaultsTest::fichierDeLangueCreux()
         QCOMPARE(b.titre, TitreRapportSansLangue);
 }
 
-void FaultsTest::fenetreFermeePendantSonRapport_data()
+} // namespace
+
+void FaultsTest::texteDUnFichierDeLangueCreux()
 {
-    QTest::addColumn<QString>("cas");
-    QTest::newRow("About link") << QStringLiteral("lien");
-    QTest::newRow("statistics refreshed by a draw") << QStringLiteral("tirage");
-    QTest::newRow("language picked") << QStringLiteral("choix");
+    surUnFichierCreux([](Fixture& f) { QCOMPARE(f.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QString()); });
 }
 
-// A window closed while one of its handlers sends a report: it is hidden at
-// once, the handler ends on a window still alive, and it is deleted after.
-// A lookup fails in the language file of a terabyte, when the reader cannot
-// read it; otherwise the draw and the pick send nothing and end normally.
-void FaultsTest::fenetreFermeePendantSonRapport()
+// The About window opened and closed at once.
+void FaultsTest::aproposSurUnFichierDeLangueCreux()
 {
-    QFETCH(QString, cas);
-    Fixture f;
-    f.langue();
-    QVERIFY(fichierCreux(f, QStringLiteral("Creux")));
-    ServeurHttp serveur;
-    serveur.repondre(QStringLiteral("/bug.php"), avec(ServeurHttp::Reponse::texte(QByteArray(4000, 'R')), [](auto& r) {
-        r.goutteOctets = 1000;
-        r.goutteMs = 20;
-    }));
-    pointerVers(f, serveur.url({}));
-    PlateformeReglee p;
-    p.lancementImpossible = true;
-    Main fenetre;
-    fenetre.AppLangue();
-    fenetre.show();
-
-    QPointer<QWidget> cible;
-    if (cas == QLatin1String("lien")) {
+    surUnFichierCreux([](Fixture& f) {
+        Main fenetre(f.contexte);
         fenetre.AfficherApropos();
-        cible = Fenetres::seule<Apropos2>();
-    } else if (cas == QLatin1String("tirage")) {
-        fenetre.AfficherStat();
-        cible = Fenetres::seule<Stat>();
-    } else {
-        fenetre.AfficherLangueform();
-        cible = Fenetres::seule<Langueform>();
-    }
-    QVERIFY(cible);
-
-    // The language goes bad once the draw's result is shown, so that the
-    // refresh is the first to fail; the first report is sent.
-    bool envoye = false;
-    p.regle = [&](const PlateformeTest::Boite& b) {
-        if (b.icone == Plateforme::Icone::Information)
-            FichierLangue = f.programme(QStringLiteral("Langues/Creux.lng"));
-        if (b.boutons == Plateforme::Boutons::Ok)
-            return Plateforme::Reponse::Ok;
-        return std::exchange(envoye, true) ? Plateforme::Reponse::Non : Plateforme::Reponse::Oui;
-    };
-    ObserverMorceaux([&](qsizetype) {
-        if (cible)
-            QMetaObject::invokeMethod(cible, [&] { cible->close(); }, Qt::QueuedConnection);
+        auto* apropos = Fenetres::seule<Apropos2>();
+        QVERIFY(apropos);
+        QCOMPARE(apropos->windowTitle(), QStringLiteral(" de Vobi v2"));
+        apropos->close();
     });
-
-    if (cas == QLatin1String("lien")) {
-        QTest::mouseClick(static_cast<Apropos2*>(cible.data())->Label4, Qt::LeftButton);
-        QCOMPARE(rapports(p).value(0), 16);
-    } else if (cas == QLatin1String("tirage")) {
-        choisir(fenetre);
-        fenetre.Command1->click();
-        QCOMPARE(qint16(Config.TirageTotal), qint16(1));
-    } else {
-        QList<QListWidgetItem*> creux = static_cast<Langueform*>(cible.data())->List1->findItems(QStringLiteral("Creux"), Qt::MatchExactly);
-        QCOMPARE(creux.size(), 1);
-        creux.first()->setSelected(true);
-        QCOMPARE(Config.Langue, QStringLiteral("Creux"));
-    }
-
-    ObserverMorceaux({});
-    QCOMPARE(serveur.requetes.size(), envoye ? 1 : 0);
-    if (envoye) {
-        QVERIFY(cible);
-        QVERIFY(!cible->isVisible());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!cible);
-    }
-    fenetre.close();
 }
+
+namespace {
+
+// A secondary window closed while one of its handlers sends a report: it is
+// hidden at once, the handler ends on a window still alive, and it is
+// deleted after. A lookup fails in the language file of a terabyte, when the
+// reader cannot read it; otherwise the draw and the pick send nothing and
+// end normally. The language goes bad once the draw's result is shown, so
+// that the refresh is the first to fail; the first report is sent.
+struct FermeePendantSonRapport {
+    FermeePendantSonRapport()
+        : f(Delais, &p)
+        , fenetre(f.contexte)
+    {
+        f.langue();
+        QVERIFY(fichierCreux(f, QStringLiteral("Creux")));
+        serveur.repondre(QStringLiteral("/bug.php"), avec(ServeurHttp::Reponse::texte(QByteArray(4000, 'R')), [](auto& r) {
+            r.goutteOctets = 1000;
+            r.goutteMs = 20;
+        }));
+        pointerVers(f, serveur.url({}));
+        p.lancementImpossible = true;
+        fenetre.AppLangue();
+        fenetre.show();
+        p.regle = [this](const PlateformeTest::Boite& b) {
+            if (b.icone == Plateforme::Icone::Information)
+                f.fichierLangue.deriver(f.dossier, QStringLiteral("Creux"));
+            if (b.boutons == Plateforme::Boutons::Ok)
+                return Plateforme::Reponse::Ok;
+            return std::exchange(envoye, true) ? Plateforme::Reponse::Non : Plateforme::Reponse::Oui;
+        };
+        f.morceaux = [this](qsizetype) {
+            if (cible)
+                QMetaObject::invokeMethod(cible, [this] { cible->close(); }, Qt::QueuedConnection);
+        };
+    }
+
+    void verifier()
+    {
+        f.morceaux = {};
+        QCOMPARE(serveur.requetes.size(), envoye ? 1 : 0);
+        if (envoye) {
+            QVERIFY(cible);
+            QVERIFY(!cible->isVisible());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!cible);
+        }
+        fenetre.close();
+    }
+
+    PlateformeReglee p;
+    Fixture f;
+    ServeurHttp serveur;
+    Main fenetre;
+    QPointer<QWidget> cible;
+    bool envoye = false;
+};
+
+} // namespace
+
+void FaultsTest::lienFermePendantSonRapport()
+{
+    FermeePendantSonRapport t;
+    t.fenetre.AfficherApropos();
+    t.cible = Fenetres::seule<Apropos2>();
+    QVERIFY(t.cible);
+    QTest::mouseClick(Fenetres::enfant<QLabel>(t.cible, QStringLiteral("Label4")), Qt::LeftButton);
+    QCOMPARE(rapports(t.p).value(0), 16);
+    t.verifier();
+}
+
+// The statistics refreshed by a draw.
+void FaultsTest::statistiquesFermeesPendantLeurRapport()
+{
+    FermeePendantSonRapport t;
+    t.fenetre.AfficherStat();
+    t.cible = Fenetres::seule<Stat>();
+    QVERIFY(t.cible);
+    choisir(t.fenetre);
+    tirer(t.fenetre)->click();
+    QCOMPARE(qint16(t.f.registre.Config.TirageTotal), qint16(1));
+    t.verifier();
+}
+
+void FaultsTest::choixDeLangueFermePendantSonRapport()
+{
+    FermeePendantSonRapport t;
+    t.fenetre.AfficherLangueform();
+    t.cible = Fenetres::seule<Langueform>();
+    QVERIFY(t.cible);
+    const QList<QListWidgetItem*> creux = Fenetres::enfant<QListWidget>(t.cible, QStringLiteral("List1"))
+                                              ->findItems(QStringLiteral("Creux"), Qt::MatchExactly);
+    QCOMPARE(creux.size(), 1);
+    creux.first()->setSelected(true);
+    QCOMPARE(t.f.registre.Config.Langue, QStringLiteral("Creux"));
+    t.verifier();
+}
+
+namespace {
+
+// The program folder in the user's home folder, a server that takes reports
+// and publishes a description quoting that folder, and every box answered
+// Yes: the reports shown and sent name files alone and quote at most an
+// excerpt.
+struct SansDossierPersonnel {
+    SansDossierPersonnel()
+        : f(Delais, &p)
+        , maison(f.programme())
+    {
+        f.langue();
+        serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
+        serveur.repondre(QStringLiteral("/version.txt"),
+            ServeurHttp::Reponse::texte("Ver=" + f.programme().toUtf8() + QByteArray(5000, 'x')));
+        pointerVers(f, serveur.url({}));
+        p.regle = [](const PlateformeTest::Boite&) { return Plateforme::Reponse::Oui; };
+    }
+
+    // A report with ID `id` among those shown, each one sent; `autres`
+    // requests besides the reports.
+    void verifier(int id, qsizetype autres)
+    {
+        QVERIFY(rapports(p).contains(id));
+        QCOMPARE(serveur.requetes.count(), p.boites.size() + autres);
+        QStringList textes;
+        for (const PlateformeTest::Boite& b : p.boites)
+            textes.append(b.texte);
+        for (const ServeurHttp::Requete& r : serveur.requetes)
+            textes.append(Cp1252::decoder(r.parametre("bug")));
+        for (const QString& texte : textes) {
+            QVERIFY2(!texte.contains(f.programme()), qPrintable(texte));
+            QVERIFY2(texte.size() < 1000, qPrintable(texte));
+        }
+    }
+
+    PlateformeReglee p;
+    Fixture f;
+    const Maison maison;
+    ServeurHttp serveur;
+};
+
+} // namespace
 
 void FaultsTest::descriptionsSansDossierPersonnel_data()
 {
-    QTest::addColumn<QString>("cas");
+    QTest::addColumn<QString>("absent");  // a file of the program folder removed
     QTest::addColumn<int>("id");
-    QTest::newRow("Update.cfg missing") << QStringLiteral("Update.cfg") << 26;
-    QTest::newRow("version file missing") << QStringLiteral("Version.txt") << 27;
-    QTest::newRow("a description of garbage") << QStringLiteral("ver.tmp") << 26;
-    QTest::newRow("Langues missing") << QStringLiteral("Langues") << 17;
+    QTest::addColumn<qsizetype>("descriptions");  // how often the description is fetched
+    QTest::newRow("Update.cfg missing") << QStringLiteral("Update.cfg") << 26 << qsizetype(0);
+    QTest::newRow("version file missing") << QStringLiteral("Version.txt") << 27 << qsizetype(0);
+    QTest::newRow("a description of garbage") << QString() << 26 << qsizetype(1);
 }
 
-// With the program folder in the user's home folder, the reports shown and
-// sent name files alone and quote at most an excerpt.
+// The update check.
 void FaultsTest::descriptionsSansDossierPersonnel()
 {
-    QFETCH(QString, cas);
+    QFETCH(QString, absent);
     QFETCH(int, id);
-    Fixture f;
-    f.langue();
-    const Maison maison(f.programme());
-    ServeurHttp serveur;
-    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
-    serveur.repondre(QStringLiteral("/version.txt"),
-        ServeurHttp::Reponse::texte("Ver=" + f.programme().toUtf8() + QByteArray(5000, 'x')));
-    pointerVers(f, serveur.url({}));
-    PlateformeReglee p;
-    p.regle = [](const PlateformeTest::Boite&) { return Plateforme::Reponse::Oui; };
+    QFETCH(qsizetype, descriptions);
+    SansDossierPersonnel t;
+    if (!absent.isEmpty())
+        QVERIFY(QFile::remove(t.f.programme(absent)));
+    QVERIFY(!VerifMaj(t.f.dossier, t.f.reseau));
+    t.verifier(id, descriptions);
+}
 
-    if (cas == QLatin1String("Langues")) {
-        QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
-        Main fenetre;
-        fenetre.Langue2->trigger();
+// The language chooser, with Langues missing.
+void FaultsTest::listeDesLanguesSansDossierPersonnel()
+{
+    SansDossierPersonnel t;
+    QVERIFY(QDir(t.f.programme(QStringLiteral("Langues"))).removeRecursively());
+    {
+        Main fenetre(t.f.contexte);
+        menu(fenetre, "Langue2")->trigger();
         fenetre.close();
-    } else {
-        if (cas != QLatin1String("ver.tmp"))
-            QVERIFY(QFile::remove(f.programme(cas)));
-        QVERIFY(!VerifMaj());
     }
-
-    QVERIFY(rapports(p).contains(id));
-    QCOMPARE(serveur.requetes.count(), p.boites.size() + (cas == QLatin1String("ver.tmp") ? 1 : 0));
-    QStringList textes;
-    for (const PlateformeTest::Boite& b : p.boites)
-        textes.append(b.texte);
-    for (const ServeurHttp::Requete& r : serveur.requetes)
-        textes.append(Cp1252::decoder(r.parametre("bug")));
-    for (const QString& texte : textes) {
-        QVERIFY2(!texte.contains(f.programme()), qPrintable(texte));
-        QVERIFY2(texte.size() < 1000, qPrintable(texte));
-    }
+    t.verifier(17, 0);
 }
 
 // Counts loaded from an edited file sit at the top of their range: a draw
@@ -919,13 +999,14 @@ void FaultsTest::descriptionsSansDossierPersonnel()
 // count; that count is not changed and the statistics are not refreshed.
 void FaultsTest::depassementDUnCompteDeCorrespondances()
 {
-    Fixture f;
-    f.langue();
-    Config.TirageTotal = 100;
-    for (int k = 1; k <= 7; ++k)
-        Config.TirageDe(k) = 32767;
     PlateformeReglee p;
-    Main fenetre;
+    Fixture f(Delais, &p);
+    f.langue();
+    EnregistrementConfig& config = f.registre.Config;
+    config.TirageTotal = 100;
+    for (int k = 1; k <= 7; ++k)
+        config.TirageDe(k) = 32767;
+    Main fenetre(f.contexte);
     fenetre.AppLangue();
     fenetre.AfficherStat();
     auto* stat = Fenetres::seule<Stat>();
@@ -935,14 +1016,14 @@ void FaultsTest::depassementDUnCompteDeCorrespondances()
     // A draw without a match fails nothing; the next ones are drawn until
     // one matches.
     for (int essai = 0; essai < 200 && rapports(p).isEmpty(); ++essai) {
-        const qint16 avant = Config.TirageTotal;
+        const qint16 avant = config.TirageTotal;
         p.boites.clear();
-        fenetre.Command1->click();
-        QCOMPARE(qint16(Config.TirageTotal), qint16(avant + 1));
+        tirer(fenetre)->click();
+        QCOMPARE(qint16(config.TirageTotal), qint16(avant + 1));
         QVERIFY(!p.boites.isEmpty());
         const int correspondances = p.boites[0].texte.section(QLatin1Char(' '), 0, 0).toInt();
         QCOMPARE(p.boites[0].icone, Plateforme::Icone::Information);
-        const QString total = stat->findChild<QLineEdit*>(QStringLiteral("Text9"))->text();
+        const QString total = Fenetres::enfant<QLineEdit>(stat, QStringLiteral("Text9"))->text();
         if (correspondances == 0) {
             QCOMPARE(p.boites.size(), 1);
             QCOMPARE(total, QString::number(avant + 1));
@@ -954,7 +1035,7 @@ void FaultsTest::depassementDUnCompteDeCorrespondances()
     }
     QVERIFY(!rapports(p).isEmpty());
     for (int k = 1; k <= 7; ++k)
-        QCOMPARE(qint16(Config.TirageDe(k)), qint16(32767));
+        QCOMPARE(qint16(config.TirageDe(k)), qint16(32767));
     fenetre.close();
 }
 

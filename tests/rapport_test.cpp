@@ -1,20 +1,20 @@
-#include "files/Cp1252.h"
+#include "base/Cp1252.h"
+#include "base/Garde.h"
 #include "game/Config.h"
-#include "game/Main.h"
-#include "net/RapportErreur.h"
-#include "net/Telecharger.h"
+#include "report/RapportErreur.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
+#include "tests/support/Suite.h"
+#include "windows/Main.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 using namespace Fonctions;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,7 +47,7 @@ void configurerRapport(const Fixture& f, const QString& url, const QString& acce
         Cp1252::encoder(QStringLiteral("[Vrel - Vobi - Rapport]\r\nUrl=%1\r\nAcces=%2\r\n").arg(url, acces)));
 }
 
-void langueTest(const Fixture& f)
+void langueTest(Fixture& f)
 {
     f.ecrire(QStringLiteral("Langues/Test.lng"), Cp1252::encoder(LangueTest));
     f.langue(QStringLiteral("Test"));
@@ -55,7 +55,7 @@ void langueTest(const Fixture& f)
 
 void echouer(qint16 id, int numero, const QString& description = QStringLiteral("Panne simulée"))
 {
-    Garde(id, [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
+    Garde(IdRapport(id), [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
 }
 
 // Its boxes fail, as a platform that cannot show one would.
@@ -70,12 +70,9 @@ public:
 
 } // namespace
 
-class RapportTest : public QObject {
+class RapportTest : public Suite {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
 
     void boite_data();
     void boite();
@@ -86,30 +83,11 @@ private slots:
     void rapportsImbriques();
     void reponseBornee_data();
     void reponseBornee();
-    void echecDansLeRapport_data();
-    void echecDansLeRapport();
+    void boiteQuiEchoue();
+    void erreurTxtIndelebile();
     void rapportLivreParLaConfiguration();
     void tirageEnDepassement();
-
-private:
-    DelaisTelechargement m_delaisAvant;
 };
-
-void RapportTest::initTestCase()
-{
-    m_delaisAvant = DefinirDelaisTelechargement({ 400ms, 3s });
-}
-
-void RapportTest::cleanupTestCase()
-{
-    DefinirDelaisTelechargement(m_delaisAvant);
-}
-
-void RapportTest::cleanup()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-}
 
 void RapportTest::boite_data()
 {
@@ -150,7 +128,7 @@ void RapportTest::boite()
     ServeurHttp serveur;
     configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
     f.ecrire(QStringLiteral("erreur.txt"), "ancienne réponse");
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     p.attendre(titre, Reponse::Non);
 
     echouer(id, numero);
@@ -183,7 +161,7 @@ void RapportTest::envoi()
     serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("Merci pour le rapport."));
     configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
     f.ecrire(QStringLiteral("erreur.txt"), QByteArray(500, 'x'));
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Oui);
 
     echouer(2, 6, description);
@@ -207,30 +185,30 @@ void RapportTest::envoi()
 
 void RapportTest::envoiSansReponse_data()
 {
-    QTest::addColumn<QString>("cas");
-    QTest::newRow("server out of reach") << QStringLiteral("injoignable");
-    QTest::newRow("server answers 404") << QStringLiteral("404");
-    QTest::newRow("no report address") << QStringLiteral("sans adresse");
+    // The report address of Rapport.cfg, "{serveur}" standing for the test's
+    // server, which knows no page; none: there is no Rapport.cfg.
+    QTest::addColumn<QString>("adresse");
+    QTest::newRow("server out of reach") << QStringLiteral("http://127.0.0.1:%1/bug.php").arg(ServeurHttp::portFerme());
+    QTest::newRow("server answers 404") << QStringLiteral("{serveur}/bug.php");
+    QTest::newRow("no report address") << QString();
 }
 
 // A sending that fails shows nothing more and leaves no "erreur.txt".
 void RapportTest::envoiSansReponse()
 {
-    QFETCH(QString, cas);
+    QFETCH(QString, adresse);
     Fixture f;
     langueTest(f);
     ServeurHttp serveur;
-    if (cas == QLatin1String("injoignable"))
-        configurerRapport(f, QStringLiteral("http://127.0.0.1:%1/bug.php").arg(ServeurHttp::portFerme()));
-    else if (cas == QLatin1String("404"))
-        configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
-    else
+    if (adresse.isNull())
         QVERIFY(QFile::remove(f.programme(QStringLiteral("Rapport.cfg"))));
+    else
+        configurerRapport(f, adresse.replace(QLatin1String("{serveur}"), serveur.url({})));
     f.ecrire(QStringLiteral("erreur.txt"), "ancienne réponse");
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Oui);
 
-    QVERIFY(!Garde(2, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+    QVERIFY(!Garde(IdRapport::Tirage, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
@@ -243,7 +221,7 @@ void RapportTest::rapportsImbriques()
 {
     Fixture f;
     langueTest(f);
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     int levees = 0;
     const std::function<void(const PlateformeTest::Boite&)> relancer = [&](const PlateformeTest::Boite&) {
         for (int i = 0; i < 3; ++i) {
@@ -294,7 +272,7 @@ void RapportTest::reponseBornee()
     f.ecrire(QStringLiteral("Rapport.cfg"),
         "[Vrel - Vobi - Rapport]\r\nUrl=" + serveur.url(QStringLiteral("/bug.php")).toLatin1() + "\r\nAcces=clef\r\n" + reglage);
     f.ecrire(QStringLiteral("erreur.txt"), "ancienne réponse");
-    PlateformeTest p;
+    PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Oui);
 
     echouer(2, 6);
@@ -305,49 +283,51 @@ void RapportTest::reponseBornee()
     QCOMPARE(QFile::exists(f.programme(QStringLiteral("erreur.txt"))), gardee);
 }
 
-void RapportTest::echecDansLeRapport_data()
-{
-    QTest::addColumn<QString>("cas");
-    QTest::newRow("the box fails") << QStringLiteral("boite");
-    // A failed sending must remove "erreur.txt", here a folder that holds a file.
-    QTest::newRow("erreur.txt cannot be removed") << QStringLiteral("erreur.txt");
-}
+namespace {
 
-// A failure inside the report itself goes nowhere: the guard ends normally.
-void RapportTest::echecDansLeRapport()
+// A report answered Yes whose own work fails: the failure goes nowhere, the
+// guard ends normally, and nothing is left behind that would silence the
+// next report.
+void echecMuet(Fixture& f, PlateformeTest& p, qsizetype requetes)
 {
-    QFETCH(QString, cas);
-    Fixture f;
     langueTest(f);
     ServeurHttp serveur;
     configurerRapport(f, serveur.url(QStringLiteral("/absent")));
-    std::unique_ptr<PlateformeTest> p;
-    if (cas == QLatin1String("boite")) {
-        p = std::make_unique<PlateformeSansBoite>();
-        p->attendre(TitrePanne, Reponse::Oui);
-    } else {
-        p = std::make_unique<PlateformeTest>();
-        p->attendre(TitrePanne, Reponse::Oui);
-        f.ecrire(QStringLiteral("erreur.txt/garde"), "x");
-    }
+    p.attendre(TitrePanne, Reponse::Oui);
 
-    QVERIFY(!Garde(2, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+    QVERIFY(!Garde(IdRapport::Tirage, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
 
-    QVERIFY2(p->ecarts().isEmpty(), qPrintable(p->ecarts()));
-    QCOMPARE(p->boites.size(), 1);
-    QCOMPARE(serveur.requetes.size(), cas == QLatin1String("boite") ? 0 : 1);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(p.boites.size(), 1);
+    QCOMPARE(serveur.requetes.size(), requetes);
 
-    // Nothing is left behind that would silence the next report.
-    p->attendre(TitrePanne, Reponse::Non);
+    p.attendre(TitrePanne, Reponse::Non);
     echouer(2, 6);
-    QVERIFY2(p->ecarts().isEmpty(), qPrintable(p->ecarts()));
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+} // namespace
+
+void RapportTest::boiteQuiEchoue()
+{
+    PlateformeSansBoite p;
+    Fixture f(Fixture::DelaisCourts, &p);
+    echecMuet(f, p, 0);
+}
+
+// A failed sending must remove "erreur.txt", here a folder that holds a file.
+void RapportTest::erreurTxtIndelebile()
+{
+    Fixture f;
+    f.ecrire(QStringLiteral("erreur.txt/garde"), "x");
+    echecMuet(f, f.plateforme, 1);
 }
 
 // The shipped Rapport.cfg names the maker's server and the access code.
 void RapportTest::rapportLivreParLaConfiguration()
 {
     Fixture f;
-    const QString url = UrlRapport(4, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
+    const QString url = f.rapport.UrlRapport(IdRapport::AppLangue, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
     QVERIFY2(url.startsWith(QLatin1String("https://www.vrel.fr/bug.php?acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B06%3Cbr")), qPrintable(url));
 }
 
@@ -356,15 +336,15 @@ void RapportTest::tirageEnDepassement()
 {
     Fixture f;
     langueTest(f);
-    Config.TirageTotal = 32767;
-    PlateformeTest p;
+    f.registre.Config.TirageTotal = 32767;
+    PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Non);
-    Main fenetre;
+    Main fenetre(f.contexte);
     const QStringList choix = { "3", "9", "17", "24", "31", "40", "49" };
     for (int i = 0; i < 7; ++i)
-        fenetre.Text1(i)->setText(choix[i]);
+        Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(i))->setText(choix[i]);
 
-    fenetre.Command1->click();
+    Fenetres::enfant<QPushButton>(&fenetre, QStringLiteral("Command1"))->click();
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(p.boites.size(), 1);
@@ -372,9 +352,9 @@ void RapportTest::tirageEnDepassement()
     QCOMPARE(lignes.value(0), QStringLiteral("Erreur n° 6"));
     QCOMPARE(lignes.value(2), QStringLiteral("Source : Compte16"));
     QCOMPARE(lignes.value(3), QStringLiteral("ID : 2"));
-    QCOMPARE(qint16(Config.TirageTotal), qint16(32767));
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(32767));
     for (int j = 7; j < 14; ++j)
-        QVERIFY(fenetre.Text1(j)->text().isEmpty());
+        QVERIFY(Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(j))->text().isEmpty());
 }
 
 QTEST_MAIN(RapportTest)

@@ -1,15 +1,18 @@
-#include "files/Profil.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
 #include "net/Telecharger.h"
+#include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
+#include "tests/support/Suite.h"
+#include "windows/Main.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,12 +61,9 @@ ServeurHttp::Reponse goutteAGoutte(const QByteArray& corps, int octets, int ms)
 
 } // namespace
 
-class TelechargerTest : public QObject {
+class TelechargerTest : public Suite {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
 
     void reponseDuServeur_data();
     void reponseDuServeur();
@@ -73,33 +73,14 @@ private slots:
     void delaisDepasses_data();
     void delaisDepasses();
     void requeteTelleQueLeServeurLaVoit();
-    void evenementsPendantLeTransfert_data();
-    void evenementsPendantLeTransfert();
+    void commandePendantLeTransfert_data();
+    void commandePendantLeTransfert();
+    void fermeturePendantLeTransfert();
     void memeFichierPendantLeTransfert_data();
     void memeFichierPendantLeTransfert();
     void corpsBorne_data();
     void corpsBorne();
-
-private:
-    DelaisTelechargement m_delaisAvant;
 };
-
-void TelechargerTest::initTestCase()
-{
-    m_delaisAvant = DefinirDelaisTelechargement({ 400ms, 3s });
-}
-
-void TelechargerTest::cleanupTestCase()
-{
-    DefinirDelaisTelechargement(m_delaisAvant);
-}
-
-void TelechargerTest::cleanup()
-{
-    ObserverMorceaux({});
-    for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-}
 
 void TelechargerTest::reponseDuServeur_data()
 {
@@ -150,10 +131,10 @@ void TelechargerTest::reponseDuServeur()
     const QStringList avant = QDir(f.programme()).entryList(QDir::Files | QDir::Hidden);
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
     QList<qint64> vus;
-    ObserverMorceaux([&](qsizetype n) { vus.append(n); });
+    f.morceaux = [&](qsizetype n) { vus.append(n); };
 
     const QString chemin = f.programme(QStringLiteral("ver.tmp"));
-    QCOMPARE(Telecharger(serveur.url(QStringLiteral("/fichier")), chemin), reussi);
+    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin), reussi);
 
     QCOMPARE(QFile::exists(chemin), reussi);
     if (reussi) {
@@ -183,7 +164,7 @@ void TelechargerTest::adresseRefusee()
     QFETCH(QString, adresse);
     Fixture f;
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
-    QVERIFY(!Telecharger(adresse, f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!Telecharger(f.reseau, adresse, f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
 }
 
@@ -193,7 +174,7 @@ void TelechargerTest::destinationImpossible()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte("corps"));
     const QString chemin = f.programme(QStringLiteral("absent/ver.tmp"));
-    QVERIFY(!Telecharger(serveur.url(QStringLiteral("/fichier")), chemin));
+    QVERIFY(!Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin));
     QVERIFY(!QFile::exists(chemin));
 }
 
@@ -214,7 +195,7 @@ void TelechargerTest::delaisDepasses()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), reponse);
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
-    QVERIFY(!Telecharger(serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
     QCOMPARE(serveur.requetes.size(), 1);
 }
@@ -225,7 +206,7 @@ void TelechargerTest::requeteTelleQueLeServeurLaVoit()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
     const QByteArray requete = "acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B0%26x%3D1";
-    QVERIFY(Telecharger(serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
+    QVERIFY(Telecharger(f.reseau, serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
 
     QCOMPARE(serveur.requetes.size(), 1);
     const ServeurHttp::Requete& vue = serveur.requetes.first();
@@ -244,77 +225,110 @@ void TelechargerTest::requeteTelleQueLeServeurLaVoit()
     }
 }
 
-void TelechargerTest::evenementsPendantLeTransfert_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::newRow("menu command") << QStringLiteral("menu");
-    QTest::newRow("draw") << QStringLiteral("tirage");
-    QTest::newRow("main window closed") << QStringLiteral("fermeture");
-}
+namespace {
 
-// The player keeps using the program while a slow download runs: the command
-// runs to its end before the download does, and the download still succeeds.
-void TelechargerTest::evenementsPendantLeTransfert()
+// A slow download into "ver.tmp" during which `commande` runs, queued from
+// the first chunk written, among the events the download handles. The
+// download must succeed whole and the command end before it does.
+// `morceaux` counts the chunks written.
+void commandePendantUnTelechargementLent(Fixture& f, int& morceaux, const std::function<void()>& commande)
 {
-    QFETCH(QString, action);
-    Fixture f;
-    f.langue();
-    PlateformeTest p;
-    const QString section = QStringLiteral("Vrel - Vobi - Main");
     ServeurHttp serveur;
     const QByteArray corps = motif(5000);
     serveur.repondre(QStringLiteral("/lent"), goutteAGoutte(corps, 500, 20));
 
-    Main fenetre;
-    fenetre.show();
-    for (int i = 0; i < 7; ++i)
-        fenetre.Text1(i)->setText(QString::number(i + 1));
-
     bool enCours = false;
-    int morceauxAvantLaCommande = -1;
-    int morceaux = 0;
-    auto pendant = [&](const PlateformeTest::Boite&) { morceauxAvantLaCommande = morceaux; };
-    if (action == QLatin1String("menu"))
-        p.attendre(TexteLangue(section, QStringLiteral("OptionsTitre")), Plateforme::Reponse::Oui, pendant);
-    else if (action == QLatin1String("tirage"))
-        p.attendre(TexteLangue(section, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok, pendant);
-
-    bool commandeFinie = false;
-    bool commandeFinieEnCours = false;
-    ObserverMorceaux([&](qsizetype) {
+    bool finie = false;
+    bool finieEnCours = false;
+    morceaux = 0;
+    f.morceaux = [&](qsizetype) {
         if (++morceaux != 1)
             return;
-        // Queued: it runs among the events handled after this first chunk.
-        QMetaObject::invokeMethod(&fenetre, [&] {
-            if (action == QLatin1String("menu"))
-                fenetre.OptUpdate->trigger();
-            else if (action == QLatin1String("tirage"))
-                fenetre.Command1->click();
-            else
-                fenetre.close();
-            commandeFinie = true;
-            commandeFinieEnCours = enCours;
+        QMetaObject::invokeMethod(&serveur, [&] {
+            commande();
+            finie = true;
+            finieEnCours = enCours;
         }, Qt::QueuedConnection);
-    });
+    };
 
     enCours = true;
-    const bool reussi = Telecharger(serveur.url(QStringLiteral("/lent")), f.programme(QStringLiteral("ver.tmp")));
+    const bool reussi = Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), f.programme(QStringLiteral("ver.tmp")));
     enCours = false;
+    f.morceaux = {};
 
     QVERIFY(reussi);
     QCOMPARE(lire(f.programme(QStringLiteral("ver.tmp"))), corps);
-    QVERIFY(commandeFinie);
-    QVERIFY(commandeFinieEnCours);
+    QVERIFY(finie);
+    QVERIFY(finieEnCours);
+}
+
+// Presses a button or triggers a menu item of the main window, by its name.
+void activer(Main& fenetre, const QString& nom)
+{
+    if (auto* bouton = fenetre.findChild<QAbstractButton*>(nom))
+        bouton->click();
+    else
+        Fenetres::enfant<QAction>(&fenetre, nom)->trigger();
+}
+
+} // namespace
+
+void TelechargerTest::commandePendantLeTransfert_data()
+{
+    QTest::addColumn<QString>("commande");
+    QTest::addColumn<QString>("titre");  // the key of the box the command shows
+    QTest::addColumn<Plateforme::Reponse>("reponse");
+    QTest::addColumn<qint16>("updateAtStart");
+    QTest::addColumn<qint16>("tirages");
+    // No turns the update check at start off, which the defaults have on.
+    QTest::newRow("menu command") << QStringLiteral("OptUpdate") << QStringLiteral("OptionsTitre") << Plateforme::Reponse::Non
+                                  << Faux << qint16(0);
+    QTest::newRow("draw") << QStringLiteral("Command1") << QStringLiteral("TitreResult") << Plateforme::Reponse::Ok << Vrai
+                          << qint16(1);
+}
+
+// The player keeps using the program while a slow download runs: the command
+// runs to its end, its box shown after the first chunk, before the download
+// ends, and the download still succeeds.
+void TelechargerTest::commandePendantLeTransfert()
+{
+    QFETCH(QString, commande);
+    QFETCH(QString, titre);
+    QFETCH(Plateforme::Reponse, reponse);
+    QFETCH(qint16, updateAtStart);
+    QFETCH(qint16, tirages);
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main fenetre(f.contexte);
+    fenetre.show();
+    for (int i = 0; i < 7; ++i)
+        Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
+    int morceaux = 0;
+    int morceauxAvantLaBoite = -1;
+    p.attendre(f.texte(Sections::Main, titre), reponse, [&](const PlateformeTest::Boite&) { morceauxAvantLaBoite = morceaux; });
+
+    commandePendantUnTelechargementLent(f, morceaux, [&] { activer(fenetre, commande); });
+
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    if (action == QLatin1String("menu")) {
-        QCOMPARE(morceauxAvantLaCommande, 1);
-        QCOMPARE(Config.UpdateAtStart, Vrai);
-    } else if (action == QLatin1String("tirage")) {
-        QCOMPARE(morceauxAvantLaCommande, 1);
-        QCOMPARE(qint16(Config.TirageTotal), qint16(1));
-    } else {
-        QVERIFY(!fenetre.isVisible());
-    }
+    QCOMPARE(morceauxAvantLaBoite, 1);
+    QCOMPARE(f.registre.Config.UpdateAtStart, updateAtStart);
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), tirages);
+    fenetre.close();
+}
+
+// The main window closed from the events of a download: the shut-down runs
+// whole inside it, and the download still succeeds.
+void TelechargerTest::fermeturePendantLeTransfert()
+{
+    Fixture f;
+    f.langue();
+    Main fenetre(f.contexte);
+    fenetre.show();
+    int morceaux = 0;
+    commandePendantUnTelechargementLent(f, morceaux, [&] { fenetre.close(); });
+    QVERIFY(!fenetre.isVisible());
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
 }
 
 void TelechargerTest::memeFichierPendantLeTransfert_data()
@@ -342,16 +356,16 @@ void TelechargerTest::memeFichierPendantLeTransfert()
     bool lance = false;
     bool secondReussi = false;
     QByteArray apresLeSecond;
-    ObserverMorceaux([&](qsizetype) {
+    f.morceaux = [&](qsizetype) {
         if (std::exchange(lance, true))
             return;
         QMetaObject::invokeMethod(&serveur, [&] {
-            secondReussi = Telecharger(serveur.url(QStringLiteral("/rapide")), chemin);
+            secondReussi = Telecharger(f.reseau, serveur.url(QStringLiteral("/rapide")), chemin);
             apresLeSecond = lire(chemin);
         }, Qt::QueuedConnection);
-    });
+    };
 
-    QCOMPARE(Telecharger(serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
+    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
     QVERIFY(secondReussi);
     QCOMPARE(apresLeSecond, QByteArray(3000, 'R'));
     if (premierReussi)
@@ -381,10 +395,10 @@ void TelechargerTest::corpsBorne()
     serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte(corps));
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
     qint64 ecrits = 0;
-    ObserverMorceaux([&](qsizetype n) { ecrits += n; });
+    f.morceaux = [&](qsizetype n) { ecrits += n; };
 
     const QString chemin = f.programme(QStringLiteral("ver.tmp"));
-    QCOMPARE(Telecharger(serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
+    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
 
     QCOMPARE(ecrits, reussi ? taille : 0);
     QCOMPARE(lire(chemin), reussi ? corps : QByteArray());

@@ -1,16 +1,17 @@
-#include "files/Configuration.h"
-#include "files/Profil.h"
-#include "game/Adresses.h"
+#include "base/Adresses.h"
+#include "base/Echec.h"
+#include "base/Sections.h"
 #include "game/Config.h"
-#include "game/Main.h"
-#include "net/Echec.h"
+#include "game/Configuration.h"
 #include "net/Telecharger.h"
 #include "net/VerifMaj.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
+#include "tests/support/Suite.h"
 #include "windows/Fenetre.h"
+#include "windows/Main.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,7 +23,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
-#include <utility>
+#include <optional>
 
 using namespace MiseAJour;
 using Reponse = Plateforme::Reponse;
@@ -47,9 +48,47 @@ void attendreRapports(PlateformeTest& plateforme, const QStringList& ids)
     }
 }
 
+const QString CheminDescription = QStringLiteral("/vobi/version.txt");
+
+// A program folder at version 2.0.0.4 whose Update.cfg points at a server of
+// the test publishing `description` (none: the server answers 404).
+struct Publication {
+    explicit Publication(const std::optional<QByteArray>& description, const QByteArray& installee = "Ver=2.0.0.4\r\n")
+    {
+        f.langue();
+        if (description)
+            serveur.repondre(CheminDescription, ServeurHttp::Reponse::texte(*description));
+        pointerVers(f, serveur.url(CheminDescription));
+        f.ecrire(QStringLiteral("Version.txt"), installee);
+    }
+
+    // Runs the check, each report ID of `rapports` expected in its box in
+    // turn; then whether "ver.tmp" stays and how often the server was asked.
+    void verifier(bool plusRecente, const QStringList& rapports, bool verTmpReste, qsizetype requetes)
+    {
+        attendreRapports(f.plateforme, rapports);
+        QCOMPARE(Fonctions::VerifMaj(f.dossier, f.reseau), plusRecente);
+        QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+        QCOMPARE(QFile::exists(f.programme(QStringLiteral("ver.tmp"))), verTmpReste);
+        QCOMPARE(serveur.requetes.size(), requetes);
+    }
+
+    Fixture f;
+    ServeurHttp serveur;
+};
+
+// Kills a process left holding a file, when the test ends.
+void finir(QProcess& autre)
+{
+    if (autre.state() != QProcess::NotRunning) {
+        autre.kill();
+        autre.waitForFinished();
+    }
+}
+
 } // namespace
 
-class VerifmajTest : public QObject {
+class VerifmajTest : public Suite {
     Q_OBJECT
 private slots:
     void lignes_data();
@@ -58,23 +97,28 @@ private slots:
     void comparaison();
     void versionIllisible_data();
     void versionIllisible();
-    void fichiers_data();
-    void fichiers();
+    void reglages_data();
+    void reglages();
+    void versionInstallee_data();
+    void versionInstallee();
+    void versionPubliee_data();
+    void versionPubliee();
     void verification_data();
     void verification();
+    void sansDescription_data();
+    void sansDescription();
+    void fichierAbsent_data();
+    void fichierAbsent();
+    void updateCfgTenuOuvert();
+#ifndef Q_OS_WIN
+    void verTmpTenuOuvert();
+#endif
     void demarrage_data();
     void demarrage();
     void menuMiseAJour_data();
     void menuMiseAJour();
     void adressesLivrees();
-    void cleanup();
 };
-
-void VerifmajTest::cleanup()
-{
-    const QStringList ouvertes = Fenetres::fermerToutes();
-    QVERIFY2(ouvertes.isEmpty(), qPrintable(ouvertes.join(u' ')));
-}
 
 // The update answer decides whether a program is started: the shipped
 // addresses are all fetched or opened over https.
@@ -164,41 +208,68 @@ void VerifmajTest::versionIllisible()
 }
 
 // The three update files as the check reads them: skipped characters, which
-// line counts, and what is too short to read.
-void VerifmajTest::fichiers_data()
+// line counts, and what is too short to read. "lu" empty: a failure.
+void VerifmajTest::reglages_data()
 {
-    QTest::addColumn<QString>("fichier");
     QTest::addColumn<QString>("contenu");
-    QTest::addColumn<QString>("lu");  // empty: a failure
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("fichierVersion");
 
-    QTest::newRow("Update.cfg") << "cfg" << "Url=http://a/v.txt\r\nVers=Version.txt\r\nplus\r\n"
-                                << "http://a/v.txt|Version.txt";
-    QTest::newRow("Update.cfg, prefixes quelconques") << "cfg" << "abcdhttp://a\rvwxyzV.txt" << "http://a|V.txt";
-    QTest::newRow("Update.cfg, une ligne") << "cfg" << "Url=http://a\r\n" << "";
-    QTest::newRow("Update.cfg, ligne 2 trop courte") << "cfg" << "Url=http://a\r\nVer\r\n" << "";
-    QTest::newRow("version locale") << "version" << "Ver=2.0.0.4\r\n" << "2.0.0.4";
-    QTest::newRow("version locale de 4 caracteres") << "version" << "Ver=" << "";
-    QTest::newRow("version locale vide") << "version" << "" << "";
-    QTest::newRow("ver.tmp, champs") << "publiee" << "Ver=2.0.0.5;notes;x" << "2.0.0.5";
-    QTest::newRow("ver.tmp, derniere ligne") << "publiee" << "Ver=2.0.0.9;a\r\nVer=2.0.0.5;b\r\n" << "2.0.0.5";
-    QTest::newRow("ver.tmp, vide") << "publiee" << "" << "aucune";
-    QTest::newRow("ver.tmp, derniere ligne vide") << "publiee" << "Ver=2.0.0.5\r\n\r\n" << "";
-    QTest::newRow("ver.tmp, premier champ court") << "publiee" << "Ver;2.0.0.5" << "";
+    QTest::newRow("Update.cfg") << "Url=http://a/v.txt\r\nVers=Version.txt\r\nplus\r\n" << "http://a/v.txt" << "Version.txt";
+    QTest::newRow("prefixes quelconques") << "abcdhttp://a\rvwxyzV.txt" << "http://a" << "V.txt";
+    QTest::newRow("une ligne") << "Url=http://a\r\n" << "" << "";
+    QTest::newRow("ligne 2 trop courte") << "Url=http://a\r\nVer\r\n" << "" << "";
 }
 
-void VerifmajTest::fichiers()
+void VerifmajTest::reglages()
 {
-    QFETCH(QString, fichier);
+    QFETCH(QString, contenu);
+    QFETCH(QString, url);
+    QFETCH(QString, fichierVersion);
+    if (url.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(Echec, LireReglages(contenu));
+    } else {
+        const Reglages lus = LireReglages(contenu);
+        QCOMPARE(lus.url, url);
+        QCOMPARE(lus.fichierVersion, fichierVersion);
+    }
+}
+
+void VerifmajTest::versionInstallee_data()
+{
+    QTest::addColumn<QString>("contenu");
+    QTest::addColumn<QString>("lu");
+    QTest::newRow("version locale") << "Ver=2.0.0.4\r\n" << "2.0.0.4";
+    QTest::newRow("de 4 caracteres") << "Ver=" << "";
+    QTest::newRow("vide") << "" << "";
+}
+
+void VerifmajTest::versionInstallee()
+{
     QFETCH(QString, contenu);
     QFETCH(QString, lu);
+    if (lu.isEmpty())
+        QVERIFY_THROWS_EXCEPTION(Echec, VersionInstallee(contenu));
+    else
+        QCOMPARE(VersionInstallee(contenu).join(QLatin1Char('.')), lu);
+}
 
+void VerifmajTest::versionPubliee_data()
+{
+    QTest::addColumn<QString>("contenu");
+    QTest::addColumn<QString>("lu");  // "aucune": no version published
+    QTest::newRow("champs") << "Ver=2.0.0.5;notes;x" << "2.0.0.5";
+    QTest::newRow("derniere ligne") << "Ver=2.0.0.9;a\r\nVer=2.0.0.5;b\r\n" << "2.0.0.5";
+    QTest::newRow("vide") << "" << "aucune";
+    QTest::newRow("derniere ligne vide") << "Ver=2.0.0.5\r\n\r\n" << "";
+    QTest::newRow("premier champ court") << "Ver;2.0.0.5" << "";
+}
+
+void VerifmajTest::versionPubliee()
+{
+    QFETCH(QString, contenu);
+    QFETCH(QString, lu);
     auto lire = [&]() -> QString {
-        if (fichier == QLatin1String("cfg")) {
-            const Reglages r = LireReglages(contenu);
-            return r.url + QLatin1Char('|') + r.fichierVersion;
-        }
-        if (fichier == QLatin1String("version"))
-            return VersionInstallee(contenu).join(QLatin1Char('.'));
         const auto v = VersionPubliee(contenu);
         return v ? v->join(QLatin1Char('.')) : QStringLiteral("aucune");
     };
@@ -208,9 +279,10 @@ void VerifmajTest::fichiers()
         QCOMPARE(lire(), lu);
 }
 
+// A server that answers: the description decides, and one that cannot be
+// read is reported and kept.
 void VerifmajTest::verification_data()
 {
-    QTest::addColumn<QString>("mise");  // what differs from a server that answers
     QTest::addColumn<QByteArray>("installee");
     QTest::addColumn<QByteArray>("description");
     QTest::addColumn<bool>("plusRecente");
@@ -219,92 +291,100 @@ void VerifmajTest::verification_data()
 
     const QByteArray v2004 = "Ver=2.0.0.4\r\n";
     const QStringList aucun;
-    QTest::newRow("egales") << "" << v2004 << QByteArray("Ver=2.0.0.4;notes") << false << aucun << false;
-    QTest::newRow("plus recente") << "" << v2004 << QByteArray("Ver=2.0.0.5;notes\r\n") << true << aucun << false;
-    QTest::newRow("2.0.0.10 puis 2.1.0.0") << "" << QByteArray("Ver=2.0.0.10") << QByteArray("Ver=2.1.0.0") << true
-                                           << aucun << false;
-    QTest::newRow("3.2.7.68") << "" << v2004 << QByteArray("Ver=3.2.7.68") << true << aucun << false;
-    QTest::newRow("seule la derniere ligne compte") << "" << QByteArray("Ver=2.0.0.6")
-                                                    << QByteArray("Ver=2.0.0.9;a\r\nVer=2.0.0.5;b\r\n") << false << aucun
-                                                    << false;
-    QTest::newRow("description vide") << "" << v2004 << QByteArray() << false << aucun << false;
-    QTest::newRow("derniere ligne vide") << "" << v2004 << QByteArray("Ver=2.0.0.5\r\n\r\n") << false
-                                         << QStringList { "26" } << true;
-    QTest::newRow("version publiee illisible") << "" << v2004 << QByteArray("Ver=2.0.x.5") << false
-                                               << QStringList { "26" } << true;
-    QTest::newRow("404") << "404" << v2004 << QByteArray() << false << aucun << false;
-    QTest::newRow("serveur injoignable") << "injoignable" << v2004 << QByteArray() << false << aucun << false;
-    QTest::newRow("Update.cfg absent") << "sans Update.cfg" << v2004 << QByteArray("Ver=2.0.0.5") << false
-                                       << QStringList { "26" } << false;
-    QTest::newRow("Update.cfg tenu ouvert") << "Update.cfg tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun
-                                            << false;
-#ifndef Q_OS_WIN
-    // Held from the moment it is written (the holder reaches it through
-    // /proc): the check leaves it to its holder.
-    QTest::newRow("ver.tmp tenu ouvert") << "ver.tmp tenu" << v2004 << QByteArray("Ver=2.0.0.5") << false << aucun << true;
-#endif
-    QTest::newRow("fichier de version absent") << "sans version" << v2004 << QByteArray("Ver=2.0.0.5") << false
-                                               << QStringList { "27", "26" } << false;
+    QTest::newRow("egales") << v2004 << QByteArray("Ver=2.0.0.4;notes") << false << aucun << false;
+    QTest::newRow("plus recente") << v2004 << QByteArray("Ver=2.0.0.5;notes\r\n") << true << aucun << false;
+    QTest::newRow("2.0.0.10 puis 2.1.0.0") << QByteArray("Ver=2.0.0.10") << QByteArray("Ver=2.1.0.0") << true << aucun << false;
+    QTest::newRow("3.2.7.68") << v2004 << QByteArray("Ver=3.2.7.68") << true << aucun << false;
+    QTest::newRow("seule la derniere ligne compte") << QByteArray("Ver=2.0.0.6") << QByteArray("Ver=2.0.0.9;a\r\nVer=2.0.0.5;b\r\n")
+                                                    << false << aucun << false;
+    QTest::newRow("description vide") << v2004 << QByteArray() << false << aucun << false;
+    QTest::newRow("derniere ligne vide") << v2004 << QByteArray("Ver=2.0.0.5\r\n\r\n") << false << QStringList { "26" } << true;
+    QTest::newRow("version publiee illisible") << v2004 << QByteArray("Ver=2.0.x.5") << false << QStringList { "26" } << true;
 }
 
 void VerifmajTest::verification()
 {
-    QFETCH(QString, mise);
     QFETCH(QByteArray, installee);
     QFETCH(QByteArray, description);
     QFETCH(bool, plusRecente);
     QFETCH(QStringList, rapports);
     QFETCH(bool, verTmpReste);
-
-    Fixture fixture;
-    fixture.langue();
-    ServeurHttp serveur;
-    const QString chemin = QStringLiteral("/vobi/version.txt");
-    if (mise != QLatin1String("404"))
-        serveur.repondre(chemin, ServeurHttp::Reponse::texte(description));
-    pointerVers(fixture, mise == QLatin1String("injoignable")
-            ? QStringLiteral("http://127.0.0.1:%1/vobi/version.txt").arg(ServeurHttp::portFerme())
-            : serveur.url(chemin));
-    fixture.ecrire(QStringLiteral("Version.txt"), installee);
-    if (mise == QLatin1String("sans Update.cfg"))
-        QVERIFY(QFile::remove(fixture.programme(QStringLiteral("Update.cfg"))));
-    if (mise == QLatin1String("sans version"))
-        QVERIFY(QFile::remove(fixture.programme(QStringLiteral("Version.txt"))));
-    QProcess autre;
-    if (mise == QLatin1String("Update.cfg tenu"))
-        QVERIFY(Fixture::tenirOuvert(autre, fixture.programme(QStringLiteral("Update.cfg"))));
-    if (mise == QLatin1String("ver.tmp tenu")) {
-        // The download writes beside "ver.tmp" and renames onto it once
-        // complete: another process opens the file being written, through
-        // this process's descriptor, and so holds "ver.tmp" when it appears.
-        Fonctions::ObserverMorceaux([&](qsizetype) {
-            const QDir descripteurs(QStringLiteral("/proc/self/fd"));
-            for (const QFileInfo& fd : descripteurs.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-                if (autre.state() == QProcess::NotRunning && fd.symLinkTarget().startsWith(fixture.programme() + u'/')) {
-                    const QString lien = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd.fileName());
-                    QVERIFY(Fixture::tenirOuvert(autre, lien));
-                }
-            }
-        });
-    }
-    PlateformeTest plateforme;
-    attendreRapports(plateforme, rapports);
-
-    QCOMPARE(Fonctions::VerifMaj(), plusRecente);
-    Fonctions::ObserverMorceaux({});
-    if (mise == QLatin1String("ver.tmp tenu"))
-        QVERIFY(autre.state() != QProcess::NotRunning);
-
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QCOMPARE(QFile::exists(fixture.programme(QStringLiteral("ver.tmp"))), verTmpReste);
-    // Nothing is fetched unless the update files could be read.
-    const bool lus = mise.isEmpty() || mise == QLatin1String("404") || mise == QLatin1String("ver.tmp tenu");
-    QCOMPARE(serveur.requetes.size(), lus ? 1 : 0);
-    if (autre.state() != QProcess::NotRunning) {
-        autre.kill();
-        autre.waitForFinished();
-    }
+    Publication publication(description, installee);
+    publication.verifier(plusRecente, rapports, verTmpReste, 1);
 }
+
+void VerifmajTest::sansDescription_data()
+{
+    // Update.cfg's address; "{serveur}" stands for the test's server.
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<qsizetype>("requetes");
+    QTest::newRow("404") << QStringLiteral("{serveur}/vobi/version.txt") << qsizetype(1);
+    QTest::newRow("serveur injoignable") << QStringLiteral("http://127.0.0.1:%1/vobi/version.txt").arg(ServeurHttp::portFerme())
+                                         << qsizetype(0);
+}
+
+// No description comes: nothing newer, and nothing to report.
+void VerifmajTest::sansDescription()
+{
+    QFETCH(QString, adresse);
+    QFETCH(qsizetype, requetes);
+    Publication publication(std::nullopt);
+    pointerVers(publication.f, adresse.replace(QLatin1String("{serveur}"), publication.serveur.url({})));
+    publication.verifier(false, {}, false, requetes);
+}
+
+void VerifmajTest::fichierAbsent_data()
+{
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QStringList>("rapports");
+    QTest::newRow("Update.cfg absent") << QStringLiteral("Update.cfg") << QStringList { "26" };
+    QTest::newRow("fichier de version absent") << QStringLiteral("Version.txt") << QStringList { "27", "26" };
+}
+
+// Nothing is fetched unless the update files could be read.
+void VerifmajTest::fichierAbsent()
+{
+    QFETCH(QString, fichier);
+    QFETCH(QStringList, rapports);
+    Publication publication("Ver=2.0.0.5");
+    QVERIFY(QFile::remove(publication.f.programme(fichier)));
+    publication.verifier(false, rapports, false, 0);
+}
+
+void VerifmajTest::updateCfgTenuOuvert()
+{
+    Publication publication("Ver=2.0.0.5");
+    QProcess autre;
+    const auto fin = qScopeGuard([&] { finir(autre); });
+    QVERIFY(Fixture::tenirOuvert(autre, publication.f.programme(QStringLiteral("Update.cfg"))));
+    publication.verifier(false, {}, false, 0);
+}
+
+#ifndef Q_OS_WIN
+// Held from the moment it is written (the holder reaches it through
+// /proc): the check leaves it to its holder.
+void VerifmajTest::verTmpTenuOuvert()
+{
+    Publication publication("Ver=2.0.0.5");
+    Fixture& f = publication.f;
+    QProcess autre;
+    const auto fin = qScopeGuard([&] { finir(autre); });
+    // The download writes beside "ver.tmp" and renames onto it once
+    // complete: another process opens the file being written, through
+    // this process's descriptor, and so holds "ver.tmp" when it appears.
+    f.morceaux = [&](qsizetype) {
+        const QDir descripteurs(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo& fd : descripteurs.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (autre.state() == QProcess::NotRunning && fd.symLinkTarget().startsWith(f.programme() + u'/')) {
+                const QString lien = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd.fileName());
+                QVERIFY(Fixture::tenirOuvert(autre, lien));
+            }
+        }
+    };
+    publication.verifier(false, {}, true, 1);
+    QVERIFY(autre.state() != QProcess::NotRunning);
+}
+#endif
 
 void VerifmajTest::demarrage_data()
 {
@@ -340,13 +420,15 @@ void VerifmajTest::demarrage()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/v"), ServeurHttp::Reponse::texte(publiee));
     pointerVers(fixture, serveur.url(QStringLiteral("/v")));
-    PlateformeTest plateforme;
+    PlateformeTest& plateforme = fixture.plateforme;
     plateforme.lancementImpossible = lancementImpossible;
+    Main principale(fixture.contexte);
+    principale.Form_Initialize();
+    // The check waits for the window: the start-up has run whole.
+    QVERIFY(plateforme.boites.isEmpty());
+    QVERIFY(!Fenetres::enfant<QLabel>(&principale, QStringLiteral("Label1"))->text().isEmpty());
     if (question) {
-        const QString langue = fixture.programme(QStringLiteral("Langues/Francais.lng"));
-        auto texte = [&langue](const char* cle) {
-            return Fonctions::LireIni(langue, QStringLiteral("Vrel - Vobi - Main"), QString::fromLatin1(cle));
-        };
+        auto texte = [&fixture](const char* cle) { return fixture.texte(Sections::Main, QString::fromLatin1(cle)); };
         const QString message = texte("UpdateMess1") + QStringLiteral("\r\n\r\n") + texte("UpdateMess2");
         QVERIFY(!texte("UpdateMess1").isEmpty());
         plateforme.attendre(texte("UpdateTitre"), reponse, [message](const PlateformeTest::Boite& b) {
@@ -359,17 +441,11 @@ void VerifmajTest::demarrage()
         attendreRapports(plateforme, { QStringLiteral("3") });
     if (verrouTenu)
         attendreRapports(plateforme, { QStringLiteral("5") });
-    Main principale;
-    principale.Form_Initialize();
-    // The check waits for the window: the start-up has run whole.
-    QVERIFY(plateforme.boites.isEmpty());
-    QVERIFY(!principale.Label1->text().isEmpty());
     if (tire)
-        ++Fonctions::Config.TirageTotal;
+        ++fixture.registre.Config.TirageTotal;
     QVERIFY(QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path()));
     QLockFile verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"));
-    const int delaiAvant = std::exchange(Fonctions::DelaiVerrouConfig, 200);
-    const auto retablir = qScopeGuard([delaiAvant] { Fonctions::DelaiVerrouConfig = delaiAvant; });
+    fixture.registre.delaiVerrou = 200;
     if (verrouTenu)
         QVERIFY(verrou.tryLock());
 
@@ -380,7 +456,7 @@ void VerifmajTest::demarrage()
         principale.EtapeMiseAJour();
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QVERIFY(principale.OptUpdate->isChecked());
+    QVERIFY(Fenetres::enfant<QAction>(&principale, QStringLiteral("OptUpdate"))->isChecked());
     QCOMPARE(plateforme.termine, fin);
     if (fin) {
         QCOMPARE(plateforme.lancements.size(), 1);
@@ -392,7 +468,7 @@ void VerifmajTest::demarrage()
     // Yes writes only what changed since the start, before the launch.
     QCOMPARE(fixture.lireReglages().contains("\r\nTirageTotal=1\r\n"), fin && tire);
     QCOMPARE(fixture.lireReglages().isEmpty(), !fin || !tire);
-    QCOMPARE(qint16(Fonctions::Config.TirageTotal), tire ? 1 : 0);
+    QCOMPARE(qint16(fixture.registre.Config.TirageTotal), tire ? 1 : 0);
 }
 
 void VerifmajTest::menuMiseAJour_data()
@@ -413,11 +489,11 @@ void VerifmajTest::menuMiseAJour()
     fixture.langue();
     if (programme)
         fixture.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\n");
-    PlateformeTest plateforme;
-    Main principale;
+    PlateformeTest& plateforme = fixture.plateforme;
+    Main principale(fixture.contexte);
     Fenetre::Montrer(&principale);
 
-    principale.Maj->trigger();
+    Fenetres::enfant<QAction>(&principale, QStringLiteral("Maj"))->trigger();
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
     QCOMPARE(plateforme.lancements.size(), programme ? 1 : 0);
