@@ -14,8 +14,8 @@ namespace Fonctions {
 
 // Whether the maker publishes a newer version than the one installed.
 // Reads "Update.cfg", the local version file it names and the downloaded
-// "ver.tmp", all in the program folder; a failure is reported under ID 26
-// and answers false.
+// "ver.tmp", all in the program folder; a failure is reported under
+// IdRapport::VerifMaj and answers false.
 bool VerifMaj(const DossierProgramme& programme, Reseau& reseau);
 
 } // namespace Fonctions

@@ -20,17 +20,6 @@ namespace {
 const QString& SectionMain = Sections::Main;
 const QString& SectionRapport = Sections::Rapport;
 
-// A failure can be raised while a report runs. Until its box is answered,
-// that is the report's own doing (a text lookup that fails reports on its
-// own, through LireIni's guard): the first such failure is shown in a report
-// of its own, inside this one, and the others are dropped. While the report
-// is sent, its download handles events, and another operation that fails
-// then is reported inside it all the same. A report inside another reports
-// nothing of its own, whatever fails while it is composed or sent: one
-// failure gives at most two boxes. Anything raised inside RapportErreur is
-// caught at its edge: it runs where a guard already holds a failure, and
-// there is no one left to tell.
-
 // The answer of the report server is stored and never read: a few KiB is
 // plenty. Rapport.cfg's "TailleMax", in bytes, may raise it.
 constexpr qint64 TailleReponseMax = 16 * 1024;
@@ -91,6 +80,16 @@ RapportErreur::~RapportErreur()
         InstallerRapport({});
 }
 
+// A failure can be raised while a report runs. Until its box is answered,
+// that is the report's own doing (a text lookup that fails reports on its
+// own, through LireIni's guard): the first such failure is shown in a report
+// of its own, inside this one, and the others are dropped. While the report
+// is sent, its download handles events, and another operation that fails
+// then is reported inside it all the same. A report inside another reports
+// nothing of its own, whatever fails while it is composed or sent: one
+// failure gives at most two boxes. Anything raised inside RapportErreur is
+// caught at its edge: it runs where a guard already holds a failure, and
+// there is no one left to tell.
 bool RapportErreur::accepter()
 {
     if (m_profondeur == 0)

@@ -120,5 +120,5 @@ void CouchesTest::laPlateformeNeConnaitPasLeProgramme()
     QVERIFY(lus >= 4);
 }
 
-QTEST_GUILESS_MAIN(CouchesTest)
+QTEST_MAIN(CouchesTest)
 #include "couches_test.moc"
