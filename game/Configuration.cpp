@@ -21,8 +21,6 @@ using namespace Fonctions;
 
 namespace {
 
-const QString& SectionConfig = Sections::Config;
-const QString& SectionStats = Sections::StatsConfig;
 const QString DossierSociete = QStringLiteral("Vrel Interactives/");
 const QString NomFichier = QStringLiteral("Vobi v2.ini");
 
@@ -88,13 +86,13 @@ QString contenu(const EnregistrementConfig& c)
         QStringLiteral("#"),
         QStringLiteral("# please do not edit."),
         QString(),
-        QLatin1Char('[') + SectionConfig + QLatin1Char(']'),
+        QLatin1Char('[') + Sections::Config + QLatin1Char(']'),
         QString(),
         QStringLiteral("Langue=") + c.Langue,
         QStringLiteral("StatsAtStart=") + drapeau(c.StatsAtStart),
         QStringLiteral("UpdateAtStart=") + drapeau(c.UpdateAtStart),
         QString(),
-        QLatin1Char('[') + SectionStats + QLatin1Char(']'),
+        QLatin1Char('[') + Sections::StatsConfig + QLatin1Char(']'),
         QStringLiteral("TirageTotal=") + QString::number(c.TirageTotal),
     };
     for (int n = 1; n <= 7; ++n)
@@ -109,13 +107,13 @@ void lire(const QString& chemin, EnregistrementConfig& cible)
     auto valeur = [&chemin](const QString& section, const QString& cle) {
         return AppliquerCrlf(LireIni(chemin, section, cle));
     };
-    cible.Langue = valeur(SectionConfig, QStringLiteral("Langue"));
-    cible.StatsAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
-    cible.UpdateAtStart = versDrapeau(valeur(SectionConfig, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
-    cible.TirageTotal = versEntier16(valeur(SectionStats, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
+    cible.Langue = valeur(Sections::Config, QStringLiteral("Langue"));
+    cible.StatsAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
+    cible.UpdateAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
+    cible.TirageTotal = versEntier16(valeur(Sections::StatsConfig, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
     for (int n = 1; n <= 7; ++n) {
         const QString cle = QStringLiteral("TirageDe%1").arg(n);
-        cible.TirageDe(n) = versEntier16(valeur(SectionStats, cle), cle);
+        cible.TirageDe(n) = versEntier16(valeur(Sections::StatsConfig, cle), cle);
     }
 }
 

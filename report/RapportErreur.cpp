@@ -17,9 +17,6 @@
 
 namespace {
 
-const QString& SectionMain = Sections::Main;
-const QString& SectionRapport = Sections::Rapport;
-
 // The answer of the report server is stored and never read: a few KiB is
 // plenty. Rapport.cfg's "TailleMax", in bytes, may raise it.
 constexpr qint64 TailleReponseMax = 16 * 1024;
@@ -27,7 +24,7 @@ constexpr qint64 TailleReponseMax = 16 * 1024;
 qint64 tailleReponse(const QString& fichier)
 {
     bool nombre = false;
-    const qint64 taille = Fonctions::LireIni(fichier, SectionRapport, QStringLiteral("TailleMax")).trimmed().toLongLong(&nombre);
+    const qint64 taille = Fonctions::LireIni(fichier, Sections::Rapport, QStringLiteral("TailleMax")).trimmed().toLongLong(&nombre);
     return nombre ? std::max(taille, TailleReponseMax) : TailleReponseMax;
 }
 
@@ -104,11 +101,11 @@ bool RapportErreur::accepter()
 QString RapportErreur::MessageRapport(IdRapport id, const Echec& echec) const
 {
     const FichierLangue& langue = m_contexte.langue;
-    const QString bug1 = langue.TexteLangue(SectionMain, QStringLiteral("Bug1"));
-    const QString bug2 = langue.TexteLangue(SectionMain, QStringLiteral("Bug2"));
-    const QString bug3 = langue.TexteLangue(SectionMain, QStringLiteral("Bug3"));
-    const QString bug4 = langue.TexteLangue(SectionMain, QStringLiteral("Bug4"));
-    const QString bug5 = langue.TexteLangue(SectionMain, QStringLiteral("Bug5"));
+    const QString bug1 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug1"));
+    const QString bug2 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug2"));
+    const QString bug3 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug3"));
+    const QString bug4 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug4"));
+    const QString bug5 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug5"));
     return QStringList {
         bug1 + QString::number(echec.numero()),
         bug2 + confidentiel(echec.description()),
@@ -129,8 +126,8 @@ QString RapportErreur::UrlRapport(IdRapport id, const Echec& echec) const
         + QStringLiteral("<br />Source : ") + confidentiel(echec.source())
         + QStringLiteral("<br />ID : ") + QString::number(qint16(id))
         + QStringLiteral("<br />Version : ") + version();
-    return LireIni(fichier, SectionRapport, QStringLiteral("Url"))
-        + QStringLiteral("?acces=") + encoder(LireIni(fichier, SectionRapport, QStringLiteral("Acces")))
+    return LireIni(fichier, Sections::Rapport, QStringLiteral("Url"))
+        + QStringLiteral("?acces=") + encoder(LireIni(fichier, Sections::Rapport, QStringLiteral("Acces")))
         + QStringLiteral("&prog=") + encoder(QStringLiteral("Vobi v2"))
         + QStringLiteral("&bug=") + encoder(bug);
 }
@@ -150,7 +147,7 @@ void RapportErreur::operator()(IdRapport id, const Echec& echec) noexcept
         // sends, whatever runs while the box is open.
         const Echec signale = echec;
         const QString message = MessageRapport(id, signale);
-        const QString titre = m_contexte.langue.TexteLangue(SectionMain, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
+        const QString titre = m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
         const auto reponse = m_contexte.plateforme.boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
         // The player has seen this report: its own failures go unshown now.
         if (exterieur)

@@ -18,7 +18,6 @@
 using namespace Fonctions;
 
 namespace {
-const QString& Section = Sections::Langue;
 const QString Extension = QStringLiteral(".lng");
 }
 
@@ -54,8 +53,8 @@ void Langueform::Form_Load()
 {
     const Fenetre::Occupee occupee(this);
     Garde(IdRapport::ChargementLangues, [this] {
-        setWindowTitle(m_contexte.langue.TexteLangue(Section, QStringLiteral("Langue")));
-        const QString invite = m_contexte.langue.TexteLangue(Section, QStringLiteral("SelLangue"));
+        setWindowTitle(m_contexte.langue.TexteLangue(Sections::Langue, QStringLiteral("Langue")));
+        const QString invite = m_contexte.langue.TexteLangue(Sections::Langue, QStringLiteral("SelLangue"));
         Label1->setText(invite);
         // The label over the list says what the list is for.
         List1->setAccessibleName(invite);

@@ -30,8 +30,6 @@ using namespace Fonctions;
 
 namespace {
 
-const QString& Section = Sections::Simulation;
-
 // The window's design, in twips: left, top, width, height.
 struct Place {
     const char* nom;
@@ -262,7 +260,7 @@ Simulation1::~Simulation1() = default;
 
 QString Simulation1::texte(const char* cle) const
 {
-    return m_contexte.langue.TexteLangue(Section, QString::fromLatin1(cle));
+    return m_contexte.langue.TexteLangue(Sections::Simulation, QString::fromLatin1(cle));
 }
 
 void Simulation1::Form_Load()
@@ -274,7 +272,7 @@ void Simulation1::Form_Load()
         const QSignalBlocker bloque(m_combo1);
         m_combo1->clear();
         for (std::size_t i = 0; i < Simulation::Prereglages.size(); ++i)
-            m_combo1->addItem(m_contexte.langue.TexteLangue(Section, QStringLiteral("Prereglage%1").arg(i + 1)));
+            m_combo1->addItem(m_contexte.langue.TexteLangue(Sections::Simulation, QStringLiteral("Prereglage%1").arg(i + 1)));
         m_combo1->setCurrentIndex(choisi);
         m_command1->setText(texte("Lancer"));
         m_command2->setText(texte("Annuler"));
@@ -326,7 +324,7 @@ void Simulation1::Command1_Click()
         }
         const std::uint64_t total = Simulation::LireNombre(m_text1->text());
         if (total == 0) {
-            erreur(QStringLiteral("NbInvalide"), Section);
+            erreur(QStringLiteral("NbInvalide"), Sections::Simulation);
             m_text1->setFocus();
             m_text1->selectAll();
             return;

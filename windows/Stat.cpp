@@ -20,8 +20,6 @@ using namespace Fonctions;
 
 namespace {
 
-const QString& Section = Sections::Stats;
-
 // The grid, in twips: nine columns of 720 under a header row, the count row
 // and the percent row, which alone has a cell on the left for its heading.
 struct Trait {
@@ -164,11 +162,11 @@ void Stat::Form_Load()
     const Fenetre::Occupee occupee(this);
     Garde(IdRapport::ChargementStat, [this, &occupee] {
         const EnregistrementConfig& Config = m_contexte.registre.Config;
-        setWindowTitle(texte(Section, QStringLiteral("Titre")));
-        m_command1->setText(texte(Section, QStringLiteral("BtnFermer")));
-        Label(10)->setText(texte(Section, QStringLiteral("Total")));
-        Label(8)->setText(texte(Section, QStringLiteral("Pourcent")));
-        const QString theorie = texte(Section, QStringLiteral("Theorie"));
+        setWindowTitle(texte(Sections::Stats, QStringLiteral("Titre")));
+        m_command1->setText(texte(Sections::Stats, QStringLiteral("BtnFermer")));
+        Label(10)->setText(texte(Sections::Stats, QStringLiteral("Total")));
+        Label(8)->setText(texte(Sections::Stats, QStringLiteral("Pourcent")));
+        const QString theorie = texte(Sections::Stats, QStringLiteral("Theorie"));
         if (!occupee.chargee())
             return;
         for (int k = 0; k <= 7; ++k) {

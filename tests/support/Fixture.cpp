@@ -1,5 +1,6 @@
 #include "tests/support/Fixture.h"
 
+#include "base/Cp1252.h"
 #include "game/Configuration.h"
 
 #include <QDir>
@@ -132,27 +133,6 @@ bool Fixture::tenirOuvert(QProcess& shell, const QString& chemin, const QString&
     return shell.waitForStarted() && shell.waitForReadyRead(5000);
 }
 
-namespace {
-
-// Windows-1252's bytes 0x80 to 0x9F; the five it leaves undefined read as
-// the C1 control of the same value.
-constexpr char16_t Cp1252Haut[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-QString decoder(const QByteArray& octets)
-{
-    QString texte;
-    for (const char c : octets) {
-        const auto b = static_cast<unsigned char>(c);
-        texte.append(b >= 0x80 && b < 0xA0 ? QChar(Cp1252Haut[b - 0x80]) : QChar(b));
-    }
-    return texte;
-}
-
-} // namespace
-
 QString Fixture::texte(const QString& section, const QString& cle) const
 {
     QFile f(fichierLangue.chemin());
@@ -162,15 +142,15 @@ QString Fixture::texte(const QString& section, const QString& cle) const
     for (QByteArray ligne : f.readAll().replace("\r\n", "\n").replace('\r', '\n').split('\n')) {
         ligne = ligne.trimmed();
         if (ligne.startsWith('[')) {
-            dedans = decoder(ligne.mid(1, ligne.indexOf(']') - 1)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            dedans = Cp1252::decoder(ligne.mid(1, ligne.indexOf(']') - 1)).trimmed().compare(section, Qt::CaseInsensitive) == 0;
         } else if (dedans && ligne.contains('=')) {
             const qsizetype egal = ligne.indexOf('=');
-            if (decoder(ligne.left(egal)).trimmed().compare(cle, Qt::CaseInsensitive) != 0)
+            if (Cp1252::decoder(ligne.left(egal)).trimmed().compare(cle, Qt::CaseInsensitive) != 0)
                 continue;
             QByteArray valeur = ligne.mid(egal + 1).trimmed();
             if (valeur.size() >= 2 && (valeur.front() == '"' || valeur.front() == '\'') && valeur.back() == valeur.front())
                 valeur = valeur.mid(1, valeur.size() - 2);
-            return decoder(valeur).replace(QLatin1String("%CRLF%"), QLatin1String("\r\n"));
+            return Cp1252::decoder(valeur).replace(QLatin1String("%CRLF%"), QLatin1String("\r\n"));
         }
     }
     return {};
