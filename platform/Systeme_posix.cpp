@@ -56,6 +56,15 @@ bool Systeme::fichierOuvertParAutreProcessus(const QString& chemin)
         ? ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
         : -1;
     if (descripteur >= 0) {
+        // Another process opening the file while the lease stands breaks it
+        // with SIGIO, whose default action ends this one.
+        static const bool sigioIgnore = [] {
+            struct sigaction actuelle {};
+            if (::sigaction(SIGIO, nullptr, &actuelle) == 0 && actuelle.sa_handler == SIG_DFL)
+                std::signal(SIGIO, SIG_IGN);
+            return true;
+        }();
+        Q_UNUSED(sigioIgnore);
         const int bail = ::fcntl(descripteur, F_SETLEASE, F_WRLCK);
         if (bail == 0)
             ::fcntl(descripteur, F_SETLEASE, F_UNLCK);

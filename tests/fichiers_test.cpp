@@ -5,6 +5,7 @@
 #include "tests/support/Suite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QDateTime>
 #include <QProcess>
@@ -25,6 +26,7 @@ private slots:
     void tenuParUnAutre();
     void nonTenuParUnAutre_data();
     void nonTenuParUnAutre();
+    void ouvertPendantLaVerification();
     void lecture_data();
     void lecture();
     void lectureFichierAbsent();
@@ -185,6 +187,35 @@ void FichiersTest::nonTenuParUnAutre()
     QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
     moi.close();
     fichier.verifierIntact();
+}
+
+// Another process opening the file over and over while this one checks it
+// again and again: the check answers each time and this process lives on.
+void FichiersTest::ouvertPendantLaVerification()
+{
+#ifdef Q_OS_WIN
+    QSKIP("the check takes no lease on Windows");
+#else
+    Fixture f;
+    const FichierTemoin fichier(f);
+    QProcess ouvreur;
+    ouvreur.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"),
+        QStringLiteral("echo pret; while :; do : < \"$0\"; done"), fichier.chemin });
+    QVERIFY(ouvreur.waitForStarted() && ouvreur.waitForReadyRead(5000));
+
+    QElapsedTimer chrono;
+    chrono.start();
+    int verifications = 0;
+    while (chrono.elapsed() < 1500) {
+        Fonctions::FichierVerrouille(fichier.chemin);
+        ++verifications;
+    }
+    ouvreur.kill();
+    ouvreur.waitForFinished();
+    QVERIFY(verifications > 10);
+    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    fichier.verifierIntact();
+#endif
 }
 
 void FichiersTest::lecture_data()
