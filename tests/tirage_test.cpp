@@ -112,6 +112,12 @@ void TirageTest::valeurNumerique_data()
     QTest::newRow("letters") << "ab" << 0.0;
     QTest::newRow("zeros") << "00" << 0.0;
     QTest::newRow("comma is no decimal point") << "4,5" << 4.0;
+    // Hundreds of digits, past what a double holds on either side.
+    const QString chiffres(400, QLatin1Char('9'));
+    QTest::newRow("long fraction") << QString(QLatin1Char('.') + QString(400, QLatin1Char('3'))) << 1.0 / 3;
+    QTest::newRow("long number with a fraction") << QString(chiffres + QLatin1Char('.') + chiffres) << qInf();
+    QTest::newRow("long negative number") << QString(QLatin1Char('-') + chiffres) << -qInf();
+    QTest::newRow("long run of zeros") << QString(QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QLatin1Char('7')) << 0.0;
 }
 
 void TirageTest::valeurNumerique()

@@ -161,7 +161,7 @@ Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
     static const bool fabriqueInstallee = (QAccessible::installFactory(fabriqueLiens), true);
     Q_UNUSED(fabriqueInstallee);
 
-    auto etiquette = [this](QLabel* label, const char* nom, QRect place, qreal points, Qt::Alignment alignement) {
+    auto etiquette = [](QLabel* label, const char* nom, QRect place, qreal points, Qt::Alignment alignement) {
         label->setObjectName(QString::fromLatin1(nom));
         label->setGeometry(place);
         QFont police;
