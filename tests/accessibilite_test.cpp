@@ -32,6 +32,7 @@
 
 #include <cstdio>
 
+using Fenetres::boite;
 using Fenetres::enfant;
 using Reponse = Plateforme::Reponse;
 using Boutons = Plateforme::Boutons;
@@ -73,13 +74,6 @@ Ouvertes ouvrirTout(Main& m)
     m.AfficherSimulation();
     return { Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
         Fenetres::seule<Apropos2>(), Fenetres::seule<Simulation1>() };
-}
-
-// One of the main window's fourteen boxes: 0 to 6 the picks, 7 to 13 the
-// drawn numbers.
-QLineEdit* boite(const Main& m, int index)
-{
-    return enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(index));
 }
 
 QPushButton* tirer(const Main& m)

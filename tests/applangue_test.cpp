@@ -57,11 +57,6 @@ QString lire(const Main& m, const Element& e)
     return Fenetres::enfant<QObject>(&m, QString::fromLatin1(e.nom))->property(e.propriete).toString();
 }
 
-QLineEdit* case1(const Main& m, int index)
-{
-    return Fenetres::enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(index));
-}
-
 // A language file whose every main-window key reads "<key> text", but for
 // the keys left out.
 QByteArray fichierLangue(const QStringList& absentes)
@@ -76,7 +71,7 @@ QByteArray fichierLangue(const QStringList& absentes)
 void tirer(Main& m, Fixture& f)
 {
     for (int i = 0; i < 7; ++i)
-        case1(m, i)->setText(QString::number(10 + i));
+        Fenetres::boite(m, i)->setText(QString::number(10 + i));
     f.plateforme.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok);
     m.Command1_Click();
 }
@@ -142,14 +137,14 @@ void ApplangueTest::apresUnTirage()
     auto* optUpdate = Fenetres::enfant<QAction>(&m, QStringLiteral("OptUpdate"));
     optUpdate->setChecked(true);
     tirer(m, f);
-    QVERIFY(case1(m, 7)->text().toInt() > 0);
+    QVERIFY(Fenetres::boite(m, 7)->text().toInt() > 0);
 
     f.langue(QStringLiteral("English"));
     m.AppLangue();
 
     for (int i = 0; i < 7; ++i) {
-        QCOMPARE(case1(m, i)->text(), QString::number(10 + i));
-        QCOMPARE(case1(m, 7 + i)->text(), f.texte(Sections::Main, QStringLiteral("Resultat%1").arg(i + 1)));
+        QCOMPARE(Fenetres::boite(m, i)->text(), QString::number(10 + i));
+        QCOMPARE(Fenetres::boite(m, 7 + i)->text(), f.texte(Sections::Main, QStringLiteral("Resultat%1").arg(i + 1)));
     }
     QCOMPARE(Fenetres::enfant<QPushButton>(&m, QStringLiteral("Command1"))->text(), QStringLiteral("&Draw"));
     QVERIFY(optUpdate->isChecked());

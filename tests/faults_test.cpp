@@ -148,12 +148,6 @@ QList<int> rapports(const PlateformeTest& p)
     return ids;
 }
 
-void choisir(Main& fenetre)
-{
-    for (int i = 0; i < 7; ++i)
-        Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
-}
-
 QPushButton* tirer(Main& fenetre)
 {
     return Fenetres::enfant<QPushButton>(&fenetre, QStringLiteral("Command1"));
@@ -352,7 +346,7 @@ void textesEtFenetres(Fixture& f, const QString& tirer, const QString& valeurs, 
     QCOMPARE(::tirer(fenetre)->text(), tirer);
     QCOMPARE(Fenetres::enfant<QLabel>(&fenetre, QStringLiteral("Label1"))->text(), valeurs);
 
-    choisir(fenetre);
+    Fenetres::saisir(fenetre);
     p.attendre(titreResultat, Plateforme::Reponse::Ok);
     ::tirer(fenetre)->click();
     QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(1));
@@ -693,7 +687,7 @@ void FaultsTest::pendantUnEnvoiLent()
     Main fenetre(f.contexte);
     fenetre.AppLangue();
     fenetre.show();
-    choisir(fenetre);
+    Fenetres::saisir(fenetre);
     // The donation page cannot be opened: the first report, sent slowly.
     p.attendre(TitreRapport, Plateforme::Reponse::Oui)
         .attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok)
@@ -894,7 +888,7 @@ void FaultsTest::statistiquesFermeesPendantLeurRapport()
     t.fenetre.AfficherStat();
     t.cible = Fenetres::seule<Stat>();
     QVERIFY(t.cible);
-    choisir(t.fenetre);
+    Fenetres::saisir(t.fenetre);
     tirer(t.fenetre)->click();
     QCOMPARE(qint16(t.f.registre.Config.TirageTotal), qint16(1));
     t.verifier();
@@ -1011,7 +1005,7 @@ void FaultsTest::depassementDUnCompteDeCorrespondances()
     fenetre.AfficherStat();
     auto* stat = Fenetres::seule<Stat>();
     QVERIFY(stat);
-    choisir(fenetre);
+    Fenetres::saisir(fenetre);
 
     // A draw without a match fails nothing; the next ones are drawn until
     // one matches.

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 
+using Fenetres::boite;
 using Fenetres::enfant;
 using Reponse = Plateforme::Reponse;
 
@@ -55,13 +56,6 @@ void prendre(Registre& registre, const Comptes& c)
     registre.Config.TirageTotal = c.total;
     for (int k = 1; k <= 7; ++k)
         registre.Config.TirageDe(k) = c.de[k - 1];
-}
-
-// One of the main window's fourteen boxes: 0 to 6 the picks, 7 to 13 the
-// drawn numbers.
-QLineEdit* boite(const Main& m, int index)
-{
-    return enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(index));
 }
 
 // The five windows open at once.

@@ -341,8 +341,7 @@ void RapportTest::tirageEnDepassement()
     p.attendre(TitrePanne, Reponse::Non);
     Main fenetre(f.contexte);
     const QStringList choix = { "3", "9", "17", "24", "31", "40", "49" };
-    for (int i = 0; i < 7; ++i)
-        Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(i))->setText(choix[i]);
+    Fenetres::saisir(fenetre, choix);
 
     Fenetres::enfant<QPushButton>(&fenetre, QStringLiteral("Command1"))->click();
 
@@ -354,7 +353,7 @@ void RapportTest::tirageEnDepassement()
     QCOMPARE(lignes.value(3), QStringLiteral("ID : 2"));
     QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(32767));
     for (int j = 7; j < 14; ++j)
-        QVERIFY(Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(j))->text().isEmpty());
+        QVERIFY(Fenetres::boite(fenetre, j)->text().isEmpty());
 }
 
 QTEST_MAIN(RapportTest)

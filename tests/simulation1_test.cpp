@@ -67,12 +67,6 @@ Simulation1* ouvrir(Main& principale)
     qFatal("the simulation window did not open");
 }
 
-void saisir(Main& principale, const QStringList& choix)
-{
-    for (int i = 0; i < 7; ++i)
-        Fenetres::enfant<QLineEdit>(&principale, QStringLiteral("Text1(%1)").arg(i))->setText(choix.value(i));
-}
-
 std::uint64_t somme(const Simulation::Resultat& r)
 {
     std::uint64_t s = 0;
@@ -95,7 +89,7 @@ void Simulation1Test::init()
     m_fixture->langue();
     m_main = new Main(m_fixture->contexte);
     m_main->AppLangue();
-    saisir(*m_main, Choix);
+    Fenetres::saisir(*m_main, Choix);
 }
 
 void Simulation1Test::cleanup()
@@ -152,7 +146,7 @@ void Simulation1Test::refus()
     QFETCH(QString, section);
     QFETCH(QString, cle);
     PlateformeTest& plateforme = m_fixture->plateforme;
-    saisir(*m_main, choix);
+    Fenetres::saisir(*m_main, choix);
     Simulation1* fenetre = ouvrir(*m_main);
     controle<QLineEdit>(fenetre, "Text1")->setText(nombre);
 

@@ -298,8 +298,7 @@ void StatTest::suitLesTirages()
     PlateformeTest& p = f.plateforme;
     const QString titreResultat = f.texte(Sections::Main, QStringLiteral("TitreResult"));
     Main m(f.contexte);
-    for (int i = 0; i < 7; ++i)
-        Fenetres::enfant<QLineEdit>(&m, QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
+    Fenetres::saisir(m);
     auto tirer = [&] {
         p.attendre(titreResultat, Plateforme::Reponse::Ok);
         m.Command1_Click();

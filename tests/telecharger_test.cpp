@@ -302,8 +302,7 @@ void TelechargerTest::commandePendantLeTransfert()
     PlateformeTest& p = f.plateforme;
     Main fenetre(f.contexte);
     fenetre.show();
-    for (int i = 0; i < 7; ++i)
-        Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(i))->setText(QString::number(i + 1));
+    Fenetres::saisir(fenetre);
     int morceaux = 0;
     int morceauxAvantLaBoite = -1;
     p.attendre(f.texte(Sections::Main, titre), reponse, [&](const PlateformeTest::Boite&) { morceauxAvantLaBoite = morceaux; });

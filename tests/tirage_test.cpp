@@ -53,22 +53,11 @@ QStringList avec(int index, const QString& valeur)
     return c;
 }
 
-QLineEdit* case1(const Main& fenetre, int index)
-{
-    return Fenetres::enfant<QLineEdit>(&fenetre, QStringLiteral("Text1(%1)").arg(index));
-}
-
-void saisir(Main& fenetre, const QStringList& choix)
-{
-    for (int i = 0; i < 7; ++i)
-        case1(fenetre, i)->setText(choix.value(i));
-}
-
 QStringList tires(const Main& fenetre)
 {
     QStringList t;
     for (int j = 7; j < 14; ++j)
-        t.append(case1(fenetre, j)->text());
+        t.append(Fenetres::boite(fenetre, j)->text());
     return t;
 }
 
@@ -187,7 +176,7 @@ void TirageTest::boitesDErreur()
     PlateformeTest& p = f.plateforme;
     Main fenetre(f.contexte);
     fenetre.AppLangue();
-    saisir(fenetre, choix);
+    Fenetres::saisir(fenetre, choix);
 
     p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Reponse::Ok);
     fenetre.Command1_Click();
@@ -196,7 +185,7 @@ void TirageTest::boitesDErreur()
     QCOMPARE(p.boites.first().icone, Plateforme::Icone::Erreur);
     QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(0));
     QCOMPARE(tires(fenetre).first(), f.texte(Sections::Main, QStringLiteral("Resultat1")));
-    QCOMPARE(case1(fenetre, 0)->text(), choix.first());
+    QCOMPARE(Fenetres::boite(fenetre, 0)->text(), choix.first());
 }
 
 // A seed replays its draw, number for number in the order drawn, whatever
@@ -275,7 +264,7 @@ void TirageTest::resultat()
     PlateformeTest& p = f.plateforme;
     Registre& r = f.registre;
     Main fenetre(f.contexte);
-    saisir(fenetre, Bons);
+    Fenetres::saisir(fenetre, Bons);
 
     for (int essai = 0; essai < 50; ++essai) {
         const qint16 totalAvant = r.Config.TirageTotal;
@@ -320,7 +309,7 @@ void TirageTest::depassement()
     PlateformeTest& p = f.plateforme;
     Main fenetre(f.contexte);
     fenetre.AppLangue();
-    saisir(fenetre, Bons);
+    Fenetres::saisir(fenetre, Bons);
     f.registre.Config.TirageTotal = 32767;
     f.registre.Config.TirageDe3 = 12;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QObject>
 #include <QStringList>
 #include <QWidget>
@@ -39,6 +40,23 @@ T* enfant(const QObject* fenetre, const QString& nom)
     if (!trouve)
         qFatal("%s has no %s named %s", qPrintable(fenetre->objectName()), T::staticMetaObject.className(), qPrintable(nom));
     return trouve;
+}
+
+// The main window's box "Text1(index)": 0 to 6 the picks, 7 to 13 the
+// drawn numbers.
+inline QLineEdit* boite(const QWidget& principale, int index)
+{
+    return enfant<QLineEdit>(&principale, QStringLiteral("Text1(%1)").arg(index));
+}
+
+// Types the picks into the main window's seven boxes, 1 to 7 unless given;
+// a box past the list is emptied.
+inline void saisir(QWidget& principale,
+    const QStringList& choix = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7") })
+{
+    for (int i = 0; i < 7; ++i)
+        boite(principale, i)->setText(choix.value(i));
 }
 
 // Closes every window still open and deletes those unloaded on close.
