@@ -1,0 +1,17 @@
+#include "game/Format.h"
+
+QString Traduction::pour(const QString& code) const
+{
+    const QString& voulu = code == QLatin1String("en") ? en : fr;
+    const QString& autre = code == QLatin1String("en") ? fr : en;
+    return voulu.isEmpty() ? autre : voulu;
+}
+
+int Format::palier(int principal_, int bonus_, int second_, bool chiffre_) const
+{
+    for (qsizetype i = 0; i < paliers.size(); ++i) {
+        if (paliers[i].condition.admet(principal_, bonus_, second_, chiffre_))
+            return int(i);
+    }
+    return -1;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
+
+// A lottery format: what the player picks, what is drawn, what each tier
+// asks for and pays, what a play costs. Pure data, read from a format file;
+// every amount is an integer in the minor units of the format's currency.
+
+// A text in the two languages the program ships.
+struct Traduction {
+    QString fr;
+    QString en;
+
+    // The text in the language of `code` ("fr", "en"), else in the other
+    // one; empty when both are.
+    QString pour(const QString& code) const;
+    bool estVide() const { return fr.isEmpty() && en.isEmpty(); }
+};
+
+// A drum of numbers 1 to `taille`, of which `tires` are drawn and the player
+// picks `choisis`.
+struct Tambour {
+    int taille = 0;
+    int tires = 0;
+    int choisis = 0;
+    Traduction nom;
+};
+
+// The counts of matches a tier accepts for one kind of ball: bit c set when
+// c matches meet it. Every bit set accepts any count.
+using Comptes = std::uint32_t;
+inline constexpr Comptes TousComptes = ~Comptes(0);
+constexpr Comptes compte(int c) { return Comptes(1) << c; }
+
+// What a tier asks of a line against a draw. Counts run to 31 at most.
+struct Condition {
+    Comptes principal = TousComptes;  // matches among the main drum's drawn balls
+    Comptes bonus = TousComptes;      // among the bonus balls drawn after them
+    Comptes second = TousComptes;     // among the second drum's drawn balls
+    std::optional<bool> chiffre;      // whether the ticket's digit came out; none: either
+
+    bool admet(int principal_, int bonus_, int second_, bool chiffre_) const
+    {
+        return (principal & compte(principal_)) && (bonus & compte(bonus_)) && (second & compte(second_))
+            && (!chiffre || *chiffre == chiffre_);
+    }
+};
+
+// What a tier pays, for one line.
+struct Lot {
+    enum class Type {
+        Aucun,           // nothing (the program's own game)
+        Fixe,            // `montant`
+        Cagnotte,        // a share of a prize pool: `montant` is the average paid per winner
+        Jackpot,         // `montant` is the default; the player may give a figure of their own
+        PartieGratuite,  // a free play, worth the price of one play
+        Remboursement,   // the stake back: the price of one play
+    };
+    Type type = Type::Aucun;
+    qint64 montant = 0;
+    // Fixed amounts times the format's multiplier, or the add-on's when it is played.
+    bool multiplie = false;
+    // With the add-on played, this amount instead of `montant` times its factor.
+    std::optional<qint64> montantOption;
+    // An amount the sources do not settle; `note` says why.
+    bool estimation = false;
+    Traduction note;
+};
+
+struct Palier {
+    Traduction nom;
+    Condition condition;
+    Lot lot;
+};
+
+// A random multiplier: factor `facteur` with chance `poids` / (sum of the weights).
+struct Facteur {
+    int facteur = 1;
+    int poids = 1;
+};
+
+// A multiplier of the fixed prizes marked `multiplie`: on every play, built
+// into the price (`prix` 0), or an add-on the player may buy for `prix` a play.
+struct Multiplicateur {
+    Traduction nom;
+    qint64 prix = 0;
+    QList<Facteur> cotes;
+    // While the jackpot in use is at most `seuilJackpot`, `cotesPetitJackpot`
+    // apply instead (Power Play's ten times).
+    std::optional<qint64> seuilJackpot;
+    QList<Facteur> cotesPetitJackpot;
+    bool estimation = false;
+    Traduction note;
+};
+
+// A value of the format that the sources do not settle: the name of its
+// field in the file ("price", "draw_days", ...) and why.
+struct Estimation {
+    QString champ;
+    Traduction raison;
+};
+
+struct Format {
+    QString id;
+    Traduction nom;
+    QDate aPartirDe;      // the rules as of this date
+    QStringList sources;  // web addresses
+    QString devise;       // ISO 4217 code; empty for a game without money
+    qint64 prix = 0;      // one play, in minor units
+    int lignesParPartie = 1;
+    QList<Qt::DayOfWeek> jours;
+
+    Tambour principal;
+    // Balls drawn from the main drum after the main ones; never picked.
+    int bonus = 0;
+    Traduction nomBonus;
+    std::optional<Tambour> second;
+    // A digit from 0 to `chiffre->taille` - 1, drawn apart, that the ticket
+    // carries: one per ticket, shared by its lines.
+    std::optional<Tambour> chiffre;
+
+    std::optional<Multiplicateur> multiplicateur;  // on every play
+    std::optional<Multiplicateur> option;          // an add-on
+
+    // Highest first; a line is paid by the first tier whose condition it meets.
+    QList<Palier> paliers;
+    QList<Estimation> estimations;
+    Traduction notes;
+
+    // The file it was read from.
+    QString fichier;
+
+    bool avecArgent() const { return !devise.isEmpty(); }
+    // The first tier `condition` meets, or -1 for none.
+    int palier(int principal_, int bonus_, int second_, bool chiffre_) const;
+};
