@@ -1,0 +1,154 @@
+#include "game/Argent.h"
+
+#include "base/Echec.h"
+#include "game/Exact.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString Source = QStringLiteral("Argent");
+
+qint64 puissanceDeDix(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+[[noreturn]] void refuser(const QString& texte)
+{
+    Erreurs::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
+}
+
+bool blancDeGroupe(QChar c)
+{
+    return c.isSpace() || c == u'_' || c == u'\'' || c == u'\u2019';
+}
+
+// Digits with `separateur` only between two of them; the digits alone.
+QString sansSeparateurs(const QString& partie, QChar separateur, const QString& texte)
+{
+    QString chiffres;
+    for (qsizetype i = 0; i < partie.size(); ++i) {
+        if (partie[i] == separateur) {
+            if (i == 0 || i + 1 == partie.size() || partie[i + 1] == separateur)
+                refuser(texte);
+        } else if (partie[i] >= u'0' && partie[i] <= u'9') {
+            chiffres += partie[i];
+        } else {
+            refuser(texte);
+        }
+    }
+    return chiffres;
+}
+
+} // namespace
+
+int Argent::decimales(const QString& devise)
+{
+    static const QStringList Zero = { QStringLiteral("CLP"), QStringLiteral("ISK"), QStringLiteral("JPY"),
+        QStringLiteral("KRW"), QStringLiteral("VND"), QStringLiteral("XAF"), QStringLiteral("XOF") };
+    static const QStringList Trois = { QStringLiteral("BHD"), QStringLiteral("JOD"), QStringLiteral("KWD"),
+        QStringLiteral("OMR"), QStringLiteral("TND") };
+    if (devise.isEmpty() || Zero.contains(devise))
+        return 0;
+    return Trois.contains(devise) ? 3 : 2;
+}
+
+QString Argent::symbole(const QString& devise, const QLocale& locale)
+{
+    if (locale.currencySymbol(QLocale::CurrencyIsoCode) == devise)
+        return locale.currencySymbol(QLocale::CurrencySymbol);
+    if (devise == QLatin1String("EUR"))
+        return QStringLiteral("€");
+    if (devise == QLatin1String("GBP"))
+        return QStringLiteral("£");
+    // Where the locale's own money is another dollar, a bare "$" would mislead.
+    if (devise == QLatin1String("USD"))
+        return locale.currencySymbol(QLocale::CurrencySymbol) == QLatin1String("$") ? QStringLiteral("US$") : QStringLiteral("$");
+    if (devise == QLatin1String("CAD"))
+        return QStringLiteral("CA$");
+    if (devise == QLatin1String("AUD"))
+        return QStringLiteral("A$");
+    return devise;
+}
+
+QString Argent::afficher(const Montant& montant, const QLocale& locale)
+{
+    const int d = decimales(montant.devise);
+    const quint64 valeur = montant.mineures < 0 ? 0 - quint64(montant.mineures) : quint64(montant.mineures);
+    const quint64 unite = quint64(puissanceDeDix(d));
+    const quint64 majeures = valeur / unite;
+    const quint64 mineures = valeur % unite;
+    QString nombre = Exact::texte(Exact::Entier(majeures), locale);
+    if (d > 0 && (mineures != 0 || majeures < 1000)) {
+        // The minor digits with their leading zeros: those of unite + mineures, but the first.
+        QLocale sansGroupes = locale;
+        sansGroupes.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+        nombre += locale.decimalPoint() + Exact::texte(Exact::Entier(unite + mineures), sansGroupes).sliced(1);
+    }
+    // A loss reads with the locale's minus sign before the positive form,
+    // rather than an accountant's brackets.
+    const QString signe = montant.mineures < 0 ? locale.negativeSign() : QString();
+    if (montant.devise.isEmpty())
+        return signe + nombre;
+    // The locale's pattern for money, learnt from a one-digit amount with a
+    // marker for the symbol: where the symbol and the blanks go.
+    const QString marque = QStringLiteral("\uE000");
+    const QString sept = locale.toString(7);
+    QString modele = locale.toCurrencyString(qlonglong(7), marque);
+    const qsizetype ou = modele.indexOf(sept);
+    if (ou < 0 || !modele.contains(marque))
+        return signe + nombre + QLatin1Char(' ') + montant.devise;
+    modele.replace(ou, sept.size(), nombre);
+    return signe + modele.replace(marque, symbole(montant.devise, locale));
+}
+
+qint64 Argent::lire(const QString& texte, const QString& devise)
+{
+    QString s;
+    for (QChar c : texte.trimmed()) {
+        if (!blancDeGroupe(c))
+            s += c;
+    }
+    if (s.isEmpty())
+        refuser(texte);
+    const int d = decimales(devise);
+    const qsizetype points = s.count(u'.');
+    const qsizetype virgules = s.count(u',');
+    QChar virgule;  // the decimal point, if any
+    if (points > 0 && virgules > 0) {
+        virgule = s.lastIndexOf(u'.') > s.lastIndexOf(u',') ? u'.' : u',';
+    } else if (points + virgules == 1) {
+        // "1,500" groups; "0.001", "1234.567" and "2.50" do not.
+        const QChar seul = points == 1 ? u'.' : u',';
+        const qsizetype avant = s.indexOf(seul);
+        const bool groupe = s.size() - 1 - avant == 3 && d != 3 && avant >= 1 && avant <= 3 && s[0] != u'0';
+        if (!groupe)
+            virgule = seul;
+    }
+    const QChar separateur = virgule == u'.' ? u',' : virgule == u',' ? u'.' : (points > 0 ? u'.' : u',');
+    const qsizetype coupure = virgule.isNull() ? s.size() : s.lastIndexOf(virgule);
+    const QString entiere = sansSeparateurs(s.first(coupure), separateur, texte);
+    const QString fraction = virgule.isNull() ? QString() : s.sliced(coupure + 1);
+    if (entiere.isEmpty() || (!virgule.isNull() && fraction.isEmpty()) || fraction.size() > d)
+        refuser(texte);
+    for (QChar c : fraction) {
+        if (c < u'0' || c > u'9')
+            refuser(texte);
+    }
+    const qint64 max = MontantMax / puissanceDeDix(d);
+    qint64 majeures = 0;
+    for (QChar c : entiere) {
+        majeures = majeures * 10 + (c.unicode() - u'0');
+        if (majeures > max)
+            refuser(texte);
+    }
+    const qint64 mineures = fraction.isEmpty() ? 0 : fraction.leftJustified(d, u'0').toLongLong();
+    const qint64 total = majeures * puissanceDeDix(d) + mineures;
+    if (total > MontantMax)
+        refuser(texte);
+    return total;
+}
