@@ -11,6 +11,8 @@ inline const QString Regles = QStringLiteral("Vrel - Vobi - Regles");
 inline const QString About = QStringLiteral("Vrel - Vobi - About");
 inline const QString Langue = QStringLiteral("Vrel - Vobi - Langue");
 inline const QString Simulation = QStringLiteral("Vrel - Vobi - Simulation");
+// The lottery formats: their refusals and their figures.
+inline const QString Formats = QStringLiteral("Vrel - Vobi - Formats");
 // Rapport.cfg.
 inline const QString Rapport = QStringLiteral("Vrel - Vobi - Rapport");
 // The settings file.

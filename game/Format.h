@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Exact.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -72,6 +74,10 @@ struct Lot {
     // An amount the sources do not settle; `note` says why.
     bool estimation = false;
     Traduction note;
+    // For a pool or the jackpot given as a share of the pools' fund: that
+    // share, from which `montant` is worked out unless the file gives the
+    // amount (the jackpot's default); zero when the file gives no share.
+    Exact::Fraction part;
 };
 
 struct Palier {
@@ -115,6 +121,8 @@ struct Format {
     QString devise;       // ISO 4217 code; empty for a game without money
     qint64 prix = 0;      // one play, in minor units
     int lignesParPartie = 1;
+    // The share of sales paid out as prizes; zero when the file gives none.
+    Exact::Fraction fonds;
     QList<Qt::DayOfWeek> jours;
 
     Tambour principal;

@@ -22,7 +22,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
             "StatsAtStart", "Update", "Don", "Regles", "Apropos", "IncVal", "MmVal", "MsgErreur", "Resultat",
             "TitreResult", "OptUpd", "OptStat", "OptionsTitre", "UpdateMess1", "UpdateMess2", "UpdateTitre",
             "Bug1", "Bug2", "Bug3", "Bug4", "Bug5", "Oui", "Non", "Ok", "Simulation" } },
-    { QStringLiteral("Vrel - Vobi - Langue"), { "Langue", "SelLangue" } },
+    { QStringLiteral("Vrel - Vobi - Langue"), { "Langue", "SelLangue", "Code" } },
     { QStringLiteral("Vrel - Vobi - Stats"), { "Titre", "BtnFermer", "Total", "Pourcent", "Theorie" } },
     { QStringLiteral("Vrel - Vobi - Regles"), { "Titre", "Texte" } },
     { QStringLiteral("Vrel - Vobi - Simulation"),
@@ -30,6 +30,12 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
             "Annuler", "BtnFermer", "NbInvalide", "Barre", "Progression", "Termine", "Interrompu", "Bons", "Resultats",
             "Tirages", "Observee", "Theorique", "Premier", "AuTirage", "Jamais", "Annees", "Graphique" } },
     { QStringLiteral("Vrel - Vobi - About"), { "Titre" } },
+    { QStringLiteral("Vrel - Vobi - Formats"),
+        { "Refus", "RefusFichier", "Illisible", "TropGrand", "PasJson", "Manque", "Inconnu", "PasObjet", "PasListe",
+            "PasEntier", "PasNombre", "PasTexte", "PasBooleen", "Bornes", "TailleListe", "TropLong", "Valeur", "Doublon",
+            "Decimales", "Exclusifs", "JamaisAtteint", "SansDevise", "SansMultiplicateur", "SansOption", "SansFonds",
+            "FondsInsuffisant", "JackpotSeul", "SansJackpot", "JackpotInconnu", "HorsCalcul", "IdPris", "TropDeFichiers",
+            "UnSur" } },
 };
 
 QByteArray octets(const QString& langue)

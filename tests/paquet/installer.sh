@@ -39,6 +39,8 @@ etrangers=$(cd "$racine" && find . ! -type d | grep -Ev '^\./usr/(bin/vobi|lib/v
 for fichier in vobi Langues/Francais.lng Langues/English.lng Update.cfg Version.txt Rapport.cfg; do
     [ -f "$racine/usr/lib/vobi/$fichier" ] || echouer "usr/lib/vobi/$fichier missing"
 done
+formats=$(find "$racine/usr/lib/vobi/Formats" -name '*.json' | wc -l)
+[ "$formats" -eq 15 ] || echouer "usr/lib/vobi/Formats holds $formats formats, not 15"
 for taille in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$racine/usr/share/icons/hicolor/$taille/apps/com.vrel_interactives.Vobi.png" ] || echouer "no $taille icon"
 done
