@@ -55,7 +55,7 @@ public:
     Noeud operator[](const char* cle) const
     {
         const QString nom = QLatin1String(cle);
-        return Noeud(m_valeur.toObject().value(nom), m_chemin.isEmpty() ? nom : m_chemin + QLatin1Char('.') + nom, m_fichier);
+        return Noeud(m_valeur.toObject().value(nom), enfant(nom), m_fichier);
     }
     Noeud operator[](qsizetype i) const
     {
@@ -77,8 +77,7 @@ public:
         const QJsonObject o = m_valeur.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!cles.contains(it.key()))
-                Noeud(it.value(), m_chemin.isEmpty() ? it.key() : m_chemin + QLatin1Char('.') + it.key(), m_fichier)
-                    .refuser(Probleme::Inconnu);
+                Noeud(it.value(), enfant(it.key()), m_fichier).refuser(Probleme::Inconnu);
         }
     }
 
@@ -171,6 +170,16 @@ public:
     }
 
 private:
+    // The path of a key: "a.b", or "a[\"b c\"]" for a key that is no plain
+    // name (an empty one included), so that a path always shows where.
+    QString enfant(const QString& cle) const
+    {
+        static const QRegularExpression Nom(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!Nom.match(cle).hasMatch())
+            return m_chemin + QStringLiteral("[\"%1\"]").arg(Erreurs::extrait(cle, 40));
+        return m_chemin.isEmpty() ? cle : m_chemin + QLatin1Char('.') + cle;
+    }
+
     QJsonValue m_valeur;
     QString m_chemin;
     const QString& m_fichier;

@@ -198,6 +198,8 @@ void FormatsTest::refus_data()
     QTest::newRow("identifier with blanks") << club("id", "\"My Club\"") << "id" << Probleme::Valeur
                                             << QStringList { "My Club" };
     QTest::newRow("a misspelt key") << club("bonsu", "1") << "bonsu" << Probleme::Inconnu << QStringList();
+    QTest::newRow("an empty key") << QByteArray(Club).replace(R"("id": "club",)", R"("id": "club", "": 1,)") << "[\"\"]"
+                                  << Probleme::Inconnu << QStringList();
     QTest::newRow("a third language") << club("name.de", "\"Klub\"") << "name.de" << Probleme::Inconnu << QStringList();
     QTest::newRow("a name too long") << club("name.en", '"' + QByteArray(101, 'x') + '"') << "name.en"
                                      << Probleme::TropLong << QStringList { "100" };

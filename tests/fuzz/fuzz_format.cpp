@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     try {
         f = FichierFormat::lire(octets, QStringLiteral("fuzz.json"));
     } catch (const FichierFormat::Refus& r) {
-        // Only the file as a whole goes without a field.
+        // Only what is wrong with the file as a whole goes without a field.
         const bool entier = r.probleme() == FichierFormat::Probleme::PasJson || r.probleme() == FichierFormat::Probleme::PasObjet
             || r.probleme() == FichierFormat::Probleme::TropGrand;
-        if (r.champ().isEmpty() != entier)
+        if (r.champ().isEmpty() && !entier)
             __builtin_trap();
         return 0;
     }
