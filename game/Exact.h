@@ -31,7 +31,7 @@ class Fraction {
 public:
     Fraction() = default;
     // Fails on a zero denominator.
-    Fraction(Entier numerateur, Entier denominateur = 1);
+    explicit Fraction(Entier numerateur, Entier denominateur = 1);
 
     Entier numerateur() const { return m_p; }
     Entier denominateur() const { return m_q; }

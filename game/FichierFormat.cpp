@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +43,6 @@ public:
     {
     }
 
-    const QString& chemin() const { return m_chemin; }
     bool present() const { return !m_valeur.isUndefined(); }
 
     [[noreturn]] void refuser(Probleme probleme, const QStringList& arguments = {}) const
