@@ -313,7 +313,7 @@ class PartieWindows:
         self.wine.attendreServeur()
         dossier = self.wine.drive_c("Program Files", "Vrel Interactives", "Vobi")
         for nom in ("vobi.exe", "Qt6Core.dll", "platforms/qwindows.dll", "Langues/Francais.lng", "Update.cfg",
-                    "Desinstaller.exe"):
+                    "Formats/classic.json", "Formats/euromillions.json", "Desinstaller.exe"):
             if not os.path.isfile(os.path.join(dossier, nom)):
                 raise Echec("the installer left no %s in %s" % (nom, dossier))
         raccourci = glob.glob(self.wine.drive_c("ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
