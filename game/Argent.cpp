@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace {
 
 const QString Source = QStringLiteral("Argent");
@@ -27,20 +29,33 @@ bool blancDeGroupe(QChar c)
     return c.isSpace() || c == u'_' || c == u'\'' || c == u'\u2019';
 }
 
-// Digits with `separateur` only between two of them; the digits alone.
+bool chiffre(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The digits of a whole part, its groups of three separated by blanks or by
+// `separateur`: the first group of one to three digits, the others of three.
 QString sansSeparateurs(const QString& partie, QChar separateur, const QString& texte)
 {
     QString chiffres;
+    qsizetype groupe = 0;  // digits since the last separator
+    bool groupes = false;
     for (qsizetype i = 0; i < partie.size(); ++i) {
-        if (partie[i] == separateur) {
-            if (i == 0 || i + 1 == partie.size() || partie[i + 1] == separateur)
-                refuser(texte);
-        } else if (partie[i] >= u'0' && partie[i] <= u'9') {
+        if (chiffre(partie[i])) {
             chiffres += partie[i];
+            ++groupe;
+        } else if (partie[i] == separateur || blancDeGroupe(partie[i])) {
+            if (groupe == 0 || groupe > 3 || (groupes && groupe != 3))
+                refuser(texte);
+            groupes = true;
+            groupe = 0;
         } else {
             refuser(texte);
         }
     }
+    if (groupe == 0 || (groupes && groupe != 3))
+        refuser(texte);
     return chiffres;
 }
 
@@ -108,13 +123,7 @@ QString Argent::afficher(const Montant& montant, const QLocale& locale)
 
 qint64 Argent::lire(const QString& texte, const QString& devise)
 {
-    QString s;
-    for (QChar c : texte.trimmed()) {
-        if (!blancDeGroupe(c))
-            s += c;
-    }
-    if (s.isEmpty())
-        refuser(texte);
+    const QString s = texte.trimmed();
     const int d = decimales(devise);
     const qsizetype points = s.count(u'.');
     const qsizetype virgules = s.count(u',');
@@ -133,12 +142,8 @@ qint64 Argent::lire(const QString& texte, const QString& devise)
     const qsizetype coupure = virgule.isNull() ? s.size() : s.lastIndexOf(virgule);
     const QString entiere = sansSeparateurs(s.first(coupure), separateur, texte);
     const QString fraction = virgule.isNull() ? QString() : s.sliced(coupure + 1);
-    if (entiere.isEmpty() || (!virgule.isNull() && fraction.isEmpty()) || fraction.size() > d)
+    if ((!virgule.isNull() && fraction.isEmpty()) || fraction.size() > d || !std::all_of(fraction.begin(), fraction.end(), chiffre))
         refuser(texte);
-    for (QChar c : fraction) {
-        if (c < u'0' || c > u'9')
-            refuser(texte);
-    }
     const qint64 max = MontantMax / puissanceDeDix(d);
     qint64 majeures = 0;
     for (QChar c : entiere) {

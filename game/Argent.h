@@ -36,13 +36,14 @@ QString symbole(const QString& devise, const QLocale& locale);
 QString afficher(const Montant& montant, const QLocale& locale);
 
 // An amount typed by a player, in major units: "150000000", "2.50",
-// "1 500 000", "1,500,000", "2,50". Blanks, "_" and "'" group digits; of "."
-// and ",", the last one is the decimal point when both appear, either one
-// alone is the decimal point when it appears once, unless it follows one to
-// three digits (not starting with 0) and three digits follow it, as in
-// "1,500" (a currency with three decimals takes it as the decimal point).
-// At most the currency's decimals, no sign, at most MontantMax minor units;
-// anything else raises Erreurs::TypeIncompatible.
+// "1 500 000", "1,500,000", "2,50". Blanks, "_", "'" and the separator that
+// is not the decimal point group the digits by three. Of "." and ",", the
+// last one is the decimal point when both appear; either alone is the
+// decimal point when it appears once, unless it follows one to three digits
+// (not starting with 0) and three digits follow it, as in "1,500" (a
+// currency with three decimals takes it as the decimal point). At most the
+// currency's decimals, no sign, at most MontantMax minor units; anything
+// else raises Erreurs::TypeIncompatible.
 qint64 lire(const QString& texte, const QString& devise);
 
 } // namespace Argent

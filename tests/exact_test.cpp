@@ -220,6 +220,9 @@ void ExactTest::lire_data()
     QTest::newRow("four digits before the point") << "1234.567" << "EUR" << qint64(-1);
     QTest::newRow("decimals in a whole currency") << "1.5" << "JPY" << qint64(-1);
     QTest::newRow("doubled separator") << "1,,500" << "USD" << qint64(-1);
+    QTest::newRow("a group of two") << "1.5.00" << "EUR" << qint64(-1);
+    QTest::newRow("a first group of four") << "1500 000" << "EUR" << qint64(-1);
+    QTest::newRow("a blank among the decimals") << "2,5 0" << "EUR" << qint64(-1);
     QTest::newRow("leading point") << ".5" << "EUR" << qint64(-1);
     QTest::newRow("trailing point") << "5." << "EUR" << qint64(-1);
     QTest::newRow("two decimal points") << "1.000.000,50,5" << "EUR" << qint64(-1);
