@@ -102,6 +102,39 @@ private:
     std::vector<Noyau::Ligne<Large>> m_lignes;
 };
 
+// Plays `nombre` draws, numbered from `premier`, with the stream `flux`,
+// into counts per tier and factor and first draws per tier: jouerTranche's
+// loop. `Complet` draws the quick picks and the factors; without them, a
+// tier has one count, whose first step tells its first draw. Everything
+// comes as values and the stream is a local copy, so that no store to the
+// counts can alias what the loop keeps in registers.
+template <bool Complet, class F, class Voir>
+void jouerTirages(const Noyau::Regles& r, Noyau::Generateur flux, Noyau::Ligne<F>* const lignes, const std::size_t n,
+    const std::uint64_t premier, const std::uint64_t nombre, std::uint64_t* const parFacteur,
+    std::uint64_t* const premiers, Voir& voir)
+{
+    Noyau::Generateur g = flux;
+    const std::size_t facteurs = std::size_t(r.facteurs);
+    Noyau::Sortie<F> sortie;
+    for (std::uint64_t i = 0; i < nombre; ++i) {
+        Noyau::tirer(r, g, sortie);
+        voir(premier + i, sortie);
+        for (std::size_t k = 0; k < n; ++k) {
+            if constexpr (Complet) {
+                Noyau::choisir(r, g, lignes[k]);
+                const Noyau::Gain gain = Noyau::jouer(r, g, sortie, lignes[k]);
+                ++parFacteur[std::size_t(gain.palier) * facteurs + std::size_t(gain.facteur)];
+                if (premiers[gain.palier] == 0)
+                    premiers[gain.palier] = premier + i;
+            } else {
+                const int palier = Noyau::palier(r, sortie, lignes[k]);
+                if (++parFacteur[palier] == 1)
+                    premiers[palier] = premier + i;
+            }
+        }
+    }
+}
+
 // Plays draws [0, nombre) of chunk `tranche` into `resultat`'s counts per
 // factor and first draws (Plan::completer does the rest). `voir(numero,
 // sortie)` sees each draw, numbered from 1 in the run.
@@ -109,45 +142,20 @@ template <class F, class Voir>
 void jouerTranche(const Plan& plan, std::uint64_t tranche, std::uint64_t nombre, Resultat& resultat, Voir&& voir)
 {
     const Noyau::Regles& r = plan.regles();
-    Noyau::Generateur g = Noyau::flux(plan.graine(), tranche);
     std::vector<Noyau::Ligne<F>> lignes;
     lignes.reserve(plan.lignes().size());
     for (const auto& l : plan.lignes())
         lignes.push_back(Noyau::ligne<F>(l));
-    const std::uint64_t premier = tranche * plan.tailleTranche() + 1;
-    std::uint64_t* const parFacteur = resultat.parFacteur.data();
-    std::uint64_t* const premiers = resultat.premiers.data();
-    const std::size_t facteurs = std::size_t(r.facteurs);
-    // Fixed picks and no factor to draw, the common case, skip both tests
-    // at every line.
-    const auto boucle = [&]<bool Complet>() {
-        Noyau::Sortie<F> sortie;
-        for (std::uint64_t i = 0; i < nombre; ++i) {
-            Noyau::tirer(r, g, sortie);
-            voir(premier + i, sortie);
-            for (Noyau::Ligne<F>& ligne : lignes) {
-                std::size_t case_;
-                int palier;
-                if constexpr (Complet) {
-                    Noyau::choisir(r, g, ligne);
-                    const Noyau::Gain gain = Noyau::jouer(r, g, sortie, ligne);
-                    palier = gain.palier;
-                    case_ = std::size_t(gain.palier) * facteurs + std::size_t(gain.facteur);
-                } else {
-                    palier = Noyau::palier(r, sortie, ligne);
-                    case_ = std::size_t(palier);
-                }
-                ++parFacteur[case_];
-                if (premiers[palier] == 0)
-                    premiers[palier] = premier + i;
-            }
-        }
+    const bool complet = !r.cumuls.empty()
+        || std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& l) { return l.auHasard; });
+    const auto jouer = [&]<bool Complet>() {
+        jouerTirages<Complet, F>(r, Noyau::flux(plan.graine(), tranche), lignes.data(), lignes.size(),
+            tranche * plan.tailleTranche() + 1, nombre, resultat.parFacteur.data(), resultat.premiers.data(), voir);
     };
-    const bool hasard = std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& l) { return l.auHasard; });
-    if (hasard || !r.cumuls.empty())
-        boucle.template operator()<true>();
+    if (complet)
+        jouer.template operator()<true>();
     else
-        boucle.template operator()<false>();
+        jouer.template operator()<false>();
     resultat.tirages += nombre;
 }
 

@@ -42,8 +42,17 @@ inline Generateur flux(std::uint64_t graine, std::uint64_t numero)
     return g;
 }
 
-inline int compter(std::uint64_t m) { return std::popcount(m); }
-inline int compter(Masque128 m) { return std::popcount(std::uint64_t(m)) + std::popcount(std::uint64_t(m >> 64)); }
+// The bits set. Built for any x86-64, std::popcount is a call into the
+// compiler's library, around which the draw loop spills its registers;
+// these few instructions stay in line.
+constexpr int compter(std::uint64_t m)
+{
+    m -= (m >> 1) & 0x5555'5555'5555'5555ull;
+    m = (m & 0x3333'3333'3333'3333ull) + ((m >> 2) & 0x3333'3333'3333'3333ull);
+    m = (m + (m >> 4)) & 0x0F0F'0F0F'0F0F'0F0Full;
+    return int((m * 0x0101'0101'0101'0101ull) >> 56);
+}
+constexpr int compter(Masque128 m) { return compter(std::uint64_t(m)) + compter(std::uint64_t(m >> 64)); }
 
 // Candidates for numbers 1 to `taille`, cut `bits` at a time from the
 // lowest bits of the generator's words, as many as a word holds whole (the
@@ -113,14 +122,16 @@ template <int Bits = 0, class M>
     return tout;
 }
 
-// The masks of a format's drums, and the width of the main drum's
-// candidates when it is known at compile time (0: read from the rules). A
-// drum past 63 numbers always takes 7 bits.
-template <class MP, class MS, int BitsP = 0>
+// The masks of a format's drums, the width of the main drum's candidates
+// when it is known at compile time (0: read from the rules; a drum past 63
+// numbers always takes 7 bits), and whether the main drum is all there is:
+// no bonus ball, no second drum, no digit.
+template <class MP, class MS, int BitsP = 0, bool Seul = false>
 struct Forme {
     using Principal = MP;
     using Second = MS;
     static constexpr int bitsPrincipal = std::is_same_v<MP, Masque128> ? 7 : BitsP;
+    static constexpr bool seul = Seul;
 };
 
 // What a draw brought: bit n set when n came out.
@@ -205,7 +216,8 @@ decltype(auto) selonSecond(const Regles& r, F&& f)
 
 // Calls f.template operator()<F>() with the Forme that the rules' drums
 // need: a generic lambda `[&]<class F>() { ... }`. The main drum's usual
-// candidates of 6 bits (32 to 63 numbers) are cut at compile time.
+// candidates of 6 bits (32 to 63 numbers) are cut at compile time, and the
+// game's own seven of 49 knows it has nothing else.
 template <class F>
 decltype(auto) selonForme(const Regles& r, F&& f)
 {
@@ -213,6 +225,8 @@ decltype(auto) selonForme(const Regles& r, F&& f)
     if (r.principal.taille > 63)
         return selonSecond<Masque128>(r, avec);
     if (r.principal.bits == 6) {
+        if (r.bonus == 0 && r.tiresSecond == 0 && !r.avecChiffre)
+            return f.template operator()<Forme<std::uint64_t, std::uint64_t, 6, true>>();
         if (r.second.taille > 63)
             return f.template operator()<Forme<std::uint64_t, Masque128, 6>>();
         return f.template operator()<Forme<std::uint64_t, std::uint64_t, 6>>();
@@ -236,6 +250,8 @@ template <class F>
     MP tout = 0;
     tirerBoules<F::bitsPrincipal>(g, r.principal, r.tires, tout, mot);
     sortie.principal = tout;
+    if constexpr (F::seul)
+        return;
     // The bonus balls go on from the same word.
     if (r.bonus > 0) {
         tirerBoules<F::bitsPrincipal>(g, r.principal, r.bonus, tout, mot);
@@ -256,7 +272,7 @@ template <class F>
     if (!ligne.auHasard)
         return;
     ligne.principal = tirerTambour<F::bitsPrincipal, typename F::Principal>(g, r.principal, r.choisis);
-    if (r.tiresSecond > 0)
+    if (!F::seul && r.tiresSecond > 0)
         ligne.second = tirerTambour<0, typename F::Second>(g, r.second, r.choisisSecond);
 }
 
@@ -265,7 +281,9 @@ template <class F>
 [[gnu::always_inline]] inline int palier(const Regles& r, const Sortie<F>& sortie, const Ligne<F>& ligne)
 {
     // Without a hardware population count each one is a call: only the
-    // drums the format has are counted.
+    // drums the format has are counted. The main drum alone has steps of 1.
+    if constexpr (F::seul)
+        return r.paliers[std::size_t(compter(sortie.principal & ligne.principal))];
     int i = compter(sortie.principal & ligne.principal) * r.pasPrincipal + int(sortie.chiffre);
     if (r.bonus > 0)
         i += compter(sortie.bonus & ligne.principal) * r.pasBonus;
