@@ -102,18 +102,17 @@ private:
     std::vector<Noyau::Ligne<Large>> m_lignes;
 };
 
-// Plays `nombre` draws, numbered from `premier`, with the stream `flux`,
-// into counts per tier and factor and first draws per tier: jouerTranche's
-// loop. `Complet` draws the quick picks and the factors; without them, a
-// tier has one count, whose first step tells its first draw. Everything
-// comes as values and the stream is a local copy, so that no store to the
-// counts can alias what the loop keeps in registers.
+// Plays `nombre` draws, numbered from `premier`, with the stream `g`, into
+// counts per tier and factor and first draws per tier: jouerTranche's loop.
+// `Complet` draws the quick picks and the factors; without them, a tier has
+// one count, whose first step tells its first draw. Everything comes as
+// values, the stream too, so that no store to the counts can alias what the
+// loop keeps in registers.
 template <bool Complet, class F, class Voir>
-void jouerTirages(const Noyau::Regles& r, Noyau::Generateur flux, Noyau::Ligne<F>* const lignes, const std::size_t n,
+void jouerTirages(const Noyau::Regles& r, Noyau::Generateur g, Noyau::Ligne<F>* const lignes, const std::size_t n,
     const std::uint64_t premier, const std::uint64_t nombre, std::uint64_t* const parFacteur,
     std::uint64_t* const premiers, Voir& voir)
 {
-    Noyau::Generateur g = flux;
     const std::size_t facteurs = std::size_t(r.facteurs);
     Noyau::Sortie<F> sortie;
     for (std::uint64_t i = 0; i < nombre; ++i) {

@@ -41,6 +41,14 @@ qint64 produit(qint64 a, qint64 b)
     return r;
 }
 
+qint64 somme(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        Erreurs::lever(Erreurs::Depassement, Source);
+    return r;
+}
+
 } // namespace
 
 Noyau::Regles Noyau::regles(const Format& format, bool option, std::optional<qint64> jackpot)
@@ -139,7 +147,7 @@ Noyau::Regles Noyau::regles(const Format& format, bool option, std::optional<qin
     const qint64 prixOption = option ? format.option->prix : 0;
     if (prixOption < 0)
         refuser(QStringLiteral("an add-on for %1").arg(prixOption));
-    r.prixPartie = format.prix + prixOption;
+    r.prixPartie = somme(format.prix, prixOption);
     r.lignesParPartie = format.lignesParPartie;
 
     const std::size_t lignes = std::size_t(r.aucun) + 1;

@@ -64,6 +64,7 @@ struct Urne {
     std::uint64_t filtre = 1;
     std::uint64_t utile = ~std::uint64_t(0);
 
+    // `taille_` from 1.
     static constexpr Urne pour(std::uint64_t taille_)
     {
         const int b = int(std::bit_width(taille_));
@@ -85,10 +86,10 @@ struct Urne {
 
 // Adds `nombre` different numbers of the drum to `tout`, each uniform among
 // those left: bit n set when n came out. Candidates come from what is left
-// of `mot`, then from fresh words cut to their `parMot` candidates: once
-// the rest of a word is zero, its candidates would all be rejected. The
-// drum's numbers fit the mask: at most 63 in 64 bits, 127 in 128. `Bits`,
-// when not 0, is the candidates' width known at compile time.
+// of `mot`, then from fresh words cut to their whole candidates; once the
+// rest of a word is zero, its candidates would all be rejected. The drum's
+// numbers fit the mask: at most 63 in 64 bits, 127 in 128. `Bits`, when
+// not 0, is the candidates' width known at compile time.
 template <int Bits, class M>
 [[gnu::always_inline]] inline void tirerBoules(Generateur& g, const Urne& u, int nombre, M& tout, std::uint64_t& mot)
 {
@@ -203,9 +204,10 @@ struct Regles {
 // player's jackpot figure in place of the default. Raises AppelIncorrect on
 // a format the kernel cannot play (a drum past 127 numbers, more balls than
 // the drum holds, an add-on it does not offer, ...) and Depassement on a
-// prize times its factor past 64 bits.
+// prize times its factor, or a play's price with its add-on, past 64 bits.
 Regles regles(const Format& format, bool option = false, std::optional<qint64> jackpot = {});
 
+// selonForme's choice of the second drum's mask.
 template <class MP, class F>
 decltype(auto) selonSecond(const Regles& r, F&& f)
 {
@@ -250,19 +252,19 @@ template <class F>
     MP tout = 0;
     tirerBoules<F::bitsPrincipal>(g, r.principal, r.tires, tout, mot);
     sortie.principal = tout;
-    if constexpr (F::seul)
-        return;
-    // The bonus balls go on from the same word.
-    if (r.bonus > 0) {
-        tirerBoules<F::bitsPrincipal>(g, r.principal, r.bonus, tout, mot);
-        sortie.bonus = tout ^ sortie.principal;
+    if constexpr (!F::seul) {
+        // The bonus balls go on from the same word.
+        if (r.bonus > 0) {
+            tirerBoules<F::bitsPrincipal>(g, r.principal, r.bonus, tout, mot);
+            sortie.bonus = tout ^ sortie.principal;
+        }
+        if (r.tiresSecond > 0)
+            sortie.second = tirerTambour<0, typename F::Second>(g, r.second, r.tiresSecond);
+        // Only whether the ticket's digit is the drawn one counts, and it is
+        // with chance 1 / size whatever digit the ticket carries.
+        if (r.avecChiffre)
+            sortie.chiffre = r.chiffre.tirer(g) == 1;
     }
-    if (r.tiresSecond > 0)
-        sortie.second = tirerTambour<0, typename F::Second>(g, r.second, r.tiresSecond);
-    // Only whether the ticket's digit is the drawn one counts, and it is
-    // with chance 1 / size whatever digit the ticket carries.
-    if (r.avecChiffre)
-        sortie.chiffre = r.chiffre.tirer(g) == 1;
 }
 
 // A fresh quick pick for a line that has one.
@@ -280,8 +282,8 @@ template <class F>
 template <class F>
 [[gnu::always_inline]] inline int palier(const Regles& r, const Sortie<F>& sortie, const Ligne<F>& ligne)
 {
-    // Without a hardware population count each one is a call: only the
-    // drums the format has are counted. The main drum alone has steps of 1.
+    // Only the drums the format has are counted; the main drum alone has
+    // steps of 1.
     if constexpr (F::seul)
         return r.paliers[std::size_t(compter(sortie.principal & ligne.principal))];
     int i = compter(sortie.principal & ligne.principal) * r.pasPrincipal + int(sortie.chiffre);
