@@ -1,0 +1,224 @@
+#include "game/Moteur.h"
+
+#include "base/Echec.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace {
+
+const QString Source = QStringLiteral("Moteur");
+
+[[noreturn]] void refuser(const QString& detail)
+{
+    Erreurs::lever(Erreurs::AppelIncorrect, Source, detail);
+}
+
+qint64 produit(std::uint64_t n, qint64 montant)
+{
+    qint64 r = 0;
+    if (n > std::uint64_t(std::numeric_limits<qint64>::max()) || __builtin_mul_overflow(qint64(n), montant, &r))
+        Erreurs::lever(Erreurs::Depassement, Source);
+    return r;
+}
+
+qint64 somme(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        Erreurs::lever(Erreurs::Depassement, Source);
+    return r;
+}
+
+// Numbers of a drum of `taille` as a mask, checked: `choisis` of them, all
+// different, from 1 to `taille`.
+Noyau::Masque128 masqueVerifie(const std::vector<int>& numeros, int taille, int choisis, const QString& quoi)
+{
+    Noyau::Masque128 m = 0;
+    for (int n : numeros) {
+        if (n < 1 || n > taille)
+            refuser(QStringLiteral("%1: %2 is not from 1 to %3").arg(quoi).arg(n).arg(taille));
+        m |= Noyau::Masque128(1) << n;
+    }
+    if (numeros.size() != std::size_t(choisis) || Noyau::compter(m) != choisis)
+        refuser(QStringLiteral("%1: not %2 different numbers").arg(quoi).arg(choisis));
+    return m;
+}
+
+} // namespace
+
+std::uint64_t Moteur::tailleTranche(std::size_t lignes)
+{
+    // About 2^17 lines a chunk; the game's one line keeps its 16,384 draws.
+    return std::max<std::uint64_t>(1, (std::uint64_t(1) << 17) / std::bit_ceil(std::max<std::uint64_t>(lignes, 8)));
+}
+
+Moteur::Plan::Plan(const Demande& demande)
+    : m_regles(Noyau::regles(demande.format, demande.option, demande.jackpot))
+    , m_graine(demande.graine)
+    , m_tirages(demande.tirages)
+    , m_tailleTranche(Moteur::tailleTranche(demande.lignes.size()))
+{
+    const Format& f = demande.format;
+    if (demande.tirages > TiragesMax)
+        refuser(QStringLiteral("%1 draws").arg(demande.tirages));
+    if (demande.lignes.empty() || demande.lignes.size() > LignesMax
+        || demande.lignes.size() % std::size_t(f.lignesParPartie) != 0)
+        refuser(QStringLiteral("%1 lines, plays of %2").arg(demande.lignes.size()).arg(f.lignesParPartie));
+    for (std::size_t i = 0; i < demande.lignes.size(); ++i) {
+        Noyau::Ligne<Large> ligne;
+        if (const std::optional<Choix>& choix = demande.lignes[i]) {
+            const QString quoi = QStringLiteral("line %1").arg(i + 1);
+            ligne.principal = masqueVerifie(choix->principal, f.principal.taille, f.principal.choisis, quoi);
+            if (f.second)
+                ligne.second = masqueVerifie(choix->second, f.second->taille, f.second->choisis, quoi);
+            else if (!choix->second.empty())
+                refuser(QStringLiteral("%1: no second drum").arg(quoi));
+        } else {
+            ligne.auHasard = true;
+        }
+        m_lignes.push_back(ligne);
+    }
+}
+
+Moteur::Resultat Moteur::Plan::vide() const
+{
+    Resultat r;
+    r.lignes = m_lignes.size();
+    const std::size_t paliers = std::size_t(m_regles.aucun) + 1;
+    r.comptes.assign(paliers, 0);
+    r.premiers.assign(paliers, 0);
+    r.parFacteur.assign(paliers * std::size_t(m_regles.facteurs), 0);
+    r.gains.assign(paliers, 0);
+    return r;
+}
+
+std::uint64_t Moteur::Plan::nombre(std::uint64_t tranche) const
+{
+    return std::min(m_tailleTranche, m_tirages - tranche * m_tailleTranche);
+}
+
+void Moteur::Plan::ajouter(Resultat& total, const Resultat& partiel)
+{
+    total.tirages += partiel.tirages;
+    for (std::size_t i = 0; i < total.parFacteur.size(); ++i)
+        total.parFacteur[i] += partiel.parFacteur[i];
+    for (std::size_t i = 0; i < total.premiers.size(); ++i) {
+        const std::uint64_t p = partiel.premiers[i];
+        if (p != 0 && (total.premiers[i] == 0 || p < total.premiers[i]))
+            total.premiers[i] = p;
+    }
+}
+
+void Moteur::Plan::completer(Resultat& resultat) const
+{
+    const std::size_t facteurs = std::size_t(m_regles.facteurs);
+    resultat.gagne = 0;
+    for (std::size_t t = 0; t < resultat.comptes.size(); ++t) {
+        resultat.comptes[t] = 0;
+        resultat.gains[t] = 0;
+        for (std::size_t f = 0; f < facteurs; ++f) {
+            const std::uint64_t n = resultat.parFacteur[t * facteurs + f];
+            resultat.comptes[t] += n;
+            resultat.gains[t] = somme(resultat.gains[t], produit(n, m_regles.montants[t * facteurs + f]));
+        }
+        resultat.gagne = somme(resultat.gagne, resultat.gains[t]);
+    }
+    // Whole plays: the lines are a multiple of a play's.
+    const std::uint64_t parties = resultat.lignes / std::uint64_t(m_regles.lignesParPartie);
+    resultat.depense = produit(resultat.tirages, produit(parties, m_regles.prixPartie));
+}
+
+void Moteur::jouerTranche(const Plan& plan, std::uint64_t tranche, Resultat& resultat)
+{
+    Noyau::selonForme(plan.regles(), [&]<class F>() {
+        jouerTranche<F>(plan, tranche, plan.nombre(tranche), resultat, [](std::uint64_t, const auto&) {});
+    });
+}
+
+Moteur::Execution::~Execution()
+{
+    arreter();
+    attendre();
+}
+
+unsigned Moteur::Execution::coeurs()
+{
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void Moteur::Execution::lancer(const Demande& demande)
+{
+    arreter();
+    attendre();
+    m_plan.reset();
+    m_plan.emplace(demande);
+    m_suivante = 0;
+    m_fait = 0;
+    m_arret = false;
+    m_resultat = m_plan->vide();
+    m_echec = nullptr;
+    const std::uint64_t tranches = m_plan->tranches();
+    const auto n = unsigned(std::min<std::uint64_t>(demande.threads == 0 ? coeurs() : demande.threads,
+        std::max<std::uint64_t>(tranches, 1)));
+    m_actifs = n;
+    for (unsigned i = 0; i < n; ++i)
+        m_threads.emplace_back([this] { travailler(); });
+}
+
+void Moteur::Execution::travailler()
+{
+    try {
+        const Plan& plan = *m_plan;
+        Resultat partiel = plan.vide();
+        const Resultat zero = partiel;
+        while (!m_arret.load(std::memory_order_relaxed)) {
+            const std::uint64_t tranche = m_suivante.fetch_add(1, std::memory_order_relaxed);
+            if (tranche >= plan.tranches())
+                break;
+            partiel = zero;
+            jouerTranche(plan, tranche, partiel);
+            {
+                const std::lock_guard verrou(m_verrou);
+                Plan::ajouter(m_resultat, partiel);
+            }
+            m_fait.fetch_add(partiel.tirages, std::memory_order_relaxed);
+        }
+    } catch (...) {
+        const std::lock_guard verrou(m_verrou);
+        if (!m_echec)
+            m_echec = std::current_exception();
+        m_arret = true;
+    }
+    m_actifs.fetch_sub(1, std::memory_order_release);
+}
+
+void Moteur::Execution::attendre()
+{
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
+}
+
+Moteur::Resultat Moteur::Execution::resultat() const
+{
+    Resultat r;
+    {
+        const std::lock_guard verrou(m_verrou);
+        if (m_echec)
+            std::rethrow_exception(m_echec);
+        r = m_resultat;
+    }
+    if (m_plan)
+        m_plan->completer(r);
+    return r;
+}
+
+Moteur::Resultat Moteur::jouer(const Demande& demande)
+{
+    Execution execution;
+    execution.lancer(demande);
+    execution.attendre();
+    return execution.resultat();
+}
