@@ -19,6 +19,8 @@ private slots:
     void septSur49CommeAvant();
     void memesComptesQuelQueSoitLeNombreDeThreads_data();
     void memesComptesQuelQueSoitLeNombreDeThreads();
+    void lignesContreLeMemeTirage_data();
+    void lignesContreLeMemeTirage();
     void depense_data();
     void depense();
     void gainsParRegle_data();
@@ -509,6 +511,37 @@ void MoteurTest::memesComptesQuelQueSoitLeNombreDeThreads()
 
     d.graine = 43;
     QVERIFY(!(Moteur::jouer(d).comptes == seul.comptes));
+}
+
+void MoteurTest::lignesContreLeMemeTirage_data()
+{
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<Lignes>("lignes");
+    QTest::newRow("6 of 59 with a bonus") << sixSur59()
+                                          << Lignes { Choix { { 1, 2, 3, 4, 5, 6 }, {} }, Choix { { 4, 5, 6, 7, 8, 9 }, {} },
+                                                 Choix { { 1, 2, 3, 4, 5, 6 }, {} } };
+    QTest::newRow("6 of 49 with a digit") << sixSur49Chiffre()
+                                          << Lignes { Choix { { 1, 2, 3, 4, 5, 6 }, {} }, Choix { { 1, 2, 3, 47, 48, 49 }, {} } };
+}
+
+// Fixed lines all meet the same draws, the digit included: a run of
+// several lines counts and wins what runs of each line alone do with the
+// same seed.
+void MoteurTest::lignesContreLeMemeTirage()
+{
+    QFETCH(Format, format);
+    QFETCH(Lignes, lignes);
+    const Moteur::Resultat ensemble = Moteur::jouer(demande(format, lignes, 100'000, 99));
+    std::vector<std::uint64_t> comptes(ensemble.comptes.size());
+    qint64 gagne = 0;
+    for (const std::optional<Choix>& ligne : lignes) {
+        const Moteur::Resultat seule = Moteur::jouer(demande(format, { ligne }, 100'000, 99));
+        for (std::size_t t = 0; t < comptes.size(); ++t)
+            comptes[t] += seule.comptes[t];
+        gagne += seule.gagne;
+    }
+    QCOMPARE(ensemble.comptes, comptes);
+    QCOMPARE(ensemble.gagne, gagne);
 }
 
 void MoteurTest::depense_data()
