@@ -188,6 +188,9 @@ Format petit()
         palier(compte(2), TousComptes, TousComptes, {}, fixe(1'000, true)),
         palier(TousComptes, TousComptes, TousComptes, true, lot(Lot::Type::Remboursement)),
         palier(compte(1), TousComptes, compte(1), {}, lot(Lot::Type::PartieGratuite)) };
+    const QStringList noms { "jackpot", "fixed", "pool average", "fixed, multiplied", "refund", "free play" };
+    for (qsizetype t = 0; t < f.paliers.size(); ++t)
+        f.paliers[t].nom.en = noms[t];
     return f;
 }
 
@@ -641,11 +644,16 @@ void MoteurTest::gainsParRegle()
     QCOMPARE(r.parFacteur.size(), r.comptes.size() * facteurs);
     qint64 gagne = 0;
     for (std::size_t t = 0; t < lots.size(); ++t) {
-        QVERIFY2(r.comptes[t] > 100, "a tier too rare to weigh its money");
+        const QString nom = format.paliers[qsizetype(t)].nom.en;
+        QVERIFY2(r.comptes[t] > 100, qPrintable(nom + QStringLiteral(": too rare to weigh its money")));
         const std::uint64_t* parFacteur = &r.parFacteur[t * facteurs];
         if (lots[t] >= 0) {
-            QCOMPARE(r.gains[t], qint64(r.comptes[t]) * lots[t]);
-            QCOMPARE(parFacteur[0], r.comptes[t]);
+            QVERIFY2(r.gains[t] == qint64(r.comptes[t]) * lots[t] && parFacteur[0] == r.comptes[t],
+                qPrintable(QStringLiteral("%1: %2 won by %3 lines, not %4 each")
+                               .arg(nom)
+                               .arg(r.gains[t])
+                               .arg(r.comptes[t])
+                               .arg(lots[t])));
         } else {
             qint64 attendu = 0;
             std::vector<std::uint64_t> observes;
@@ -659,9 +667,10 @@ void MoteurTest::gainsParRegle()
                 observes.push_back(parFacteur[f]);
                 attendus.push_back(double(r.comptes[t]) * cotes[qsizetype(f)].poids / poids);
             }
-            QCOMPARE(r.gains[t], attendu);
+            QVERIFY2(r.gains[t] == attendu,
+                qPrintable(QStringLiteral("%1: %2 won, not %3").arg(nom).arg(r.gains[t]).arg(attendu)));
             const QString ecart = ecartALaLoi(observes, attendus);
-            QVERIFY2(ecart.isEmpty(), qPrintable(QStringLiteral("factors of tier %1: %2").arg(t).arg(ecart)));
+            QVERIFY2(ecart.isEmpty(), qPrintable(QStringLiteral("%1, its factors: %2").arg(nom, ecart)));
         }
         gagne += r.gains[t];
     }
