@@ -16,8 +16,14 @@ namespace {
 using Horloge = std::chrono::steady_clock;
 __extension__ using U128 = unsigned __int128;
 
-int compter(std::uint64_t m) { return std::popcount(m); }
-int compter(U128 m) { return std::popcount(std::uint64_t(m)) + std::popcount(std::uint64_t(m >> 64)); }
+int compter(std::uint64_t m)
+{
+    return std::popcount(m);
+}
+int compter(U128 m)
+{
+    return std::popcount(std::uint64_t(m)) + std::popcount(std::uint64_t(m >> 64));
+}
 
 // The bare loop: one drum of N numbers, K balls and B bonus balls after
 // them, candidates of `Bits` bits cut from xoshiro256**'s words and rejected
@@ -62,8 +68,7 @@ template <class M, int N, int K, int B, int Bits, int N2 = 0, int K2 = 0, int Bi
     return comptes[0];
 }
 
-template <class F>
-double meilleurDebit(std::uint64_t tirages, int essais, F&& f)
+template <class F> double meilleurDebit(std::uint64_t tirages, int essais, F&& f)
 {
     double meilleur = 0;
     for (int e = 0; e < essais; ++e) {
@@ -76,8 +81,7 @@ double meilleurDebit(std::uint64_t tirages, int essais, F&& f)
 }
 
 // The reference on every core at once, one independent loop a thread.
-template <class F>
-void surChaqueCoeur(unsigned coeurs, F&& f)
+template <class F> void surChaqueCoeur(unsigned coeurs, F&& f)
 {
     std::vector<std::thread> threads;
     for (unsigned c = 0; c < coeurs; ++c)
@@ -115,8 +119,8 @@ Format forme(int taille, int tires, int bonus, int taille2 = 0, int tires2 = 0)
     return f;
 }
 
-Moteur::Demande demande(const Format& f, std::vector<int> principal, std::vector<int> second, std::uint64_t tirages,
-    std::uint64_t graine)
+Moteur::Demande demande(
+    const Format& f, std::vector<int> principal, std::vector<int> second, std::uint64_t tirages, std::uint64_t graine)
 {
     Moteur::Demande d;
     d.format = f;
@@ -126,8 +130,7 @@ Moteur::Demande demande(const Format& f, std::vector<int> principal, std::vector
     return d;
 }
 
-template <class M>
-M masque(std::initializer_list<int> numeros)
+template <class M> M masque(std::initializer_list<int> numeros)
 {
     M m = 0;
     for (int n : numeros)
@@ -149,23 +152,23 @@ int main()
     // the engine on every core.
     const auto mesurer = [&](const char* nom, const Moteur::Demande& d, auto&& ref) {
         const double seul = meilleurDebit(Tirages, Essais, [&] { puits += ref(1, Tirages); });
-        const double tous = meilleurDebit(Tirages, Essais, [&] {
-            surChaqueCoeur(coeurs, [&](unsigned c) { puits += ref(10 + c, Tirages / coeurs); });
-        });
+        const double tous = meilleurDebit(Tirages, Essais,
+            [&] { surChaqueCoeur(coeurs, [&](unsigned c) { puits += ref(10 + c, Tirages / coeurs); }); });
         const double moteur = meilleurDebit(Tirages, Essais, [&] { puits += Moteur::jouer(d).comptes[0]; });
-        std::printf("%s_reference_single %.0f\n%s_reference_all %.0f\n%s_engine_all %.0f\n", nom, seul, nom, tous, nom,
-            moteur);
+        std::printf(
+            "%s_reference_single %.0f\n%s_reference_all %.0f\n%s_engine_all %.0f\n", nom, seul, nom, tous, nom, moteur);
         std::fflush(stdout);
     };
 
     mesurer("bonus", demande(forme(59, 6, 1), { 3, 11, 19, 27, 35, 43 }, {}, Tirages, 2),
         [](std::uint64_t graine, std::uint64_t n) {
-            return reference<std::uint64_t, 59, 6, 1, 6>(graine, masque<std::uint64_t>({ 3, 11, 19, 27, 35, 43 }), 0, n);
+            return reference<std::uint64_t, 59, 6, 1, 6>(
+                graine, masque<std::uint64_t>({ 3, 11, 19, 27, 35, 43 }), 0, n);
         });
     mesurer("two_drums", demande(forme(50, 5, 0, 12, 2), { 3, 11, 19, 27, 35 }, { 4, 9 }, Tirages, 3),
         [](std::uint64_t graine, std::uint64_t n) {
-            return reference<std::uint64_t, 50, 5, 0, 6, 12, 2, 4>(graine, masque<std::uint64_t>({ 3, 11, 19, 27, 35 }),
-                masque<std::uint64_t>({ 4, 9 }), n);
+            return reference<std::uint64_t, 50, 5, 0, 6, 12, 2, 4>(
+                graine, masque<std::uint64_t>({ 3, 11, 19, 27, 35 }), masque<std::uint64_t>({ 4, 9 }), n);
         });
     mesurer("ninety", demande(forme(90, 6, 1), { 3, 17, 29, 44, 61, 88 }, {}, Tirages, 4),
         [](std::uint64_t graine, std::uint64_t n) {
@@ -186,7 +189,8 @@ int main()
     double avant = 0, apres = 0;
     // Alternated, so that a change of load weighs on both.
     for (int e = 0; e < Essais; ++e) {
-        avant = std::max(avant, meilleurDebit(Tirages, 1, [&] { puits += Simulation::Jouer(5, choix, Tirages).comptes[0]; }));
+        avant = std::max(
+            avant, meilleurDebit(Tirages, 1, [&] { puits += Simulation::Jouer(5, choix, Tirages).comptes[0]; }));
         apres = std::max(apres, meilleurDebit(Tirages, 1, [&] { puits += Moteur::jouer(sept).comptes[0]; }));
     }
     std::printf("classic_simulation_all %.0f\nclassic_engine_all %.0f\n", avant, apres);

@@ -16,6 +16,9 @@ echo "== Draw and texts"
 echo "== Simulation against the reference loop"
 "$tests/bench_simulation" | tee "$scratch/simulation.txt"
 
+echo "== The engine of every format against bare loops of the same shapes"
+"$tests/bench_moteur" | tee "$scratch/moteur.txt"
+
 # A program folder and a settings file of the benchmark's own, for each
 # start-up case: update check off, on against a refused port, on against a
 # name that does not resolve.
@@ -115,4 +118,17 @@ ligne("(context) simulation vs the reference run on every core at once", float(s
 print(f"| Simulation, 85,900,584 draws | {float(sim['wait_for_seven_s']):.2f} s | | | |")
 gap = float(sim["longest_event_gap_ms"])
 print(f"| Simulation, longest gap between two handled events | {gap:.1f} ms | | | < 50 ms {'met' if gap < 50 else 'MISSED'} |")
+# The engine of every format on every core against its shape's bare loop on
+# one, times the cores; the game's own seven of 49 against the simulation's.
+mot = {k: float(v) for k, v in (l.split() for l in open(f"{scratch}/moteur.txt") if l.strip())}
+for nom, cle in (("one drum with a bonus, 6 of 59 + 1", "bonus"), ("two drums, 5 of 50 + 2 of 12", "two_drums"),
+                 ("6 of 90 + 1", "ninety")):
+    cible = mot[f"{cle}_reference_single"] * mot["cores"]
+    ligne(f"Engine, {nom} (vs reference x cores)", mot[f"{cle}_engine_all"] / 1e6, cible / 1e6, "M/s",
+          ">= 0.8", mot[f"{cle}_engine_all"] / cible >= 0.8)
+    ligne(f"(context) engine, {nom}, vs the reference on every core at once", mot[f"{cle}_engine_all"] / 1e6,
+          mot[f"{cle}_reference_all"] / 1e6, "M/s", "", True)
+ligne("Engine, seven of 49 (vs the simulation's, every core)", mot["classic_engine_all"] / 1e6,
+      mot["classic_simulation_all"] / 1e6, "M/s", ">= 0.95",
+      mot["classic_engine_all"] / mot["classic_simulation_all"] >= 0.95)
 PY

@@ -153,6 +153,8 @@ void Moteur::Execution::lancer(const Demande& demande)
     arreter();
     attendre();
     m_plan.reset();
+    if (demande.threads > ThreadsMax)
+        refuser(QStringLiteral("%1 threads").arg(demande.threads));
     m_plan.emplace(demande);
     m_suivante = 0;
     m_fait = 0;
@@ -160,8 +162,8 @@ void Moteur::Execution::lancer(const Demande& demande)
     m_resultat = m_plan->vide();
     m_echec = nullptr;
     const std::uint64_t tranches = m_plan->tranches();
-    const auto n = unsigned(std::min<std::uint64_t>(demande.threads == 0 ? coeurs() : demande.threads,
-        std::max<std::uint64_t>(tranches, 1)));
+    const auto n = unsigned(std::min<std::uint64_t>(
+        demande.threads == 0 ? coeurs() : demande.threads, std::max<std::uint64_t>(tranches, 1)));
     m_actifs = n;
     for (unsigned i = 0; i < n; ++i)
         m_threads.emplace_back([this] { travailler(); });

@@ -19,9 +19,11 @@
 // what its own simulation (game/Simulation.h) draws for the same seed.
 namespace Moteur {
 
-// The largest run a player may ask for, and the most lines a draw.
+// The largest run a player may ask for, the most lines a draw and the most
+// threads a run.
 constexpr std::uint64_t TiragesMax = 10'000'000'000ull;
 constexpr std::size_t LignesMax = 10'000;
+constexpr unsigned ThreadsMax = 256;
 
 // A line's picks: the main drum's numbers, then the second drum's.
 struct Choix {
@@ -39,7 +41,7 @@ struct Demande {
     bool option = false;            // the add-on played on every play
     std::optional<qint64> jackpot;  // the player's figure, in place of the format's
     std::uint64_t graine = 0;
-    unsigned threads = 0;           // 0: one per core
+    unsigned threads = 0;  // 0: one per core
 };
 
 // Draws in one chunk: 16,384 with up to 8 lines, fewer as the lines grow,
@@ -145,8 +147,8 @@ void jouerTranche(const Plan& plan, std::uint64_t tranche, std::uint64_t nombre,
     lignes.reserve(plan.lignes().size());
     for (const auto& l : plan.lignes())
         lignes.push_back(Noyau::ligne<F>(l));
-    const bool complet = !r.cumuls.empty()
-        || std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& l) { return l.auHasard; });
+    const bool complet
+        = !r.cumuls.empty() || std::any_of(lignes.cbegin(), lignes.cend(), [](const auto& l) { return l.auHasard; });
     const auto jouer = [&]<bool Complet>() {
         jouerTirages<Complet, F>(r, Noyau::flux(plan.graine(), tranche), lignes.data(), lignes.size(),
             tranche * plan.tailleTranche() + 1, nombre, resultat.parFacteur.data(), resultat.premiers.data(), voir);
@@ -171,7 +173,8 @@ public:
     Execution(const Execution&) = delete;
     Execution& operator=(const Execution&) = delete;
 
-    // Checks the run (see Plan) and starts it; a refused run starts nothing.
+    // Checks the run (see Plan; threads past ThreadsMax are refused too) and
+    // starts it; a refused run starts nothing.
     void lancer(const Demande& demande);
     // Asks the workers to stop after their current chunk.
     void arreter() { m_arret.store(true, std::memory_order_relaxed); }

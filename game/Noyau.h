@@ -52,7 +52,10 @@ constexpr int compter(std::uint64_t m)
     m = (m + (m >> 4)) & 0x0F0F'0F0F'0F0F'0F0Full;
     return int((m * 0x0101'0101'0101'0101ull) >> 56);
 }
-constexpr int compter(Masque128 m) { return compter(std::uint64_t(m)) + compter(std::uint64_t(m >> 64)); }
+constexpr int compter(Masque128 m)
+{
+    return compter(std::uint64_t(m)) + compter(std::uint64_t(m >> 64));
+}
 
 // Candidates for numbers 1 to `taille`, cut `bits` at a time from the
 // lowest bits of the generator's words, as many as a word holds whole (the
@@ -114,8 +117,7 @@ template <int Bits, class M>
 }
 
 // Draws `nombre` numbers of the drum, starting on a fresh word.
-template <int Bits = 0, class M>
-[[gnu::always_inline]] inline M tirerTambour(Generateur& g, const Urne& u, int nombre)
+template <int Bits = 0, class M> [[gnu::always_inline]] inline M tirerTambour(Generateur& g, const Urne& u, int nombre)
 {
     std::uint64_t mot = 0;
     M tout = 0;
@@ -127,8 +129,7 @@ template <int Bits = 0, class M>
 // when it is known at compile time (0: read from the rules; a drum past 63
 // numbers always takes 7 bits), and whether the main drum is all there is:
 // no bonus ball, no second drum, no digit.
-template <class MP, class MS, int BitsP = 0, bool Seul = false>
-struct Forme {
+template <class MP, class MS, int BitsP = 0, bool Seul = false> struct Forme {
     using Principal = MP;
     using Second = MS;
     static constexpr int bitsPrincipal = std::is_same_v<MP, Masque128> ? 7 : BitsP;
@@ -136,8 +137,7 @@ struct Forme {
 };
 
 // What a draw brought: bit n set when n came out.
-template <class F>
-struct Sortie {
+template <class F> struct Sortie {
     typename F::Principal principal = 0;
     typename F::Principal bonus = 0;  // drawn after the main balls, from the same drum
     typename F::Second second = 0;
@@ -147,8 +147,7 @@ struct Sortie {
 };
 
 // A line's picks.
-template <class F>
-struct Ligne {
+template <class F> struct Ligne {
     typename F::Principal principal = 0;
     typename F::Second second = 0;
     bool auHasard = false;  // a quick pick, drawn anew every draw
@@ -208,8 +207,7 @@ struct Regles {
 Regles regles(const Format& format, bool option = false, std::optional<qint64> jackpot = {});
 
 // selonForme's choice of the second drum's mask.
-template <class MP, class F>
-decltype(auto) selonSecond(const Regles& r, F&& f)
+template <class MP, class F> decltype(auto) selonSecond(const Regles& r, F&& f)
 {
     if (r.second.taille > 63)
         return f.template operator()<Forme<MP, Masque128>>();
@@ -220,8 +218,7 @@ decltype(auto) selonSecond(const Regles& r, F&& f)
 // need: a generic lambda `[&]<class F>() { ... }`. The main drum's usual
 // candidates of 6 bits (32 to 63 numbers) are cut at compile time, and the
 // game's own seven of 49 knows it has nothing else.
-template <class F>
-decltype(auto) selonForme(const Regles& r, F&& f)
+template <class F> decltype(auto) selonForme(const Regles& r, F&& f)
 {
     const auto avec = [&]<class Fo>() { return f.template operator()<Fo>(); };
     if (r.principal.taille > 63)
@@ -238,14 +235,12 @@ decltype(auto) selonForme(const Regles& r, F&& f)
 
 // A line in the masks of another Forme: the engine's plan keeps its lines
 // in 128 bits, whatever the format.
-template <class F, class G>
-Ligne<F> ligne(const Ligne<G>& l)
+template <class F, class G> Ligne<F> ligne(const Ligne<G>& l)
 {
     return { typename F::Principal(l.principal), typename F::Second(l.second), l.auHasard };
 }
 
-template <class F>
-[[gnu::always_inline]] inline void tirer(const Regles& r, Generateur& g, Sortie<F>& sortie)
+template <class F> [[gnu::always_inline]] inline void tirer(const Regles& r, Generateur& g, Sortie<F>& sortie)
 {
     using MP = typename F::Principal;
     std::uint64_t mot = 0;
@@ -268,8 +263,7 @@ template <class F>
 }
 
 // A fresh quick pick for a line that has one.
-template <class F>
-[[gnu::always_inline]] inline void choisir(const Regles& r, Generateur& g, Ligne<F>& ligne)
+template <class F> [[gnu::always_inline]] inline void choisir(const Regles& r, Generateur& g, Ligne<F>& ligne)
 {
     if (!ligne.auHasard)
         return;

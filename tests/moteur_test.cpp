@@ -19,6 +19,8 @@ private slots:
     void septSur49CommeAvant();
     void memesComptesQuelQueSoitLeNombreDeThreads_data();
     void memesComptesQuelQueSoitLeNombreDeThreads();
+    void lignesContreLeMemeTirage_data();
+    void lignesContreLeMemeTirage();
     void depense_data();
     void depense();
     void gainsParRegle_data();
@@ -92,8 +94,10 @@ Format sixSur59()
     f.principal = { 59, 6, 6, {} };
     f.bonus = 1;
     f.paliers = { palier(compte(6), TousComptes, TousComptes, {}, lot(Lot::Type::Jackpot, 500'000'000)),
-        palier(compte(5), compte(1), TousComptes, {}, fixe(100'000'000)), palier(compte(5), TousComptes, TousComptes, {}, fixe(175'000)),
-        palier(compte(4), TousComptes, TousComptes, {}, fixe(14'000)), palier(compte(3), TousComptes, TousComptes, {}, fixe(3'000)),
+        palier(compte(5), compte(1), TousComptes, {}, fixe(100'000'000)),
+        palier(compte(5), TousComptes, TousComptes, {}, fixe(175'000)),
+        palier(compte(4), TousComptes, TousComptes, {}, fixe(14'000)),
+        palier(compte(3), TousComptes, TousComptes, {}, fixe(3'000)),
         palier(compte(2), TousComptes, TousComptes, {}, lot(Lot::Type::PartieGratuite)) };
     return f;
 }
@@ -106,8 +110,8 @@ Format cinqSur50()
     f.prix = 250;
     f.principal = { 50, 5, 5, {} };
     f.second = Tambour { 12, 2, 2, {} };
-    const std::array<std::pair<int, int>, 13> rangs { { { 5, 2 }, { 5, 1 }, { 5, 0 }, { 4, 2 }, { 4, 1 }, { 3, 2 }, { 4, 0 },
-        { 2, 2 }, { 3, 1 }, { 3, 0 }, { 1, 2 }, { 2, 1 }, { 2, 0 } } };
+    const std::array<std::pair<int, int>, 13> rangs { { { 5, 2 }, { 5, 1 }, { 5, 0 }, { 4, 2 }, { 4, 1 }, { 3, 2 },
+        { 4, 0 }, { 2, 2 }, { 3, 1 }, { 3, 0 }, { 1, 2 }, { 2, 1 }, { 2, 0 } } };
     for (const auto& [p, s] : rangs)
         f.paliers.append(palier(compte(p), TousComptes, compte(s), {}, lot(Lot::Type::Cagnotte, 1000 * (p * 3 + s))));
     return f;
@@ -184,10 +188,14 @@ Format petit()
         palier(compte(2), TousComptes, TousComptes, {}, fixe(1'000, true)),
         palier(TousComptes, TousComptes, TousComptes, true, lot(Lot::Type::Remboursement)),
         palier(compte(1), TousComptes, compte(1), {}, lot(Lot::Type::PartieGratuite)) };
+    const QStringList noms { "jackpot", "fixed", "pool average", "fixed, multiplied", "refund", "free play" };
+    for (qsizetype t = 0; t < f.paliers.size(); ++t)
+        f.paliers[t].nom.en = noms[t];
     return f;
 }
 
-Moteur::Demande demande(const Format& f, Lignes lignes, std::uint64_t tirages, std::uint64_t graine, unsigned threads = 0)
+Moteur::Demande demande(
+    const Format& f, Lignes lignes, std::uint64_t tirages, std::uint64_t graine, unsigned threads = 0)
 {
     Moteur::Demande d;
     d.format = f;
@@ -222,7 +230,8 @@ std::vector<double> partsExactes(const Format& f)
 {
     std::vector<double> parts(std::size_t(f.paliers.size()) + 1);
     const int n = f.principal.taille, t = f.principal.tires, c = f.principal.choisis, k = f.bonus;
-    const int n2 = f.second ? f.second->taille : 1, t2 = f.second ? f.second->tires : 0, c2 = f.second ? f.second->choisis : 0;
+    const Tambour second = f.second.value_or(Tambour { 1, 0, 0, {} });
+    const int n2 = second.taille, t2 = second.tires, c2 = second.choisis;
     const double chiffre = f.chiffre ? 1.0 / f.chiffre->taille : 0;
     for (int p = 0; p <= std::min(c, t); ++p) {
         const double pp = combinaisons(c, p) * combinaisons(n - c, t - p) / combinaisons(n, t);
@@ -355,14 +364,15 @@ void MoteurTest::loiDesPaliers_data()
     // Two quick picks meet the draw independently of each other: the
     // counts of both lines follow the law. A quick pick draws as much as
     // the draw itself: half the draws for twice the lines.
-    QTest::newRow("6 of 59 with a bonus, two quick picks") << sixSur59() << auHasard(2) << false << quint64(DixMillions / 2);
+    QTest::newRow("6 of 59 with a bonus, two quick picks")
+        << sixSur59() << auHasard(2) << false << quint64(DixMillions / 2);
     QTest::newRow("5 of 50 + 2 of 12") << cinqSur50() << Lignes { Choix { { 1, 2, 3, 49, 50 }, { 1, 12 } } } << false
                                        << quint64(DixMillions);
-    QTest::newRow("6 of 49 with a digit") << sixSur49Chiffre() << Lignes { Choix { { 4, 8, 15, 16, 23, 42 }, {} } } << false
-                                          << quint64(DixMillions);
+    QTest::newRow("6 of 49 with a digit")
+        << sixSur49Chiffre() << Lignes { Choix { { 4, 8, 15, 16, 23, 42 }, {} } } << false << quint64(DixMillions);
     QTest::newRow("6 of 90 with a Jolly, a quick pick") << sixSur90() << auHasard(1) << false << quint64(DixMillions);
-    QTest::newRow("5 of 69 + 1 of 26 with the add-on") << cinqSur69() << Lignes { Choix { { 1, 17, 33, 64, 69 }, { 26 } } }
-                                                       << true << quint64(DixMillions);
+    QTest::newRow("5 of 69 + 1 of 26 with the add-on")
+        << cinqSur69() << Lignes { Choix { { 1, 17, 33, 64, 69 }, { 26 } } } << true << quint64(DixMillions);
 }
 
 // Millions of draws on every core: each tier's count within what the exact
@@ -440,7 +450,8 @@ void MoteurTest::loiDesNumeros()
         uniforme(second, format.second->taille, format.second->tires, "second drum");
     if (format.chiffre) {
         const double p = 1.0 / format.chiffre->taille;
-        const QString ecart = ecartALaLoi({ chiffres, std::uint64_t(tirages) - chiffres }, { tirages * p, tirages * (1 - p) });
+        const QString ecart
+            = ecartALaLoi({ chiffres, std::uint64_t(tirages) - chiffres }, { tirages * p, tirages * (1 - p) });
         QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
     } else {
         QCOMPARE(chiffres, 0u);
@@ -452,7 +463,8 @@ void MoteurTest::loiDesNumeros()
 // simulation's for the seed (game/Simulation.h).
 void MoteurTest::septSur49CommeAvant()
 {
-    const Moteur::Resultat r = Moteur::jouer(demande(septSur49(), { Choix { { 5, 10, 15, 20, 25, 30, 35 }, {} } }, 1'000'000, 42));
+    const Moteur::Resultat r
+        = Moteur::jouer(demande(septSur49(), { Choix { { 5, 10, 15, 20, 25, 30, 35 }, {} } }, 1'000'000, 42));
     const std::vector<std::uint64_t> avant { 1, 1, 201, 4672, 45409, 207993, 427400, 314323 };
     QCOMPARE(r.comptes, avant);
     QCOMPARE(r.premiers[0], 416039u);
@@ -471,14 +483,15 @@ void MoteurTest::memesComptesQuelQueSoitLeNombreDeThreads_data()
     QTest::addColumn<unsigned>("threads");
     const Lignes sept { Choix { { 5, 10, 15, 20, 25, 30, 35 }, {} } };
     QTest::newRow("seven of 49, part of a chunk, 2 threads") << septSur49() << sept << false << quint64(1000) << 2u;
-    QTest::newRow("seven of 49, chunks and a part, 8 threads") << septSur49() << sept << false
-                                                                << quint64(7 * Moteur::tailleTranche(1) + 123) << 8u;
+    QTest::newRow("seven of 49, chunks and a part, 8 threads")
+        << septSur49() << sept << false << quint64(7 * Moteur::tailleTranche(1) + 123) << 8u;
     QTest::newRow("6 of 59 with a bonus, a fixed line and a quick pick, 2 threads")
         << sixSur59() << Lignes { Choix { { 1, 2, 3, 4, 5, 6 }, {} }, std::nullopt } << false << quint64(300'000) << 2u;
     QTest::newRow("6 of 90, 8 threads") << sixSur90() << auHasard(1) << false << quint64(300'000) << 8u;
     QTest::newRow("5 of 69 + 1 of 26, the add-on, 8 threads")
         << cinqSur69() << Lignes { Choix { { 1, 2, 3, 4, 5 }, { 6 } } } << true << quint64(300'000) << 8u;
-    QTest::newRow("3 of 10, a hundred quick picks, 8 threads") << petit() << auHasard(100) << true << quint64(5000) << 8u;
+    QTest::newRow("3 of 10, a hundred quick picks, 8 threads")
+        << petit() << auHasard(100) << true << quint64(5000) << 8u;
 }
 
 // One seed, the same counts, first draws and money with one thread, with
@@ -509,6 +522,38 @@ void MoteurTest::memesComptesQuelQueSoitLeNombreDeThreads()
 
     d.graine = 43;
     QVERIFY(!(Moteur::jouer(d).comptes == seul.comptes));
+}
+
+void MoteurTest::lignesContreLeMemeTirage_data()
+{
+    QTest::addColumn<Format>("format");
+    QTest::addColumn<Lignes>("lignes");
+    QTest::newRow("6 of 59 with a bonus")
+        << sixSur59()
+        << Lignes { Choix { { 1, 2, 3, 4, 5, 6 }, {} }, Choix { { 4, 5, 6, 7, 8, 9 }, {} },
+               Choix { { 1, 2, 3, 4, 5, 6 }, {} } };
+    QTest::newRow("6 of 49 with a digit")
+        << sixSur49Chiffre() << Lignes { Choix { { 1, 2, 3, 4, 5, 6 }, {} }, Choix { { 1, 2, 3, 47, 48, 49 }, {} } };
+}
+
+// Fixed lines all meet the same draws, the digit included: a run of
+// several lines counts and wins what runs of each line alone do with the
+// same seed.
+void MoteurTest::lignesContreLeMemeTirage()
+{
+    QFETCH(Format, format);
+    QFETCH(Lignes, lignes);
+    const Moteur::Resultat ensemble = Moteur::jouer(demande(format, lignes, 100'000, 99));
+    std::vector<std::uint64_t> comptes(ensemble.comptes.size());
+    qint64 gagne = 0;
+    for (const std::optional<Choix>& ligne : lignes) {
+        const Moteur::Resultat seule = Moteur::jouer(demande(format, { ligne }, 100'000, 99));
+        for (std::size_t t = 0; t < comptes.size(); ++t)
+            comptes[t] += seule.comptes[t];
+        gagne += seule.gagne;
+    }
+    QCOMPARE(ensemble.comptes, comptes);
+    QCOMPARE(ensemble.gagne, gagne);
 }
 
 void MoteurTest::depense_data()
@@ -559,20 +604,25 @@ void MoteurTest::gainsParRegle_data()
     option.option = multiplicateur(100, cotes, 1'000'000, petitJackpot);
 
     QTest::newRow("fixed, pool average, default jackpot, free play, refund")
-        << petit() << false << std::optional<qint64>() << std::vector<qint64> { 1'000'000, 50'000, 8'000, 1'000, 300, 300 }
-        << QList<Facteur>();
-    QTest::newRow("the player's jackpot") << petit() << false << std::optional<qint64>(7'654'321)
-                                          << std::vector<qint64> { 7'654'321, 50'000, 8'000, 1'000, 300, 300 } << QList<Facteur>();
+        << petit() << false << std::optional<qint64>()
+        << std::vector<qint64> { 1'000'000, 50'000, 8'000, 1'000, 300, 300 } << QList<Facteur>();
+    QTest::newRow("the player's jackpot")
+        << petit() << false << std::optional<qint64>(7'654'321)
+        << std::vector<qint64> { 7'654'321, 50'000, 8'000, 1'000, 300, 300 } << QList<Facteur>();
     QTest::newRow("multiplier built into the price")
-        << multiplie << false << std::optional<qint64>() << std::vector<qint64> { 1'000'000, -1, 8'000, -1, 300, 300 } << cotes;
+        << multiplie << false << std::optional<qint64>() << std::vector<qint64> { 1'000'000, -1, 8'000, -1, 300, 300 }
+        << cotes;
     // The add-on's own amount in place of a factor; free play and refund
     // at the play's price without it.
-    QTest::newRow("add-on, with its own amount") << option << true << std::optional<qint64>(2'000'000)
-                                                 << std::vector<qint64> { 2'000'000, 150'000, 8'000, -1, 300, 300 } << cotes;
-    QTest::newRow("add-on, small jackpot") << option << true << std::optional<qint64>(1'000'000)
-                                           << std::vector<qint64> { 1'000'000, 150'000, 8'000, -1, 300, 300 } << petitJackpot;
-    QTest::newRow("add-on offered, not played") << option << false << std::optional<qint64>()
-                                                << std::vector<qint64> { 1'000'000, 50'000, 8'000, 1'000, 300, 300 } << QList<Facteur>();
+    QTest::newRow("add-on, with its own amount")
+        << option << true << std::optional<qint64>(2'000'000)
+        << std::vector<qint64> { 2'000'000, 150'000, 8'000, -1, 300, 300 } << cotes;
+    QTest::newRow("add-on, small jackpot")
+        << option << true << std::optional<qint64>(1'000'000)
+        << std::vector<qint64> { 1'000'000, 150'000, 8'000, -1, 300, 300 } << petitJackpot;
+    QTest::newRow("add-on offered, not played")
+        << option << false << std::optional<qint64>()
+        << std::vector<qint64> { 1'000'000, 50'000, 8'000, 1'000, 300, 300 } << QList<Facteur>();
 }
 
 // Each rule's money: a tier's winnings are its count times its prize, or
@@ -594,11 +644,16 @@ void MoteurTest::gainsParRegle()
     QCOMPARE(r.parFacteur.size(), r.comptes.size() * facteurs);
     qint64 gagne = 0;
     for (std::size_t t = 0; t < lots.size(); ++t) {
-        QVERIFY2(r.comptes[t] > 100, "a tier too rare to weigh its money");
+        const QString nom = format.paliers[qsizetype(t)].nom.en;
+        QVERIFY2(r.comptes[t] > 100, qPrintable(nom + QStringLiteral(": too rare to weigh its money")));
         const std::uint64_t* parFacteur = &r.parFacteur[t * facteurs];
         if (lots[t] >= 0) {
-            QCOMPARE(r.gains[t], qint64(r.comptes[t]) * lots[t]);
-            QCOMPARE(parFacteur[0], r.comptes[t]);
+            QVERIFY2(r.gains[t] == qint64(r.comptes[t]) * lots[t] && parFacteur[0] == r.comptes[t],
+                qPrintable(QStringLiteral("%1: %2 won by %3 lines, not %4 each")
+                               .arg(nom)
+                               .arg(r.gains[t])
+                               .arg(r.comptes[t])
+                               .arg(lots[t])));
         } else {
             qint64 attendu = 0;
             std::vector<std::uint64_t> observes;
@@ -607,13 +662,15 @@ void MoteurTest::gainsParRegle()
             for (const Facteur& f : cotes)
                 poids += f.poids;
             for (std::size_t f = 0; f < facteurs; ++f) {
-                attendu += qint64(parFacteur[f]) * format.paliers[qsizetype(t)].lot.montant * cotes[qsizetype(f)].facteur;
+                attendu
+                    += qint64(parFacteur[f]) * format.paliers[qsizetype(t)].lot.montant * cotes[qsizetype(f)].facteur;
                 observes.push_back(parFacteur[f]);
                 attendus.push_back(double(r.comptes[t]) * cotes[qsizetype(f)].poids / poids);
             }
-            QCOMPARE(r.gains[t], attendu);
+            QVERIFY2(r.gains[t] == attendu,
+                qPrintable(QStringLiteral("%1: %2 won, not %3").arg(nom).arg(r.gains[t]).arg(attendu)));
             const QString ecart = ecartALaLoi(observes, attendus);
-            QVERIFY2(ecart.isEmpty(), qPrintable(QStringLiteral("factors of tier %1: %2").arg(t).arg(ecart)));
+            QVERIFY2(ecart.isEmpty(), qPrintable(QStringLiteral("%1, its factors: %2").arg(nom, ecart)));
         }
         gagne += r.gains[t];
     }
@@ -677,6 +734,7 @@ void MoteurTest::refusees_data()
     QTest::addColumn<bool>("option");
     QTest::addColumn<std::optional<qint64>>("jackpot");
     QTest::addColumn<quint64>("tirages");
+    QTest::addColumn<unsigned>("threads");
     const Lignes une = auHasard(1);
     const auto avec = [](std::function<void(Format&)> changer) {
         Format f = petit();
@@ -685,37 +743,46 @@ void MoteurTest::refusees_data()
         return f;
     };
     const auto rien = std::optional<qint64>();
-    QTest::newRow("a drum of 128") << avec([](Format& f) { f.principal.taille = 128; }) << une << false << rien << quint64(1);
-    QTest::newRow("more balls than the drum") << avec([](Format& f) { f.bonus = 8; }) << une << false << rien << quint64(1);
-    QTest::newRow("no ball drawn") << avec([](Format& f) { f.principal.tires = 0; }) << une << false << rien << quint64(1);
-    QTest::newRow("more picks than numbers") << avec([](Format& f) { f.second->choisis = 4; }) << une << false << rien
-                                             << quint64(1);
-    QTest::newRow("a digit of no value") << avec([](Format& f) { f.chiffre->taille = 0; }) << une << false << rien << quint64(1);
-    QTest::newRow("no tier") << avec([](Format& f) { f.paliers.clear(); }) << une << false << rien << quint64(1);
+    QTest::newRow("a drum of 128") << avec([](Format& f) { f.principal.taille = 128; }) << une << false << rien
+                                   << quint64(1) << 0u;
+    QTest::newRow("more balls than the drum")
+        << avec([](Format& f) { f.bonus = 8; }) << une << false << rien << quint64(1) << 0u;
+    QTest::newRow("no ball drawn") << avec([](Format& f) { f.principal.tires = 0; }) << une << false << rien
+                                   << quint64(1) << 0u;
+    QTest::newRow("more picks than numbers")
+        << avec([](Format& f) { f.second->choisis = 4; }) << une << false << rien << quint64(1) << 0u;
+    QTest::newRow("a digit of no value") << avec([](Format& f) { f.chiffre->taille = 0; }) << une << false << rien
+                                         << quint64(1) << 0u;
+    QTest::newRow("no tier") << avec([](Format& f) { f.paliers.clear(); }) << une << false << rien << quint64(1) << 0u;
     QTest::newRow("a negative prize") << avec([](Format& f) { f.paliers[1].lot.montant = -1; }) << une << false << rien
-                                      << quint64(1);
+                                      << quint64(1) << 0u;
     QTest::newRow("a multiplier without odds")
-        << avec([](Format& f) { f.multiplicateur = Multiplicateur {}; }) << une << false << rien << quint64(1);
-    QTest::newRow("a factor of no weight")
-        << avec([](Format& f) { f.multiplicateur = multiplicateur(0, { { 2, 0 } }); }) << une << false << rien
-        << quint64(1);
-    QTest::newRow("an add-on the format lacks") << avec([](Format&) {}) << une << true << rien << quint64(1);
-    QTest::newRow("a negative jackpot") << avec([](Format&) {}) << une << false << std::optional<qint64>(-5) << quint64(1);
-    QTest::newRow("a pick out of the drum") << avec([](Format&) {}) << Lignes { Choix { { 1, 2, 11 }, { 1 } } } << false
-                                            << rien << quint64(1);
+        << avec([](Format& f) { f.multiplicateur = Multiplicateur {}; }) << une << false << rien << quint64(1) << 0u;
+    QTest::newRow("a factor of no weight") << avec([](Format& f) {
+        f.multiplicateur = multiplicateur(0, { { 2, 0 } });
+    }) << une << false << rien << quint64(1)
+                                           << 0u;
+    QTest::newRow("an add-on the format lacks") << avec([](Format&) {}) << une << true << rien << quint64(1) << 0u;
+    QTest::newRow("a negative jackpot") << avec([](Format&) {}) << une << false << std::optional<qint64>(-5)
+                                        << quint64(1) << 0u;
+    QTest::newRow("a pick out of the drum")
+        << avec([](Format&) {}) << Lignes { Choix { { 1, 2, 11 }, { 1 } } } << false << rien << quint64(1) << 0u;
     QTest::newRow("a pick twice") << avec([](Format&) {}) << Lignes { Choix { { 1, 2, 2 }, { 1 } } } << false << rien
-                                  << quint64(1);
+                                  << quint64(1) << 0u;
     QTest::newRow("too few picks") << avec([](Format&) {}) << Lignes { Choix { { 1, 2 }, { 1 } } } << false << rien
-                                   << quint64(1);
-    QTest::newRow("no pick in the second drum") << avec([](Format&) {}) << Lignes { Choix { { 1, 2, 3 }, {} } } << false
-                                                << rien << quint64(1);
-    QTest::newRow("picks for a second drum it lacks") << septSur49() << Lignes { Choix { { 1, 2, 3, 4, 5, 6, 7 }, { 1 } } }
-                                                      << false << rien << quint64(1);
-    QTest::newRow("no line") << avec([](Format&) {}) << Lignes {} << false << rien << quint64(1);
-    QTest::newRow("lines that are not whole plays") << petit() << auHasard(3) << false << rien << quint64(1);
+                                   << quint64(1) << 0u;
+    QTest::newRow("no pick in the second drum")
+        << avec([](Format&) {}) << Lignes { Choix { { 1, 2, 3 }, {} } } << false << rien << quint64(1) << 0u;
+    QTest::newRow("picks for a second drum it lacks")
+        << septSur49() << Lignes { Choix { { 1, 2, 3, 4, 5, 6, 7 }, { 1 } } } << false << rien << quint64(1) << 0u;
+    QTest::newRow("no line") << avec([](Format&) {}) << Lignes {} << false << rien << quint64(1) << 0u;
+    QTest::newRow("lines that are not whole plays") << petit() << auHasard(3) << false << rien << quint64(1) << 0u;
     QTest::newRow("too many lines") << avec([](Format&) {}) << auHasard(int(Moteur::LignesMax) + 1) << false << rien
-                                    << quint64(1);
-    QTest::newRow("too many draws") << avec([](Format&) {}) << une << false << rien << quint64(Moteur::TiragesMax + 1);
+                                    << quint64(1) << 0u;
+    QTest::newRow("too many draws") << avec([](Format&) {}) << une << false << rien << quint64(Moteur::TiragesMax + 1)
+                                    << 0u;
+    QTest::newRow("too many threads") << avec([](Format&) {}) << une << false << rien << quint64(1)
+                                      << Moteur::ThreadsMax + 1;
 }
 
 // A run the engine cannot play is refused before anything starts.
@@ -726,7 +793,8 @@ void MoteurTest::refusees()
     QFETCH(bool, option);
     QFETCH(std::optional<qint64>, jackpot);
     QFETCH(quint64, tirages);
-    Moteur::Demande d = demande(format, lignes, tirages, 1);
+    QFETCH(unsigned, threads);
+    Moteur::Demande d = demande(format, lignes, tirages, 1, threads);
     d.option = option;
     d.jackpot = jackpot;
     Moteur::Execution execution;

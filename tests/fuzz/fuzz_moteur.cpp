@@ -158,8 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             if (Noyau::compter(s.principal) != f.principal.tires || Noyau::compter(s.bonus) != f.bonus
                 || (s.principal & s.bonus) != 0 || !dansLeTambour(s.principal | s.bonus, f.principal.taille))
                 __builtin_trap();
-            if (f.second
-                && (Noyau::compter(s.second) != f.second->tires || !dansLeTambour(s.second, f.second->taille)))
+            if (f.second && (Noyau::compter(s.second) != f.second->tires || !dansLeTambour(s.second, f.second->taille)))
                 __builtin_trap();
         });
     });
