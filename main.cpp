@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     const DossierProgramme programme;
     FichierLangue langue;
     // The boxes' buttons speak the language in use at the moment they show.
-    PlateformeQt plateforme([&langue] { return Fenetre::LegendesBoites(langue); });
+    PlateformeQt plateforme([&langue] { return Fenetre::legendesBoites(langue); });
     Registre registre;
     Reseau reseau(plateforme);
     Contexte contexte { plateforme, registre, langue, programme, reseau };
@@ -33,7 +33,7 @@ int main(int argc, char* argv[])
     Systeme::fermerSurDemandeDeFin(&fenetre);
     fenetre.Form_Initialize();
     if (!Systeme::finDemandee()) {
-        Fenetre::Montrer(&fenetre);
+        Fenetre::montrer(&fenetre);
         application.exec();
     }
     // The end of the session leaves every event loop first: a draw whose

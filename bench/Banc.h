@@ -22,7 +22,7 @@ struct Banc {
         : programme(dossier.isEmpty() ? DossierProgramme() : DossierProgramme(dossier))
         , reseau(plateforme, delais)
     {
-        registre.PrendreDefauts();
+        registre.prendreDefauts();
         langue.deriver(programme, registre.Config.Langue);
         rapport.installer();
     }

@@ -29,7 +29,7 @@ void Tirage(benchmark::State& etat, bool statOuverte)
     Main fenetre(banc.contexte);
     preparer(fenetre);
     if (statOuverte)
-        fenetre.AfficherStat();
+        fenetre.afficherStat();
     const auto deja = qint16(etat.range(0));
     for (auto _ : etat) {
         banc.registre.Config.TirageTotal = deja;

@@ -1,6 +1,6 @@
 #include "game/Config.h"
 
-Compte16& EnregistrementConfig::TirageDe(int correspondances)
+Compte16& EnregistrementConfig::tirageDe(int correspondances)
 {
     switch (correspondances) {
     case 1: return TirageDe1;
@@ -11,12 +11,12 @@ Compte16& EnregistrementConfig::TirageDe(int correspondances)
     case 6: return TirageDe6;
     case 7: return TirageDe7;
     }
-    Erreurs::lever(Erreurs::AppelIncorrect, QStringLiteral("Config"));
+    Echec::lever(Erreurs::AppelIncorrect, QStringLiteral("Config"));
 }
 
-Compte16 EnregistrementConfig::TirageDe(int correspondances) const
+Compte16 EnregistrementConfig::tirageDe(int correspondances) const
 {
-    return const_cast<EnregistrementConfig*>(this)->TirageDe(correspondances);
+    return const_cast<EnregistrementConfig*>(this)->tirageDe(correspondances);
 }
 
 bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
@@ -25,18 +25,18 @@ bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
         || TirageTotal != autre.TirageTotal)
         return false;
     for (int n = 1; n <= 7; ++n) {
-        if (TirageDe(n) != autre.TirageDe(n))
+        if (tirageDe(n) != autre.tirageDe(n))
             return false;
     }
     return true;
 }
 
-void Registre::PrendreDefauts()
+void Registre::prendreDefauts()
 {
     Config = EnregistrementConfig {};
     Config.Langue = QStringLiteral("Francais");
-    Config.StatsAtStart = Fonctions::Faux;
-    Config.UpdateAtStart = Fonctions::Vrai;
+    Config.StatsAtStart = Config::Faux;
+    Config.UpdateAtStart = Config::Vrai;
     // All counts are this copy's own.
     ConfigEcrite = Config;
 }
@@ -49,6 +49,6 @@ void Registre::compterTirage()
 void Registre::compterCorrespondances(int correspondances)
 {
     if (correspondances > 0)
-        ++Config.TirageDe(correspondances);
+        ++Config.tirageDe(correspondances);
     emit comptesChanges();
 }

@@ -20,13 +20,14 @@ struct EnregistrementConfig {
     Compte16 TirageDe7;
 
     // TirageDe1 .. TirageDe7 by their number of matches, 1 to 7.
-    Compte16& TirageDe(int correspondances);
-    Compte16 TirageDe(int correspondances) const;
+    Compte16& tirageDe(int correspondances);
+    Compte16 tirageDe(int correspondances) const;
 
     bool operator==(const EnregistrementConfig& autre) const;
 };
 
-namespace Fonctions {
+// The values of a flag of the record.
+namespace Config {
 inline constexpr qint16 Vrai = -1;
 inline constexpr qint16 Faux = 0;
 }
@@ -41,7 +42,7 @@ public:
     using QObject::QObject;
 
     // The settings of a first run; no draw of a file is known.
-    void PrendreDefauts();
+    void prendreDefauts();
 
     // A draw counted in the total, before its numbers show.
     void compterTirage();

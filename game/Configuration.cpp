@@ -17,8 +17,6 @@
 
 #include <limits>
 
-using namespace Fonctions;
-
 namespace {
 
 const QString DossierSociete = QStringLiteral("Vrel Interactives/");
@@ -26,7 +24,7 @@ const QString NomFichier = QStringLiteral("Vobi v2.ini");
 
 [[noreturn]] void refuser(int numero, const QString& cle)
 {
-    Erreurs::lever(numero, QStringLiteral("ChargerConfig"), cle);
+    Echec::lever(numero, QStringLiteral("ChargerConfig"), cle);
 }
 
 // A sign, then decimal digits and nothing else. `valeur` saturates just past
@@ -53,13 +51,13 @@ bool lireEntier(const QString& texte, qint32& valeur)
 qint16 versDrapeau(const QString& texte, const QString& cle)
 {
     if (texte.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return Vrai;
+        return Config::Vrai;
     if (texte.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return Faux;
+        return Config::Faux;
     qint32 nombre = 0;
     if (!lireEntier(texte, nombre))
         refuser(Erreurs::TypeIncompatible, cle);
-    return nombre != 0 ? Vrai : Faux;
+    return nombre != 0 ? Config::Vrai : Config::Faux;
 }
 
 qint16 versEntier16(const QString& texte, const QString& cle)
@@ -96,7 +94,7 @@ QString contenu(const EnregistrementConfig& c)
         QStringLiteral("TirageTotal=") + QString::number(c.TirageTotal),
     };
     for (int n = 1; n <= 7; ++n)
-        lignes.append(QStringLiteral("TirageDe%1=").arg(n) + QString::number(c.TirageDe(n)));
+        lignes.append(QStringLiteral("TirageDe%1=").arg(n) + QString::number(c.tirageDe(n)));
     return lignes.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
@@ -105,7 +103,7 @@ QString contenu(const EnregistrementConfig& c)
 void lire(const QString& chemin, EnregistrementConfig& cible)
 {
     auto valeur = [&chemin](const QString& section, const QString& cle) {
-        return AppliquerCrlf(LireIni(chemin, section, cle));
+        return Profil::appliquerCrlf(Fonctions::LireIni(chemin, section, cle));
     };
     cible.Langue = valeur(Sections::Config, QStringLiteral("Langue"));
     cible.StatsAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
@@ -113,7 +111,7 @@ void lire(const QString& chemin, EnregistrementConfig& cible)
     cible.TirageTotal = versEntier16(valeur(Sections::StatsConfig, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
     for (int n = 1; n <= 7; ++n) {
         const QString cle = QStringLiteral("TirageDe%1").arg(n);
-        cible.TirageDe(n) = versEntier16(valeur(Sections::StatsConfig, cle), cle);
+        cible.tirageDe(n) = versEntier16(valeur(Sections::StatsConfig, cle), cle);
     }
 }
 
@@ -122,7 +120,7 @@ Compte16 ajouter(qint16 present, qint16 courant, qint16 ecrit)
 {
     const qint32 somme = qint32(present) + qint32(courant) - qint32(ecrit);
     if (somme < std::numeric_limits<qint16>::min() || somme > std::numeric_limits<qint16>::max())
-        Erreurs::lever(Erreurs::Depassement, QStringLiteral("SauverConfig"), NomFichier);
+        Echec::lever(Erreurs::Depassement, QStringLiteral("SauverConfig"), NomFichier);
     return Compte16(static_cast<qint16>(somme));
 }
 
@@ -133,18 +131,18 @@ EnregistrementConfig fusionner(const QString& chemin, const EnregistrementConfig
 {
     EnregistrementConfig resultat = Config;
     EnregistrementConfig present;
-    if (!FichierExiste(chemin) || !GardeMuette([&] { lire(chemin, present); }))
+    if (!Fonctions::FichierExiste(chemin) || !Garde::muette([&] { lire(chemin, present); }))
         return resultat;
     resultat.TirageTotal = ajouter(present.TirageTotal, Config.TirageTotal, ConfigEcrite.TirageTotal);
     for (int n = 1; n <= 7; ++n)
-        resultat.TirageDe(n) = ajouter(present.TirageDe(n), Config.TirageDe(n), ConfigEcrite.TirageDe(n));
+        resultat.tirageDe(n) = ajouter(present.tirageDe(n), Config.tirageDe(n), ConfigEcrite.tirageDe(n));
     return resultat;
 }
 
 } // namespace
 
-VerrouConfig::VerrouConfig(int delai)
-    : m_verrou(CheminConfig() + QStringLiteral(".lock"))
+Configuration::Verrou::Verrou(int delai)
+    : m_verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"))
 {
     m_verrou.setStaleLockTime(10000);
     // QLockFile's own wait doubles its sleeps up to seconds: under steady
@@ -176,12 +174,12 @@ void Fonctions::SauverConfig(Registre& registre)
     // The rename below would replace a read-only file, which an open for
     // writing refuses.
     if (QFileInfo::exists(chemin) && !QFileInfo(chemin).isWritable())
-        Erreurs::lever(Erreurs::AccesRefuse, source, NomFichier);
+        Echec::lever(Erreurs::AccesRefuse, source, NomFichier);
 
     // Our copies read, add and write under one lock.
-    const VerrouConfig verrou(registre.delaiVerrou);
+    const Configuration::Verrou verrou(registre.delaiVerrou);
     if (!verrou.pris())
-        Erreurs::lever(verrou.erreur() == QLockFile::LockFailedError ? Erreurs::AccesRefuse : Erreurs::AccesChemin,
+        Echec::lever(verrou.erreur() == QLockFile::LockFailedError ? Erreurs::AccesRefuse : Erreurs::AccesChemin,
             source, NomFichier);
     const EnregistrementConfig ecrit = fusionner(chemin, registre.Config, registre.ConfigEcrite);
     const QByteArray octets = Cp1252::encoder(contenu(ecrit));
@@ -193,9 +191,9 @@ void Fonctions::SauverConfig(Registre& registre)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const bool dossierPresent = QFileInfo(QFileInfo(chemin).absolutePath()).isDir();
-        Erreurs::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, NomFichier);
+        Echec::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, NomFichier);
     }
     if (fichier.write(octets) != octets.size() || !fichier.commit())
-        Erreurs::lever(Erreurs::EntreeSortie, source, NomFichier);
+        Echec::lever(Erreurs::EntreeSortie, source, NomFichier);
     registre.ConfigEcrite = registre.Config;
 }

@@ -19,13 +19,17 @@ void ChargerConfig(Registre& registre);
 // file as it was, also when a sum would pass the 16-bit range.
 void SauverConfig(Registre& registre);
 
+} // namespace Fonctions
+
+namespace Configuration {
+
 // The lock beside the settings file that our copies hold while they read or
 // write it, so that none sees another's reads as the file held open. A copy
 // that died holding it leaves a lock that goes stale.
-class VerrouConfig {
+class Verrou {
 public:
     // Waits up to `delai` milliseconds for the other copies.
-    explicit VerrouConfig(int delai);
+    explicit Verrou(int delai);
     bool pris() const { return m_pris; }
     QLockFile::LockError erreur() const { return m_verrou.error(); }
 
@@ -34,4 +38,4 @@ private:
     bool m_pris;
 };
 
-} // namespace Fonctions
+} // namespace Configuration

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-Tirage::Verdict Tirage::VerifierChoix(const QStringList& choix)
+Tirage::Verdict Tirage::verifierChoix(const QStringList& choix)
 {
     QList<double> valeurs;
     for (const QString& texte : choix) {
@@ -26,7 +26,7 @@ Tirage::Verdict Tirage::VerifierChoix(const QStringList& choix)
     return Verdict::Valide;
 }
 
-int Tirage::CompterCorrespondances(const QStringList& choix, const Numeros& tires)
+int Tirage::compterCorrespondances(const QStringList& choix, const Numeros& tires)
 {
     int compte = 0;
     for (const QString& c : choix) {
@@ -39,7 +39,7 @@ int Tirage::CompterCorrespondances(const QStringList& choix, const Numeros& tire
     return compte;
 }
 
-std::uint64_t Tirage::Graine()
+std::uint64_t Tirage::graine()
 {
     static const std::uint64_t parProcessus = [] {
         std::random_device source;
@@ -48,7 +48,7 @@ std::uint64_t Tirage::Graine()
     static std::atomic<std::uint64_t> compteur = 0;
     std::uint64_t n = compteur.fetch_add(1) + 1;
     const auto horloge = std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    return horloge ^ SplitMix64(n) ^ std::rotl(parProcessus, 17);
+    return horloge ^ splitMix64(n) ^ std::rotl(parProcessus, 17);
 }
 
 Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
@@ -58,7 +58,7 @@ Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
 
 void Tirage::Generateur::reamorcer()
 {
-    m_xoshiro.amorcer(m_graine ? SplitMix64(*m_graine) : Graine());
+    m_xoshiro.amorcer(m_graine ? splitMix64(*m_graine) : graine());
 }
 
 double Tirage::Generateur::suivant()
@@ -66,7 +66,7 @@ double Tirage::Generateur::suivant()
     return double(m_xoshiro.suivant() >> 11) * 0x1.0p-53;
 }
 
-int Tirage::TirerNumero(Generateur& generateur, const QList<int>& deja)
+int Tirage::tirerNumero(Generateur& generateur, const QList<int>& deja)
 {
     int candidat = 0;
     do {
@@ -75,18 +75,18 @@ int Tirage::TirerNumero(Generateur& generateur, const QList<int>& deja)
     return candidat;
 }
 
-Tirage::Partie Tirage::Jouer(const QStringList& choix, Generateur& generateur)
+Tirage::Partie Tirage::jouer(const QStringList& choix, Generateur& generateur)
 {
     Partie partie;
-    partie.verdict = VerifierChoix(choix);
+    partie.verdict = verifierChoix(choix);
     if (partie.verdict != Verdict::Valide)
         return partie;
     QList<int> deja;
     for (int& numero : partie.tires) {
         generateur.reamorcer();
-        numero = TirerNumero(generateur, deja);
+        numero = tirerNumero(generateur, deja);
         deja.append(numero);
     }
-    partie.correspondances = CompterCorrespondances(choix, partie.tires);
+    partie.correspondances = compterCorrespondances(choix, partie.tires);
     return partie;
 }

@@ -16,18 +16,18 @@ enum class Verdict { Valide, IncVal, MmVal };
 
 // The checks of the player's seven picks, in their order: first the values
 // (each a whole number from 1 to 49), then the repeats (by numeric value).
-Verdict VerifierChoix(const QStringList& choix);
+Verdict verifierChoix(const QStringList& choix);
 
 // Seven numbers drawn, in the order drawn.
 using Numeros = std::array<int, 7>;
 
 // How many picks equal a drawn number, compared as numbers; picks are not
 // deduplicated.
-int CompterCorrespondances(const QStringList& choix, const Numeros& tires);
+int compterCorrespondances(const QStringList& choix, const Numeros& tires);
 
 // A fresh 64-bit seed: a high-resolution clock, a per-process random value
 // and a counter, mixed, so two seeds taken within one clock tick still differ.
-std::uint64_t Graine();
+std::uint64_t graine();
 
 // Uniform values in [0, 1), reseeded before each drawn number. A seed mixes
 // a high-resolution clock, a per-process random value and a counter, so two
@@ -49,7 +49,7 @@ private:
 
 // One number from 1 to 49 that is not in `deja`: candidates are drawn as the
 // integer part of 50 x r until one is neither 0 nor already drawn.
-int TirerNumero(Generateur& generateur, const QList<int>& deja);
+int tirerNumero(Generateur& generateur, const QList<int>& deja);
 
 // One draw: the verdict on the picks and, when they are valid, the seven
 // numbers in the order drawn (the generator reseeded before each) and how
@@ -59,6 +59,6 @@ struct Partie {
     Numeros tires {};
     int correspondances = 0;
 };
-Partie Jouer(const QStringList& choix, Generateur& generateur);
+Partie jouer(const QStringList& choix, Generateur& generateur);
 
 } // namespace Tirage

@@ -67,14 +67,14 @@ RapportErreur::RapportErreur(const Contexte& contexte)
 
 void RapportErreur::installer()
 {
-    InstallerRapport([this](IdRapport id, const Echec& echec) { (*this)(id, echec); });
+    Garde::installerRapport([this](IdRapport id, const Echec& echec) { (*this)(id, echec); });
     m_installe = true;
 }
 
 RapportErreur::~RapportErreur()
 {
     if (m_installe)
-        InstallerRapport({});
+        Garde::installerRapport({});
 }
 
 // A failure can be raised while a report runs. Until its box is answered,
@@ -98,7 +98,7 @@ bool RapportErreur::accepter()
     return !std::exchange(m_interieurDonne, true);
 }
 
-QString RapportErreur::MessageRapport(IdRapport id, const Echec& echec) const
+QString RapportErreur::messageRapport(IdRapport id, const Echec& echec) const
 {
     const FichierLangue& langue = m_contexte.langue;
     const QString bug1 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug1"));
@@ -117,7 +117,7 @@ QString RapportErreur::MessageRapport(IdRapport id, const Echec& echec) const
     }.join(QLatin1String("\r\n"));
 }
 
-QString RapportErreur::UrlRapport(IdRapport id, const Echec& echec) const
+QString RapportErreur::urlRapport(IdRapport id, const Echec& echec) const
 {
     using Fonctions::LireIni;
     const QString fichier = m_contexte.programme.chemin(QStringLiteral("Rapport.cfg"));
@@ -146,14 +146,14 @@ void RapportErreur::operator()(IdRapport id, const Echec& echec) noexcept
         // A copy: the caught failure must stay what this report shows and
         // sends, whatever runs while the box is open.
         const Echec signale = echec;
-        const QString message = MessageRapport(id, signale);
+        const QString message = messageRapport(id, signale);
         const QString titre = m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
         const auto reponse = m_contexte.plateforme.boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
         // The player has seen this report: its own failures go unshown now.
         if (exterieur)
             m_interieurDonne = true;
         if (reponse == Plateforme::Reponse::Oui) {
-            const QString url = UrlRapport(id, signale);
+            const QString url = urlRapport(id, signale);
             const qint64 taille = tailleReponse(m_contexte.programme.chemin(QStringLiteral("Rapport.cfg")));
             if (exterieur)
                 m_envoiExterieur = true;

@@ -23,11 +23,11 @@ public:
     void operator()(IdRapport id, const Echec& echec) noexcept;
 
     // The report as the error box shows it: seven lines joined by CR LF.
-    QString MessageRapport(IdRapport id, const Echec& echec) const;
+    QString messageRapport(IdRapport id, const Echec& echec) const;
     // The report's URL: the server address of Rapport.cfg, then the three
     // keys "acces", "prog" and "bug", each value percent-encoded in
     // Windows-1252.
-    QString UrlRapport(IdRapport id, const Echec& echec) const;
+    QString urlRapport(IdRapport id, const Echec& echec) const;
 
 private:
     bool accepter();

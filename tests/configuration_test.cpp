@@ -14,7 +14,6 @@
 #include <unistd.h>
 #endif
 
-using namespace Fonctions;
 
 class ConfigurationTest : public Suite {
     Q_OBJECT
@@ -76,7 +75,7 @@ QStringList champs(const EnregistrementConfig& c)
     QStringList liste { c.Langue, QString::number(c.StatsAtStart), QString::number(c.UpdateAtStart),
         QString::number(c.TirageTotal) };
     for (int n = 1; n <= 7; ++n)
-        liste.append(QString::number(c.TirageDe(n)));
+        liste.append(QString::number(c.tirageDe(n)));
     return liste;
 }
 
@@ -106,7 +105,7 @@ EnregistrementConfig remplie(qint16 valeur)
     c.StatsAtStart = c.UpdateAtStart = valeur;
     c.TirageTotal = valeur;
     for (int n = 1; n <= 7; ++n)
-        c.TirageDe(n) = valeur;
+        c.tirageDe(n) = valeur;
     return c;
 }
 
@@ -123,7 +122,7 @@ QByteArray avecComptes(const QByteArray& langue, int total, int de1)
 void chargerPuisTirer(Fixture& f)
 {
     f.ecrireReglages(avecComptes("Francais", 10, 4));
-    ChargerConfig(f.registre);
+    Fonctions::ChargerConfig(f.registre);
     EnregistrementConfig& config = f.registre.Config;
     config.Langue = QStringLiteral("Deutsch");
     ++config.TirageTotal;
@@ -137,12 +136,12 @@ void chargerPuisTirer(Fixture& f)
 // counts, once: a second write adds nothing.
 void ecritUneFois(Fixture& f, const QByteArray& attendu)
 {
-    SauverConfig(f.registre);
+    Fonctions::SauverConfig(f.registre);
     QCOMPARE(f.lireReglages(), attendu);
-    SauverConfig(f.registre);
+    Fonctions::SauverConfig(f.registre);
     QCOMPARE(f.lireReglages(), attendu);
     QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
-    QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
+    QVERIFY(!QFile::exists(Fonctions::CheminConfig() + QStringLiteral(".lock")));
 }
 
 } // namespace
@@ -152,14 +151,14 @@ Q_DECLARE_METATYPE(EnregistrementConfig)
 void ConfigurationTest::chemin()
 {
     Fixture f;
-    QCOMPARE(CheminConfig(), f.reglages() + QStringLiteral("/Vrel Interactives/Vobi v2.ini"));
+    QCOMPARE(Fonctions::CheminConfig(), f.reglages() + QStringLiteral("/Vrel Interactives/Vobi v2.ini"));
 }
 
 void ConfigurationTest::premierLancement()
 {
     Fixture f;
-    f.registre.PrendreDefauts();
-    SauverConfig(f.registre);
+    f.registre.prendreDefauts();
+    Fonctions::SauverConfig(f.registre);
     QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
@@ -183,7 +182,7 @@ void ConfigurationTest::allerRetour_data()
     melange.Langue = QStringLiteral("English");
     melange.StatsAtStart = -1;
     for (int n = 1; n <= 7; ++n)
-        melange.TirageDe(n) = static_cast<qint16>(n * 1000 - 1);
+        melange.tirageDe(n) = static_cast<qint16>(n * 1000 - 1);
     QTest::newRow("mixed") << melange;
 }
 
@@ -192,9 +191,9 @@ void ConfigurationTest::allerRetour()
     QFETCH(EnregistrementConfig, config);
     Fixture f;
     f.registre.Config = config;
-    SauverConfig(f.registre);
+    Fonctions::SauverConfig(f.registre);
     f.registre.Config = remplie(5);
-    ChargerConfig(f.registre);
+    Fonctions::ChargerConfig(f.registre);
     QCOMPARE(champs(f.registre.Config), champs(config));
     QCOMPARE(champs(f.registre.ConfigEcrite), champs(config));
 }
@@ -224,7 +223,7 @@ void ConfigurationTest::conversions()
     Fixture f;
     f.ecrireReglages(avecValeur(cle, texte));
     f.registre.Config = remplie(7);
-    ChargerConfig(f.registre);
+    Fonctions::ChargerConfig(f.registre);
     QCOMPARE(valeur(f.registre.Config, cle), attendu);
 }
 
@@ -256,7 +255,7 @@ void ConfigurationTest::conversionsRefusees()
     f.ecrireReglages(avecValeur(cle, texte));
     f.registre.Config = remplie(7);
     try {
-        ChargerConfig(f.registre);
+        Fonctions::ChargerConfig(f.registre);
         QFAIL("the load went through");
     } catch (const Echec& echec) {
         QCOMPARE(echec.numero(), erreur);
@@ -280,7 +279,7 @@ void ConfigurationTest::arretAuPremierEchec()
                      "TirageDe6=0\r\n"
                      "TirageDe7=0\r\n");
     f.registre.Config = remplie(9);
-    QVERIFY_THROWS_EXCEPTION(Echec, ChargerConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, Fonctions::ChargerConfig(f.registre));
 
     EnregistrementConfig attendu = remplie(9);
     attendu.Langue = QStringLiteral("English");
@@ -295,11 +294,11 @@ void ConfigurationTest::arretAuPremierEchec()
 void ConfigurationTest::dossierDesReglagesEstUnFichier()
 {
     Fixture f;
-    f.registre.PrendreDefauts();
-    QFile bloc(QFileInfo(CheminConfig()).path());
+    f.registre.prendreDefauts();
+    QFile bloc(QFileInfo(Fonctions::CheminConfig()).path());
     QVERIFY(bloc.open(QIODevice::WriteOnly));
     bloc.close();
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, Fonctions::SauverConfig(f.registre));
     QVERIFY(QFileInfo(bloc.fileName()).isFile());
 }
 
@@ -326,13 +325,13 @@ void ConfigurationTest::lectureSeule()
 #endif
 
     Fixture f;
-    f.registre.PrendreDefauts();
+    f.registre.prendreDefauts();
     const QByteArray ancien = fichier("Langue=English\r\n");
     f.ecrireReglages(ancien);
-    const QDir dossier = QFileInfo(CheminConfig()).dir();
+    const QDir dossier = QFileInfo(Fonctions::CheminConfig()).dir();
     QVERIFY(QFile::setPermissions(dossier.filePath(cible), QFile::Permissions(permissions)));
 
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, Fonctions::SauverConfig(f.registre));
     QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(f.lireReglages(), ancien);
     QCOMPARE(dossier.entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
@@ -343,22 +342,22 @@ void ConfigurationTest::lectureSeule()
 void ConfigurationTest::verrouTenu()
 {
     Fixture f;
-    f.registre.PrendreDefauts();
+    f.registre.prendreDefauts();
     const QByteArray ancien = fichier("Langue=English\r\n");
     f.ecrireReglages(ancien);
     f.registre.delaiVerrou = 200;
     {
-        const VerrouConfig autre(0);
+        const Configuration::Verrou autre(0);
         QVERIFY(autre.pris());
         try {
-            SauverConfig(f.registre);
+            Fonctions::SauverConfig(f.registre);
             QFAIL("the write went through a held lock");
         } catch (const Echec& echec) {
             QCOMPARE(echec.numero(), Erreurs::AccesRefuse);
         }
         QCOMPARE(f.lireReglages(), ancien);
     }
-    SauverConfig(f.registre);
+    Fonctions::SauverConfig(f.registre);
     QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
@@ -390,7 +389,7 @@ void ConfigurationTest::fusionFichierDisparu()
 {
     Fixture f;
     chargerPuisTirer(f);
-    QVERIFY(QFile::remove(CheminConfig()));
+    QVERIFY(QFile::remove(Fonctions::CheminConfig()));
     ecritUneFois(f, avecComptes("Deutsch", 13, 5));
 }
 
@@ -399,7 +398,7 @@ void ConfigurationTest::fusionVerrouPerime()
 {
     Fixture f;
     chargerPuisTirer(f);
-    QFile verrou(CheminConfig() + QStringLiteral(".lock"));
+    QFile verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"));
     QVERIFY(verrou.open(QIODevice::WriteOnly));
     verrou.write("999999\nvobi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     // Written out first, or the close would date the file anew.
@@ -418,13 +417,13 @@ void ConfigurationTest::fusionDepassement()
     const QByteArray present = avecComptes("English", 32766, 4);
     f.ecrireReglages(present);
 
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, Fonctions::SauverConfig(f.registre));
     QCOMPARE(f.lireReglages(), present);
     f.ecrireReglages(avecComptes("English", 100, 4));
-    SauverConfig(f.registre);
+    Fonctions::SauverConfig(f.registre);
     QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 103, 5));
     QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
-    QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
+    QVERIFY(!QFile::exists(Fonctions::CheminConfig() + QStringLiteral(".lock")));
 }
 
 QTEST_MAIN(ConfigurationTest)

@@ -88,10 +88,10 @@ void ProfilTest::lecture_data()
     QTest::newRow("value cut to 1023 characters")
         << section("k=" + QByteArray(1030, 'a') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('a'));
     QTest::newRow("value on a line past the line bound, cut")
-        << section("k=" + QByteArray(3 * Fonctions::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "k"
+        << section("k=" + QByteArray(3 * Profil::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "k"
         << QString(1023, QLatin1Char('a'));
     QTest::newRow("the line after a line past the bound")
-        << section("k=" + QByteArray(3 * Fonctions::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "j" << "suite";
+        << section("k=" + QByteArray(3 * Profil::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "j" << "suite";
     QTest::newRow("value of exactly 1023 characters")
         << section("k=" + QByteArray(1023, 'b') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('b'));
     QTest::newRow("Windows-1252 bytes, 0x80 to 0x9F included")
@@ -114,7 +114,7 @@ void ProfilTest::lecture()
     const QByteArray octets = QByteArray(contenu).replace("Clé", "Cl\xe9");
     fixture.ecrire(QStringLiteral("f.ini"), octets);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), sectionCherchee, cle), attendu);
-    QCOMPARE(Fonctions::ChercherIni(octets, sectionCherchee, cle), attendu);
+    QCOMPARE(Profil::chercherIni(octets, sectionCherchee, cle), attendu);
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
 }
 
@@ -150,12 +150,12 @@ void ProfilTest::borneDuFichier_data()
         return lignes + QByteArray(n - lignes.size() - 2, ';') + "\r\n";
     };
     const QByteArray section = "[S]\r\nk=v\r\n";
-    QTest::newRow("key ending at the bound") << commentaires(Fonctions::FichierMax - section.size()) + section << "v";
-    QTest::newRow("key line crossing the bound") << commentaires(Fonctions::FichierMax - section.size() + 5) + section << "";
-    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Fonctions::FichierMax, 'a') + "\r\n" + section << "";
+    QTest::newRow("key ending at the bound") << commentaires(Profil::FichierMax - section.size()) + section << "v";
+    QTest::newRow("key line crossing the bound") << commentaires(Profil::FichierMax - section.size() + 5) + section << "";
+    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Profil::FichierMax, 'a') + "\r\n" + section << "";
     // Its value is cut to 1023 characters whatever follows.
     QTest::newRow("a long value crossing the bound")
-        << "[S]\r\nk=" + QByteArray(2 * Fonctions::FichierMax, 'a') + "\r\n" << QString(1023, QLatin1Char('a'));
+        << "[S]\r\nk=" + QByteArray(2 * Profil::FichierMax, 'a') + "\r\n" << QString(1023, QLatin1Char('a'));
 }
 
 void ProfilTest::borneDuFichier()
@@ -165,7 +165,7 @@ void ProfilTest::borneDuFichier()
     Fixture fixture;
     fixture.ecrire(QStringLiteral("f.ini"), contenu);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), QStringLiteral("S"), QStringLiteral("k")), attendu);
-    QCOMPARE(Fonctions::ChercherIni(contenu, QStringLiteral("S"), QStringLiteral("k")), attendu);
+    QCOMPARE(Profil::chercherIni(contenu, QStringLiteral("S"), QStringLiteral("k")), attendu);
 }
 
 void ProfilTest::fichiersSpeciaux()
@@ -214,7 +214,7 @@ void ProfilTest::crlf()
     fixture.ecrire(QStringLiteral("Langues/Test.lng"), "[Vrel - Vobi - Regles]\r\nTexte=" + valeur + "\r\n");
     fixture.langue(QStringLiteral("Test"));
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Regles, QStringLiteral("Texte")), attendu);
-    QCOMPARE(Fonctions::AppliquerCrlf(QString::fromLatin1(valeur)), attendu);
+    QCOMPARE(Profil::appliquerCrlf(QString::fromLatin1(valeur)), attendu);
 }
 
 QTEST_MAIN(ProfilTest)

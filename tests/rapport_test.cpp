@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace Fonctions;
 
 namespace {
 
@@ -55,7 +54,7 @@ void langueTest(Fixture& f)
 
 void echouer(qint16 id, int numero, const QString& description = QStringLiteral("Panne simulée"))
 {
-    Garde(IdRapport(id), [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
+    Garde::operation(IdRapport(id), [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
 }
 
 // Its boxes fail, as a platform that cannot show one would.
@@ -64,7 +63,7 @@ public:
     Reponse boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone) override
     {
         PlateformeTest::boiteMessage(texte, titre, boutons, icone);
-        Erreurs::lever(Erreurs::ErreurInterne, QStringLiteral("Plateforme"), QStringLiteral("boîte"));
+        Echec::lever(Erreurs::ErreurInterne, QStringLiteral("Plateforme"), QStringLiteral("boîte"));
     }
 };
 
@@ -208,7 +207,7 @@ void RapportTest::envoiSansReponse()
     PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Oui);
 
-    QVERIFY(!Garde(IdRapport::Tirage, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+    QVERIFY(!Garde::operation(IdRapport::Tirage, [] { Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
@@ -295,7 +294,7 @@ void echecMuet(Fixture& f, PlateformeTest& p, qsizetype requetes)
     configurerRapport(f, serveur.url(QStringLiteral("/absent")));
     p.attendre(TitrePanne, Reponse::Oui);
 
-    QVERIFY(!Garde(IdRapport::Tirage, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+    QVERIFY(!Garde::operation(IdRapport::Tirage, [] { Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(p.boites.size(), 1);
@@ -327,7 +326,7 @@ void RapportTest::erreurTxtIndelebile()
 void RapportTest::rapportLivreParLaConfiguration()
 {
     Fixture f;
-    const QString url = f.rapport.UrlRapport(IdRapport::AppLangue, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
+    const QString url = f.rapport.urlRapport(IdRapport::AppLangue, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
     QVERIFY2(url.startsWith(QLatin1String("https://www.vrel.fr/bug.php?acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B06%3Cbr")), qPrintable(url));
 }
 

@@ -121,7 +121,7 @@ void Simulation1Test::lireNombre()
 {
     QFETCH(QString, texte);
     QFETCH(quint64, nombre);
-    QCOMPARE(quint64(Simulation::LireNombre(texte)), nombre);
+    QCOMPARE(quint64(Simulation::lireNombre(texte)), nombre);
 }
 
 void Simulation1Test::refus_data()
@@ -174,7 +174,7 @@ void Simulation1Test::unMillion()
     QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), QLocale().toString(6240));
     combo->setCurrentIndex(2);
     emit combo->activated(2);
-    QCOMPARE(Simulation::LireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
+    QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
 
     fenetre->fixerGraine(2026);
     controle<QPushButton>(fenetre, "Command1")->click();
@@ -184,16 +184,16 @@ void Simulation1Test::unMillion()
     const Simulation::Resultat& r = fenetre->resultat();
     QCOMPARE(r.tirages, 1'000'000u);
     QCOMPARE(somme(r), 1'000'000u);
-    const Simulation::Resultat attendu = Simulation::Jouer(2026, Simulation::MasqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
+    const Simulation::Resultat attendu = Simulation::jouer(2026, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
     QVERIFY(r == attendu);
 
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
         QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
-        lus += Simulation::LireNombre(grille->item(k, 1)->text());
-        QCOMPARE(grille->item(k, 2)->text(), Statistiques::TextePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
-        QCOMPARE(grille->item(k, 3)->text(), Statistiques::TextePart(Statistiques::PartTheorique(k)));
+        lus += Simulation::lireNombre(grille->item(k, 1)->text());
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
+        QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k)));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);

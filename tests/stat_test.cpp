@@ -48,7 +48,7 @@ void ecrireCompteurs(Registre& registre, const QList<int>& compteurs)
 {
     registre.Config.TirageTotal = static_cast<qint16>(compteurs[0]);
     for (int k = 1; k <= 7; ++k)
-        registre.Config.TirageDe(k) = static_cast<qint16>(compteurs[k]);
+        registre.Config.tirageDe(k) = static_cast<qint16>(compteurs[k]);
 }
 
 qint64 binomial(int n, int k)
@@ -114,7 +114,7 @@ void StatTest::pourcent()
     QFETCH(double, total);
     QFETCH(QString, locale);
     QFETCH(QString, attendu);
-    QCOMPARE(Statistiques::TextePourcent(compte, total, QLocale(locale)), attendu);
+    QCOMPARE(Statistiques::textePourcent(compte, total, QLocale(locale)), attendu);
 }
 
 void StatTest::rafraichir_data()
@@ -283,7 +283,7 @@ void StatTest::suitLeRegistre()
     f.registre.compterCorrespondances(correspondances);
     QCOMPARE(rangee(stat, 1), comptes);
     QCOMPARE(boite(stat, 18)->text(), QStringLiteral("100"));
-    QCOMPARE(boite(stat, 10)->text(), Statistiques::TextePourcent(comptes[0].toInt(), 4));
+    QCOMPARE(boite(stat, 10)->text(), Statistiques::textePourcent(comptes[0].toInt(), 4));
 
     stat->close();
     QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
@@ -310,7 +310,7 @@ void StatTest::suitLesTirages()
 
     tirer();
     QCOMPARE(statsChargees(), 0);
-    m.AfficherStat();
+    m.afficherStat();
     Stat* stat = statOuverte();
     QVERIFY(stat);
     verifierComptes(stat, 1);
@@ -325,7 +325,7 @@ void StatTest::suitLesTirages()
     QCOMPARE(statsChargees(), 0);
     tirer();
     QCOMPARE(statsChargees(), 0);
-    m.AfficherStat();
+    m.afficherStat();
     QVERIFY(statOuverte());
     verifierComptes(statOuverte(), 3);
 

@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace Fonctions;
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 namespace {
 
@@ -134,7 +134,7 @@ void TelechargerTest::reponseDuServeur()
     f.morceaux = [&](qsizetype n) { vus.append(n); };
 
     const QString chemin = f.programme(QStringLiteral("ver.tmp"));
-    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin), reussi);
+    QCOMPARE(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin), reussi);
 
     QCOMPARE(QFile::exists(chemin), reussi);
     if (reussi) {
@@ -164,7 +164,7 @@ void TelechargerTest::adresseRefusee()
     QFETCH(QString, adresse);
     Fixture f;
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
-    QVERIFY(!Telecharger(f.reseau, adresse, f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!Fonctions::Telecharger(f.reseau, adresse, f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
 }
 
@@ -174,7 +174,7 @@ void TelechargerTest::destinationImpossible()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte("corps"));
     const QString chemin = f.programme(QStringLiteral("absent/ver.tmp"));
-    QVERIFY(!Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin));
+    QVERIFY(!Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin));
     QVERIFY(!QFile::exists(chemin));
 }
 
@@ -195,7 +195,7 @@ void TelechargerTest::delaisDepasses()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), reponse);
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
-    QVERIFY(!Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
     QCOMPARE(serveur.requetes.size(), 1);
 }
@@ -206,7 +206,7 @@ void TelechargerTest::requeteTelleQueLeServeurLaVoit()
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
     const QByteArray requete = "acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B0%26x%3D1";
-    QVERIFY(Telecharger(f.reseau, serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
+    QVERIFY(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
 
     QCOMPARE(serveur.requetes.size(), 1);
     const ServeurHttp::Requete& vue = serveur.requetes.first();
@@ -252,7 +252,7 @@ void commandePendantUnTelechargementLent(Fixture& f, int& morceaux, const std::f
     };
 
     enCours = true;
-    const bool reussi = Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), f.programme(QStringLiteral("ver.tmp")));
+    const bool reussi = Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), f.programme(QStringLiteral("ver.tmp")));
     enCours = false;
     f.morceaux = {};
 
@@ -282,8 +282,8 @@ void TelechargerTest::commandePendantLeTransfert_data()
     QTest::addColumn<qint16>("tirages");
     // No turns the update check at start off, which the defaults have on.
     QTest::newRow("menu command") << QStringLiteral("OptUpdate") << QStringLiteral("OptionsTitre") << Plateforme::Reponse::Non
-                                  << Faux << qint16(0);
-    QTest::newRow("draw") << QStringLiteral("Command1") << QStringLiteral("TitreResult") << Plateforme::Reponse::Ok << Vrai
+                                  << Config::Faux << qint16(0);
+    QTest::newRow("draw") << QStringLiteral("Command1") << QStringLiteral("TitreResult") << Plateforme::Reponse::Ok << Config::Vrai
                           << qint16(1);
 }
 
@@ -359,12 +359,12 @@ void TelechargerTest::memeFichierPendantLeTransfert()
         if (std::exchange(lance, true))
             return;
         QMetaObject::invokeMethod(&serveur, [&] {
-            secondReussi = Telecharger(f.reseau, serveur.url(QStringLiteral("/rapide")), chemin);
+            secondReussi = Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/rapide")), chemin);
             apresLeSecond = lire(chemin);
         }, Qt::QueuedConnection);
     };
 
-    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
+    QCOMPARE(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
     QVERIFY(secondReussi);
     QCOMPARE(apresLeSecond, QByteArray(3000, 'R'));
     if (premierReussi)
@@ -397,7 +397,7 @@ void TelechargerTest::corpsBorne()
     f.morceaux = [&](qsizetype n) { ecrits += n; };
 
     const QString chemin = f.programme(QStringLiteral("ver.tmp"));
-    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
+    QCOMPARE(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
 
     QCOMPARE(ecrits, reussi ? taille : 0);
     QCOMPARE(lire(chemin), reussi ? corps : QByteArray());

@@ -148,7 +148,7 @@ void TirageTest::verdict()
     QFETCH(Tirage::Numeros, tires);
 
     Tirage::Generateur generateur(GraineConnue);
-    const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
+    const Tirage::Partie partie = Tirage::jouer(choix, generateur);
     QCOMPARE(partie.verdict, attendu);
     QCOMPARE(partie.tires, tires);
     QCOMPARE(partie.correspondances, 0);
@@ -194,12 +194,12 @@ void TirageTest::rejouer()
 {
     Tirage::Generateur premier(GraineConnue);
     Tirage::Generateur second(GraineConnue);
-    const Tirage::Partie a = Tirage::Jouer(Bons, premier);
-    const Tirage::Partie b = Tirage::Jouer({ "49", "48", "47", "46", "45", "44", "43" }, second);
+    const Tirage::Partie a = Tirage::jouer(Bons, premier);
+    const Tirage::Partie b = Tirage::jouer({ "49", "48", "47", "46", "45", "44", "43" }, second);
     QCOMPARE(a.tires, TirageConnu);
     QCOMPARE(b.tires, TirageConnu);
     Tirage::Generateur autre(GraineConnue + 1);
-    QVERIFY(Tirage::Jouer(Bons, autre).tires != TirageConnu);
+    QVERIFY(Tirage::jouer(Bons, autre).tires != TirageConnu);
 }
 
 void TirageTest::correspondances_data()
@@ -233,11 +233,11 @@ void TirageTest::correspondances()
     QFETCH(int, attendu);
 
     Tirage::Generateur generateur(GraineConnue);
-    const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
+    const Tirage::Partie partie = Tirage::jouer(choix, generateur);
     QCOMPARE(partie.verdict, Verdict::Valide);
     QCOMPARE(partie.tires, TirageConnu);
     QCOMPARE(partie.correspondances, attendu);
-    QCOMPARE(Tirage::CompterCorrespondances(choix, TirageConnu), attendu);
+    QCOMPARE(Tirage::compterCorrespondances(choix, TirageConnu), attendu);
 }
 
 // Over many seeds, seven different numbers from 1 to 49.
@@ -245,7 +245,7 @@ void TirageTest::numerosDifferents()
 {
     for (std::uint64_t graine = 0; graine < 5000; ++graine) {
         Tirage::Generateur generateur(graine);
-        const Tirage::Partie partie = Tirage::Jouer(Bons, generateur);
+        const Tirage::Partie partie = Tirage::jouer(Bons, generateur);
         QSet<int> differents;
         for (int n : partie.tires) {
             QVERIFY2(n >= 1 && n <= 49, qPrintable(QStringLiteral("seed %1: %2").arg(graine).arg(n)));
@@ -270,7 +270,7 @@ void TirageTest::resultat()
         const qint16 totalAvant = r.Config.TirageTotal;
         std::array<qint16, 8> avant {};
         for (int n = 1; n <= 7; ++n)
-            avant[n] = r.Config.TirageDe(n);
+            avant[n] = r.Config.tirageDe(n);
         QStringList pendantLaBoite;
         p.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok, [&](const PlateformeTest::Boite&) {
             QCOMPARE(qint16(r.Config.TirageTotal), qint16(totalAvant + 1));
@@ -296,7 +296,7 @@ void TirageTest::resultat()
         QCOMPARE(boite.texte, QString::number(correspondances) + QLatin1Char(' ') + f.texte(Sections::Main, QStringLiteral("Resultat")));
         QCOMPARE(boite.icone, Plateforme::Icone::Information);
         for (int n = 1; n <= 7; ++n)
-            QCOMPARE(qint16(r.Config.TirageDe(n)), qint16(avant[n] + (n == correspondances)));
+            QCOMPARE(qint16(r.Config.tirageDe(n)), qint16(avant[n] + (n == correspondances)));
     }
 }
 
@@ -345,11 +345,11 @@ void TirageTest::loiDuTirage()
         Tirage::Numeros numeros {};
         for (int j = 0; j < 7; ++j) {
             generateur.reamorcer();
-            tirage.append(Tirage::TirerNumero(generateur, tirage));
+            tirage.append(Tirage::tirerNumero(generateur, tirage));
             numeros[j] = tirage.last();
             ++sorties[tirage.last()];
         }
-        ++correspondances[qMin(3, Tirage::CompterCorrespondances(Bons, numeros))];
+        ++correspondances[qMin(3, Tirage::compterCorrespondances(Bons, numeros))];
         if (!precedent.isEmpty()) {
             int communs = 0;
             for (int n : tirage)

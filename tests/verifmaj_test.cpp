@@ -25,7 +25,6 @@
 
 #include <optional>
 
-using namespace MiseAJour;
 using Reponse = Plateforme::Reponse;
 
 namespace {
@@ -126,7 +125,7 @@ void VerifmajTest::adressesLivrees()
 {
     QFile cfg(Fixture::dossierSource() + QStringLiteral("/Update.cfg"));
     QVERIFY(cfg.open(QIODevice::ReadOnly));
-    QVERIFY(LireReglages(QString::fromLatin1(cfg.readAll())).url.startsWith(QLatin1String("https://")));
+    QVERIFY(VerifMaj::lireReglages(QString::fromLatin1(cfg.readAll())).url.startsWith(QLatin1String("https://")));
     for (const char* adresse : { Adresses::SiteSociete, Adresses::SiteProduit, Adresses::Don })
         QVERIFY2(QByteArray(adresse).startsWith("https://"), adresse);
 }
@@ -149,7 +148,7 @@ void VerifmajTest::lignes()
 {
     QFETCH(QString, texte);
     QFETCH(QStringList, lignes);
-    QCOMPARE(Lignes(texte), lignes);
+    QCOMPARE(VerifMaj::lignes(texte), lignes);
 }
 
 void VerifmajTest::comparaison_data()
@@ -179,7 +178,7 @@ void VerifmajTest::comparaison()
     QFETCH(QString, installee);
     QFETCH(QString, publiee);
     QFETCH(bool, plusRecente);
-    QCOMPARE(Anterieure(Version(installee), Version(publiee)), plusRecente);
+    QCOMPARE(VerifMaj::anterieure(VerifMaj::version(installee), VerifMaj::version(publiee)), plusRecente);
 }
 
 void VerifmajTest::versionIllisible_data()
@@ -200,7 +199,7 @@ void VerifmajTest::versionIllisible()
 {
     QFETCH(QString, texte);
     try {
-        Version(texte);
+        VerifMaj::version(texte);
         QFAIL("the version was read");
     } catch (const Echec& echec) {
         QCOMPARE(echec.numero(), Erreurs::TypeIncompatible);
@@ -227,9 +226,9 @@ void VerifmajTest::reglages()
     QFETCH(QString, url);
     QFETCH(QString, fichierVersion);
     if (url.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(Echec, LireReglages(contenu));
+        QVERIFY_THROWS_EXCEPTION(Echec, VerifMaj::lireReglages(contenu));
     } else {
-        const Reglages lus = LireReglages(contenu);
+        const VerifMaj::Reglages lus = VerifMaj::lireReglages(contenu);
         QCOMPARE(lus.url, url);
         QCOMPARE(lus.fichierVersion, fichierVersion);
     }
@@ -249,9 +248,9 @@ void VerifmajTest::versionInstallee()
     QFETCH(QString, contenu);
     QFETCH(QString, lu);
     if (lu.isEmpty())
-        QVERIFY_THROWS_EXCEPTION(Echec, VersionInstallee(contenu));
+        QVERIFY_THROWS_EXCEPTION(Echec, VerifMaj::versionInstallee(contenu));
     else
-        QCOMPARE(VersionInstallee(contenu).join(QLatin1Char('.')), lu);
+        QCOMPARE(VerifMaj::versionInstallee(contenu).join(QLatin1Char('.')), lu);
 }
 
 void VerifmajTest::versionPubliee_data()
@@ -270,7 +269,7 @@ void VerifmajTest::versionPubliee()
     QFETCH(QString, contenu);
     QFETCH(QString, lu);
     auto lire = [&]() -> QString {
-        const auto v = VersionPubliee(contenu);
+        const auto v = VerifMaj::versionPubliee(contenu);
         return v ? v->join(QLatin1Char('.')) : QStringLiteral("aucune");
     };
     if (lu.isEmpty())
@@ -451,9 +450,9 @@ void VerifmajTest::demarrage()
 
     const bool fin = reponse == Reponse::Oui && !lancementImpossible && !verrouTenu;
     if (fin)
-        QVERIFY_THROWS_EXCEPTION(FinImmediate, principale.EtapeMiseAJour());
+        QVERIFY_THROWS_EXCEPTION(FinImmediate, principale.etapeMiseAJour());
     else
-        principale.EtapeMiseAJour();
+        principale.etapeMiseAJour();
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
     QVERIFY(Fenetres::enfant<QAction>(&principale, QStringLiteral("OptUpdate"))->isChecked());
@@ -491,7 +490,7 @@ void VerifmajTest::menuMiseAJour()
         fixture.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\n");
     PlateformeTest& plateforme = fixture.plateforme;
     Main principale(fixture.contexte);
-    Fenetre::Montrer(&principale);
+    Fenetre::montrer(&principale);
 
     Fenetres::enfant<QAction>(&principale, QStringLiteral("Maj"))->trigger();
 

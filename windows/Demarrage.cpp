@@ -18,39 +18,37 @@
 
 #include <optional>
 
-using namespace Fonctions;
-
 void Main::Form_Initialize()
 {
     Registre& registre = m_contexte.registre;
     // Until Config holds the file's values or a first run's defaults, a
     // close (a box of this sequence lets one through) has nothing to write.
     m_sauverALaFermeture = false;
-    const QString chemin = CheminConfig();
-    const bool existe = FichierExiste(chemin);
-    bool tenu = existe && FichierVerrouille(chemin);
+    const QString chemin = Fonctions::CheminConfig();
+    const bool existe = Fonctions::FichierExiste(chemin);
+    bool tenu = existe && Fonctions::FichierVerrouille(chemin);
     // Our copies hold the file open only for a moment, and under their lock
     // when they write: before taking the defaults, wait for that lock and
     // look again. The lock costs a flush to disk, so only then.
-    std::optional<VerrouConfig> verrou;
+    std::optional<Configuration::Verrou> verrou;
     if (tenu) {
         verrou.emplace(registre.delaiVerrou);
         for (int essai = 0; tenu && essai < 5; ++essai) {
             QThread::msleep(10);
-            tenu = FichierVerrouille(chemin);
+            tenu = Fonctions::FichierVerrouille(chemin);
         }
     }
     if (existe && !tenu) {
         // On failure the window opens with its design texts and the file
         // stays as it is. The lock goes before the error box shows.
-        if (!Garde(IdRapport::Demarrage, [&verrou, &registre] {
+        if (!Garde::operation(IdRapport::Demarrage, [&verrou, &registre] {
                 const auto liberer = qScopeGuard([&verrou] { verrou.reset(); });
-                ChargerConfig(registre);
+                Fonctions::ChargerConfig(registre);
             }))
             return;
         m_sauverALaFermeture = true;
     } else {
-        registre.PrendreDefauts();
+        registre.prendreDefauts();
         // Held open by another program, or a file that is there but was not
         // taken as one: what this run would write must not replace the
         // statistics in it.
@@ -58,15 +56,15 @@ void Main::Form_Initialize()
     }
     verrou.reset();
 
-    Garde(IdRapport::Demarrage, [this, &registre] {
+    Garde::operation(IdRapport::Demarrage, [this, &registre] {
         m_contexte.langue.deriver(m_contexte.programme, registre.Config.Langue);
-        if (registre.Config.UpdateAtStart != Faux) {
+        if (registre.Config.UpdateAtStart != Config::Faux) {
             OptUpdate->setChecked(true);
             // The check waits on the network: it runs once the window is up.
             m_majEnAttente = true;
         }
-        if (registre.Config.StatsAtStart != Faux) {
-            AfficherStat();
+        if (registre.Config.StatsAtStart != Config::Faux) {
+            afficherStat();
             Affichestat->setChecked(true);
         }
         AppLangue();
@@ -78,16 +76,16 @@ void Main::showEvent(QShowEvent* evenement)
     QMainWindow::showEvent(evenement);
     if (m_majEnAttente) {
         m_majEnAttente = false;
-        QTimer::singleShot(0, this, &Main::EtapeMiseAJour);
+        QTimer::singleShot(0, this, &Main::etapeMiseAJour);
     }
 }
 
-void Main::EtapeMiseAJour()
+void Main::etapeMiseAJour()
 {
-    Garde(IdRapport::Demarrage, [this] {
+    Garde::operation(IdRapport::Demarrage, [this] {
         // The download handles events: the player may play, or close the
         // window, while the answer comes.
-        if (!VerifMaj(m_contexte.programme, m_contexte.reseau) || m_ferme)
+        if (!Fonctions::VerifMaj(m_contexte.programme, m_contexte.reseau) || m_ferme)
             return;
         const QString message1 = texte(QStringLiteral("UpdateMess1"));
         const QString message2 = texte(QStringLiteral("UpdateMess2"));
@@ -103,7 +101,7 @@ void Main::EtapeMiseAJour()
         const Registre& registre = m_contexte.registre;
         if (m_sauverALaFermeture && !(registre.Config == registre.ConfigEcrite)) {
             m_minuterieSauvegarde->stop();
-            if (!Garde(IdRapport::Fermeture, [this] { sauver(); }))
+            if (!Garde::operation(IdRapport::Fermeture, [this] { sauver(); }))
                 return;
         }
         plateforme.lancer(m_contexte.programme.chemin(QStringLiteral("Update.exe")), Plateforme::Style::NormalAvecFocus);
@@ -125,7 +123,7 @@ void Main::sauver()
     m_depuisEcriture.start();
     Registre& registre = m_contexte.registre;
     if (!m_tirageEnCours) {
-        SauverConfig(registre);
+        Fonctions::SauverConfig(registre);
         return;
     }
     // A draw whose result box is open reaches the file with its match count,
@@ -133,7 +131,7 @@ void Main::sauver()
     const Compte16 total = registre.Config.TirageTotal;
     registre.Config.TirageTotal = Compte16(qint16(total - 1));
     const auto retablir = qScopeGuard([&registre, total] { registre.Config.TirageTotal = total; });
-    SauverConfig(registre);
+    Fonctions::SauverConfig(registre);
 }
 
 void Main::closeEvent(QCloseEvent* evenement)
@@ -142,7 +140,7 @@ void Main::closeEvent(QCloseEvent* evenement)
     if (!m_ferme) {
         m_ferme = true;
         m_minuterieSauvegarde->stop();
-        Garde(IdRapport::Fermeture, [this] {
+        Garde::operation(IdRapport::Fermeture, [this] {
             for (QWidget* fenetre : m_contexte.plateforme.fenetresChargees()) {
                 if (fenetre != this)
                     fenetre->close();

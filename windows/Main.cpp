@@ -47,18 +47,18 @@ Main::Main(Contexte& contexte, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(Geometrie::Taille(4455, 2400));
-    Fenetre::PeindreEnVert(client);
+    client->setFixedSize(Geometrie::taille(4455, 2400));
+    Fenetre::peindreEnVert(client);
     setCentralWidget(client);
 
     Label1 = new QLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Geometrie::Rect(120, 0, 1335, 255));
+    Label1->setGeometry(Geometrie::rect(120, 0, 1335, 255));
 
     for (int i = 0; i < 14; ++i) {
         auto* boiteTexte = new QLineEdit(client);
         boiteTexte->setObjectName(QStringLiteral("Text1(%1)").arg(i));
-        boiteTexte->setGeometry(Geometrie::Rect(placesText1[i].gauche, placesText1[i].haut, 855, 285));
+        boiteTexte->setGeometry(Geometrie::rect(placesText1[i].gauche, placesText1[i].haut, 855, 285));
         boiteTexte->setAlignment(Qt::AlignCenter);
         if (i < 7)
             boiteTexte->setMaxLength(2);
@@ -69,8 +69,8 @@ Main::Main(Contexte& contexte, QWidget* parent)
 
     Command1 = new QPushButton(client);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Geometrie::Rect(1320, 960, 1815, 375));
-    Fenetre::PreparerBouton(Command1);
+    Command1->setGeometry(Geometrie::rect(1320, 960, 1815, 375));
+    Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Main::Command1_Click);
 
     for (int i = 0; i < 6; ++i)
@@ -79,11 +79,11 @@ Main::Main(Contexte& contexte, QWidget* parent)
 
     construireMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Fenetre::RendreLisible(this);
+    Fenetre::rendreLisible(this);
 
     m_minuterieSauvegarde = new QTimer(this);
     m_minuterieSauvegarde->setSingleShot(true);
-    connect(m_minuterieSauvegarde, &QTimer::timeout, this, [this] { Garde(IdRapport::Fermeture, [this] { sauver(); }); });
+    connect(m_minuterieSauvegarde, &QTimer::timeout, this, [this] { Garde::operation(IdRapport::Fermeture, [this] { sauver(); }); });
 }
 
 Main::~Main() = default;
@@ -154,11 +154,11 @@ void Main::Command1_Click()
 {
     Registre& registre = m_contexte.registre;
     const qint16 totalAvant = registre.Config.TirageTotal;
-    Garde(IdRapport::Tirage, [this, &registre] {
+    Garde::operation(IdRapport::Tirage, [this, &registre] {
         QStringList choix;
         for (int i = 0; i < 7; ++i)
             choix.append(Text1(i)->text());
-        const Tirage::Partie partie = Tirage::Jouer(choix, m_generateur);
+        const Tirage::Partie partie = Tirage::jouer(choix, m_generateur);
         switch (partie.verdict) {
         case Tirage::Verdict::IncVal:
             boite(QStringLiteral("IncVal"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
@@ -196,33 +196,33 @@ static F* afficher(QPointer<F>& fenetre, Contexte& contexte)
     // all the same, and showing it again loads a new one.
     if (!fenetre || !fenetre->isVisible())
         fenetre = new F(contexte);
-    Fenetre::Montrer(fenetre);
+    Fenetre::montrer(fenetre);
     return fenetre;
 }
 
-void Main::AfficherStat()
+void Main::afficherStat()
 {
     afficher(m_stat, m_contexte);
 }
 
-void Main::AfficherLangueform()
+void Main::afficherLangueform()
 {
     if (!m_langueform || !m_langueform->isVisible())
         m_langueform = new Langueform(m_contexte, *this);
-    Fenetre::Montrer(m_langueform);
+    Fenetre::montrer(m_langueform);
 }
 
-void Main::AfficherRegles()
+void Main::afficherRegles()
 {
     afficher(m_regles, m_contexte);
 }
 
-void Main::AfficherApropos()
+void Main::afficherApropos()
 {
     afficher(m_apropos, m_contexte);
 }
 
-void Main::AfficherSimulation()
+void Main::afficherSimulation()
 {
     if (!m_simulation || !m_simulation->isVisible()) {
         // The picks are read when a run starts, from this window while it lives.
@@ -233,5 +233,5 @@ void Main::AfficherSimulation()
             return choix;
         });
     }
-    Fenetre::Montrer(m_simulation);
+    Fenetre::montrer(m_simulation);
 }

@@ -37,7 +37,7 @@ public:
     void Form_Initialize();
     // The start-up update check and its question, run with the window up:
     // on Yes, writes what changed, starts the updater and ends the program.
-    void EtapeMiseAJour();
+    void etapeMiseAJour();
     // Puts the current language's texts on the window and its menus.
     void AppLangue();
     // The draw.
@@ -45,11 +45,11 @@ public:
 
     // The secondary windows, shown modeless and brought to the front when
     // already loaded.
-    void AfficherStat();
-    void AfficherLangueform();
-    void AfficherRegles();
-    void AfficherApropos();
-    void AfficherSimulation();
+    void afficherStat();
+    void afficherLangueform();
+    void afficherRegles();
+    void afficherApropos();
+    void afficherSimulation();
 
 protected:
     // The shut-down sequence: unloads every other window, writes the settings.

@@ -31,7 +31,7 @@ constexpr std::array<std::uint64_t, 4> Prereglages = { 104, 6240, 1'000'000, 85'
 // A typed count: a whole number from 1 to TiragesMax, blanks around it
 // allowed, and the locale's group separators or blanks between digits; 0
 // when it is not one.
-std::uint64_t LireNombre(const QString& texte);
+std::uint64_t lireNombre(const QString& texte);
 
 } // namespace Simulation
 
@@ -96,18 +96,20 @@ private:
 
     Contexte& m_contexte;
     std::function<QStringList()> m_picks;
-    QLabel* m_label1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QProgressBar* m_progress1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QTableWidget* m_grid1 = nullptr;
-    std::array<QLabel*, 3> m_premiers {};
-    QLabel* m_label6 = nullptr;
-    Graphique* m_picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTableWidget* Grid1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    Graphique* Picture1 = nullptr;
 
     std::unique_ptr<Simulation::Moteur> m_moteur;
     Simulation::Resultat m_resultat;

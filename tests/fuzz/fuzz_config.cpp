@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (!charger())
         return 0;
     const EnregistrementConfig lu = registre->Config;
-    if (lu.StatsAtStart != Fonctions::Vrai && lu.StatsAtStart != Fonctions::Faux)
+    if (lu.StatsAtStart != Config::Vrai && lu.StatsAtStart != Config::Faux)
         __builtin_trap();
-    if (lu.UpdateAtStart != Fonctions::Vrai && lu.UpdateAtStart != Fonctions::Faux)
+    if (lu.UpdateAtStart != Config::Vrai && lu.UpdateAtStart != Config::Faux)
         __builtin_trap();
 
     Fonctions::SauverConfig(*registre);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (relu.StatsAtStart != lu.StatsAtStart || relu.UpdateAtStart != lu.UpdateAtStart || relu.TirageTotal != lu.TirageTotal)
         __builtin_trap();
     for (int n = 1; n <= 7; ++n) {
-        if (relu.TirageDe(n) != lu.TirageDe(n))
+        if (relu.tirageDe(n) != lu.tirageDe(n))
             __builtin_trap();
     }
     if (langueStable(lu.Langue) && relu.Langue != lu.Langue)

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const QByteArray corps = motif.repeated(qMin<qsizetype>(repetitions, motif.isEmpty() ? 1 : TailleMax / motif.size()));
 
     try {
-        const std::optional<QStringList> publiee = MiseAJour::VersionPubliee(MiseAJour::Texte(corps, QStringLiteral("ver.tmp")));
-        if (corps.size() > MiseAJour::TailleMaxFichier || (publiee && publiee->isEmpty()))
+        const std::optional<QStringList> publiee = VerifMaj::versionPubliee(VerifMaj::texte(corps, QStringLiteral("ver.tmp")));
+        if (corps.size() > VerifMaj::TailleMaxFichier || (publiee && publiee->isEmpty()))
             __builtin_trap();
     } catch (const Echec& echec) {
         if (echec.numero() != Erreurs::TypeIncompatible && echec.numero() != Erreurs::AppelIncorrect
@@ -53,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         // The description quotes an excerpt of the answer at most.
         if (echec.description().size() > 2 * Erreurs::LongueurExtrait)
             __builtin_trap();
-        const QString message = banc.rapport.MessageRapport(IdRapport::VerifMaj, echec);
+        const QString message = banc.rapport.messageRapport(IdRapport::VerifMaj, echec);
         if (message.size() > 1000 || message.count(QLatin1String("\r\n")) != 6 || message.count(u'\r') != 6
             || message.count(u'\n') != 6)
             __builtin_trap();
-        if (banc.rapport.UrlRapport(IdRapport::VerifMaj, echec).size() > 8000)
+        if (banc.rapport.urlRapport(IdRapport::VerifMaj, echec).size() > 8000)
             __builtin_trap();
     }
     return 0;

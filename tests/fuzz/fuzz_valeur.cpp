@@ -15,13 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (std::isnan(valeur))
         __builtin_trap();
     const QStringList choix = texte.split(QLatin1Char(','));
-    const Tirage::Verdict verdict = Tirage::VerifierChoix(choix);
+    const Tirage::Verdict verdict = Tirage::verifierChoix(choix);
     // The picks' own values as a draw: valid picks, all different, match
     // one each.
     Tirage::Numeros tires {};
     for (qsizetype i = 0; i < qMin<qsizetype>(choix.size(), 7); ++i)
         tires[i] = int(std::clamp(Fonctions::ValeurNumerique(choix[i]), -1e9, 1e9));
-    const int correspondances = Tirage::CompterCorrespondances(choix, tires);
+    const int correspondances = Tirage::compterCorrespondances(choix, tires);
     if (verdict == Tirage::Verdict::Valide) {
         for (const QString& c : choix) {
             const double v = Fonctions::ValeurNumerique(c);

@@ -111,7 +111,7 @@ QByteArray Fixture::lireReglages() const
 
 void Fixture::langue(const QString& nom)
 {
-    registre.PrendreDefauts();
+    registre.prendreDefauts();
     registre.Config.Langue = nom;
     fichierLangue.deriver(dossier, nom);
 }
