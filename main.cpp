@@ -1,11 +1,12 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Contexte.h"
+#include "game/SessionConfig.h"
 #include "net/Telecharger.h"
 #include "platform/PlateformeQt.h"
 #include "platform/Systeme.h"
 #include "report/RapportErreur.h"
+#include "windows/Contexte.h"
 #include "windows/Fenetre.h"
 #include "windows/Main.h"
 
@@ -23,11 +24,12 @@ int main(int argc, char* argv[])
     // The boxes' buttons speak the language in use at the moment they show.
     PlateformeQt plateforme([&langue] { return Fenetre::legendesBoites(langue); });
     Registre registre;
+    SessionConfig session(registre);
     Reseau reseau(plateforme);
-    Contexte contexte { plateforme, registre, langue, programme, reseau };
-    RapportErreur rapport(contexte);
+    RapportErreur rapport(plateforme, langue, programme, reseau);
     rapport.installer();
 
+    Contexte contexte { plateforme, registre, session, langue, programme, reseau };
     Main fenetre(contexte);
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     Systeme::fermerSurDemandeDeFin(&fenetre);

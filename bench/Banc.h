@@ -3,7 +3,7 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Contexte.h"
+#include "windows/Contexte.h"
 #include "net/Telecharger.h"
 #include "platform/PlateformeQt.h"
 #include "report/RapportErreur.h"

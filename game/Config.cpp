@@ -31,24 +31,48 @@ bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
     return true;
 }
 
+Registre::Registre(QObject* parent)
+    : QObject(parent)
+    , Config(m_config)
+{
+}
+
 void Registre::prendreDefauts()
 {
-    Config = EnregistrementConfig {};
-    Config.Langue = QStringLiteral("Francais");
-    Config.StatsAtStart = Config::Faux;
-    Config.UpdateAtStart = Config::Vrai;
-    // All counts are this copy's own.
-    ConfigEcrite = Config;
+    m_config = EnregistrementConfig {};
+    m_config.Langue = QStringLiteral("Francais");
+    m_config.StatsAtStart = Config::Faux;
+    m_config.UpdateAtStart = Config::Vrai;
+}
+
+void Registre::poser(const EnregistrementConfig& config)
+{
+    m_config = config;
+}
+
+void Registre::changerLangue(const QString& langue)
+{
+    m_config.Langue = langue;
+}
+
+void Registre::changerStatsAtStart(bool oui)
+{
+    m_config.StatsAtStart = oui ? Config::Vrai : Config::Faux;
+}
+
+void Registre::changerUpdateAtStart(bool oui)
+{
+    m_config.UpdateAtStart = oui ? Config::Vrai : Config::Faux;
 }
 
 void Registre::compterTirage()
 {
-    ++Config.TirageTotal;
+    ++m_config.TirageTotal;
 }
 
 void Registre::compterCorrespondances(int correspondances)
 {
     if (correspondances > 0)
-        ++Config.tirageDe(correspondances);
+        ++m_config.tirageDe(correspondances);
     emit comptesChanges();
 }

@@ -1,5 +1,7 @@
 #include "game/Simulation.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 std::uint64_t Simulation::masqueChoix(const std::array<int, 7>& choix)
@@ -93,4 +95,20 @@ Simulation::Resultat Simulation::jouer(std::uint64_t graine, std::uint64_t choix
     moteur.lancer(graine, choix, total, threads);
     moteur.attendre();
     return moteur.resultat();
+}
+
+std::uint64_t Simulation::lireNombre(const QString& texte)
+{
+    QString chiffres;
+    for (const QChar c : texte.trimmed()) {
+        if (c.isDigit())
+            chiffres.append(c);
+        else if (!(c.isSpace() || c == QLocale().groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
+            return 0;
+    }
+    // Eleven digits reach past the largest count; more would only overflow.
+    if (chiffres.isEmpty() || chiffres.size() > 11)
+        return 0;
+    const std::uint64_t n = chiffres.toULongLong();
+    return n <= TiragesMax ? n : 0;
 }

@@ -8,31 +8,44 @@
 #include <cmath>
 #include <random>
 
-Tirage::Verdict Tirage::verifierChoix(const QStringList& choix)
+QString Tirage::cleMessage(Verdict verdict)
 {
-    QList<double> valeurs;
-    for (const QString& texte : choix) {
-        const double v = Fonctions::ValeurNumerique(texte);
-        if (texte.isEmpty() || v < 1 || v > 49 || v != std::floor(v))
-            return Verdict::IncVal;
-        valeurs.append(v);
+    switch (verdict) {
+    case Verdict::IncVal: return QStringLiteral("IncVal");
+    case Verdict::MmVal: return QStringLiteral("MmVal");
+    case Verdict::Valide: break;
     }
-    for (qsizetype i = 0; i < valeurs.size(); ++i) {
-        for (qsizetype j = i + 1; j < valeurs.size(); ++j) {
-            if (valeurs[i] == valeurs[j])
-                return Verdict::MmVal;
-        }
-    }
-    return Verdict::Valide;
+    return {};
 }
 
-int Tirage::compterCorrespondances(const QStringList& choix, const Numeros& tires)
+Tirage::Choix Tirage::lireChoix(const QStringList& textes)
+{
+    Choix choix;
+    if (textes.size() != qsizetype(choix.numeros.size()))
+        return choix;
+    for (std::size_t i = 0; i < choix.numeros.size(); ++i) {
+        const QString& texte = textes[qsizetype(i)];
+        const double v = Fonctions::ValeurNumerique(texte);
+        if (texte.isEmpty() || v < 1 || v > 49 || v != std::floor(v))
+            return choix;
+        choix.numeros[i] = int(v);
+    }
+    for (std::size_t i = 0; i < choix.numeros.size(); ++i) {
+        for (std::size_t j = i + 1; j < choix.numeros.size(); ++j) {
+            if (choix.numeros[i] == choix.numeros[j])
+                return { Verdict::MmVal, {} };
+        }
+    }
+    choix.verdict = Verdict::Valide;
+    return choix;
+}
+
+int Tirage::compterCorrespondances(const Numeros& choix, const Numeros& tires)
 {
     int compte = 0;
-    for (const QString& c : choix) {
-        const double valeur = Fonctions::ValeurNumerique(c);
+    for (const int c : choix) {
         for (const int t : tires) {
-            if (t == valeur)
+            if (t == c)
                 ++compte;
         }
     }
@@ -75,10 +88,10 @@ int Tirage::tirerNumero(Generateur& generateur, const QList<int>& deja)
     return candidat;
 }
 
-Tirage::Partie Tirage::jouer(const QStringList& choix, Generateur& generateur)
+Tirage::Partie Tirage::jouer(const Choix& choix, Generateur& generateur)
 {
     Partie partie;
-    partie.verdict = verifierChoix(choix);
+    partie.verdict = choix.verdict;
     if (partie.verdict != Verdict::Valide)
         return partie;
     QList<int> deja;
@@ -87,6 +100,11 @@ Tirage::Partie Tirage::jouer(const QStringList& choix, Generateur& generateur)
         numero = tirerNumero(generateur, deja);
         deja.append(numero);
     }
-    partie.correspondances = compterCorrespondances(choix, partie.tires);
+    partie.correspondances = compterCorrespondances(choix.numeros, partie.tires);
     return partie;
+}
+
+Tirage::Partie Tirage::jouer(const QStringList& textes, Generateur& generateur)
+{
+    return jouer(lireChoix(textes), generateur);
 }

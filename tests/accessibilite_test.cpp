@@ -265,8 +265,10 @@ int decrireFenetres(const QString& dossier, const QString& echelle)
 {
     Fixture f;
     f.langue();
-    f.registre.Config.TirageTotal = 3;
-    f.registre.Config.TirageDe1 = 1;
+    f.modifierConfig([](EnregistrementConfig& c) {
+        c.TirageTotal = 3;
+        c.TirageDe1 = 1;
+    });
     Main m(f.contexte);
     m.AppLangue();
     Fenetre::montrer(&m);

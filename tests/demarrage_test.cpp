@@ -31,20 +31,21 @@ using Reponse = Plateforme::Reponse;
 namespace {
 
 // One of the two start-up options of the Options menu: its item, the key of
-// its question, its flag, the other option's flag that it leaves alone, and
-// the report ID of its command.
+// its question, its flag and how the record changes it, the other option's
+// flag that it leaves alone, and the report ID of its command.
 struct Option {
     const char* element;
     const char* question;
     qint16 EnregistrementConfig::*drapeau;
+    void (Registre::*changer)(bool);
     qint16 EnregistrementConfig::*autre;
     const char* rapport;
 };
 
 const Option MajAuDemarrage { "OptUpdate", "OptUpd", &EnregistrementConfig::UpdateAtStart,
-    &EnregistrementConfig::StatsAtStart, "ID : 8" };
+    &Registre::changerUpdateAtStart, &EnregistrementConfig::StatsAtStart, "ID : 8" };
 const Option StatsAuDemarrage { "Affichestat", "OptStat", &EnregistrementConfig::StatsAtStart,
-    &EnregistrementConfig::UpdateAtStart, "ID : 0" };
+    &Registre::changerStatsAtStart, &EnregistrementConfig::UpdateAtStart, "ID : 0" };
 
 } // namespace
 
@@ -96,15 +97,10 @@ QString titreRapport(const Fixture& f)
 QByteArray ecritPour(const EnregistrementConfig& config)
 {
     QTemporaryDir ailleurs;
-    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ailleurs.path()));
-    Registre registre;
-    registre.Config = config;
-    Fonctions::SauverConfig(registre);
-    QFile fichier(Fonctions::CheminConfig());
-    const QByteArray octets = fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-    qputenv("XDG_CONFIG_HOME", xdg);
-    return octets;
+    const QString chemin = ailleurs.filePath(QStringLiteral("Vobi v2.ini"));
+    Fonctions::SauverConfig(chemin, config, EnregistrementConfig {});
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
 QByteArray reglages(const QByteArray& langue, const QByteArray& stats, const QByteArray& maj, const QByteArray& total)
@@ -271,7 +267,7 @@ QAction* preparerBascule(Fixture& f, Main& m, const Option& option, bool avant, 
     std::function<void()> pendant = {})
 {
     QAction* action = enfant<QAction>(&m, QString::fromLatin1(option.element));
-    f.registre.Config.*option.drapeau = avant ? Config::Vrai : Config::Faux;
+    (f.registre.*option.changer)(avant);
     action->setChecked(avant);
     const QString question = f.texte(Sections::Main, QString::fromLatin1(option.question));
     f.plateforme.attendre(f.texte(Sections::Main, QStringLiteral("OptionsTitre")), reponse,

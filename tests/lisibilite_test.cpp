@@ -53,9 +53,11 @@ constexpr Comptes jeux[] = {
 
 void prendre(Registre& registre, const Comptes& c)
 {
-    registre.Config.TirageTotal = c.total;
+    EnregistrementConfig config = registre.Config;
+    config.TirageTotal = c.total;
     for (int k = 1; k <= 7; ++k)
-        registre.Config.tirageDe(k) = c.de[k - 1];
+        config.tirageDe(k) = c.de[k - 1];
+    registre.poser(config);
 }
 
 // The five windows open at once.

@@ -604,7 +604,7 @@ struct ArretSansEcriture {
     void demarrer()
     {
         fenetre.Form_Initialize();
-        ++f.registre.Config.TirageTotal;
+        f.registre.compterTirage();
         f.plateforme.attendre(TitreRapport, Plateforme::Reponse::Non);
     }
 
@@ -996,10 +996,12 @@ void PannesTest::depassementDUnCompteDeCorrespondances()
     PlateformeReglee p;
     Fixture f(Delais, &p);
     f.langue();
-    EnregistrementConfig& config = f.registre.Config;
-    config.TirageTotal = 100;
-    for (int k = 1; k <= 7; ++k)
-        config.tirageDe(k) = 32767;
+    f.modifierConfig([](EnregistrementConfig& c) {
+        c.TirageTotal = 100;
+        for (int k = 1; k <= 7; ++k)
+            c.tirageDe(k) = 32767;
+    });
+    const EnregistrementConfig& config = f.registre.Config;
     Main fenetre(f.contexte);
     fenetre.AppLangue();
     fenetre.afficherStat();

@@ -335,7 +335,7 @@ void RapportTest::tirageEnDepassement()
 {
     Fixture f;
     langueTest(f);
-    f.registre.Config.TirageTotal = 32767;
+    f.modifierConfig([](EnregistrementConfig& c) { c.TirageTotal = 32767; });
     PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Non);
     Main fenetre(f.contexte);

@@ -1,11 +1,11 @@
 #include "base/Sections.h"
 #include "game/Config.h"
+#include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
 #include "windows/Main.h"
 #include "windows/Simulation1.h"
-#include "windows/Stat.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "game/Simulation.h"
+#include "game/Statistiques.h"
 #include "tests/support/Suite.h"
-#include "windows/Stat.h"
 
 #include <QTest>
 

@@ -1,5 +1,6 @@
 #include "base/Sections.h"
 #include "game/Config.h"
+#include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
@@ -46,9 +47,11 @@ Stat* statOuverte()
 
 void ecrireCompteurs(Registre& registre, const QList<int>& compteurs)
 {
-    registre.Config.TirageTotal = static_cast<qint16>(compteurs[0]);
+    EnregistrementConfig config = registre.Config;
+    config.TirageTotal = static_cast<qint16>(compteurs[0]);
     for (int k = 1; k <= 7; ++k)
-        registre.Config.tirageDe(k) = static_cast<qint16>(compteurs[k]);
+        config.tirageDe(k) = static_cast<qint16>(compteurs[k]);
+    registre.poser(config);
 }
 
 qint64 binomial(int n, int k)

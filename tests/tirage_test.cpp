@@ -225,8 +225,8 @@ void TirageTest::correspondances_data()
     QTest::newRow("all seven, in another order") << QStringList { tous[6], tous[5], tous[4], tous[3], tous[2], tous[1], tous[0] } << 7;
 }
 
-// The match count of the seeded draw, from its numbers: Jouer's and
-// CompterCorrespondances' on the seven numbers agree with the table.
+// The match count of the seeded draw, from its numbers: jouer's and
+// compterCorrespondances' on the seven picks read agree with the table.
 void TirageTest::correspondances()
 {
     QFETCH(QStringList, choix);
@@ -237,7 +237,7 @@ void TirageTest::correspondances()
     QCOMPARE(partie.verdict, Verdict::Valide);
     QCOMPARE(partie.tires, TirageConnu);
     QCOMPARE(partie.correspondances, attendu);
-    QCOMPARE(Tirage::compterCorrespondances(choix, TirageConnu), attendu);
+    QCOMPARE(Tirage::compterCorrespondances(Tirage::lireChoix(choix).numeros, TirageConnu), attendu);
 }
 
 // Over many seeds, seven different numbers from 1 to 49.
@@ -310,8 +310,10 @@ void TirageTest::depassement()
     Main fenetre(f.contexte);
     fenetre.AppLangue();
     Fenetres::saisir(fenetre, Bons);
-    f.registre.Config.TirageTotal = 32767;
-    f.registre.Config.TirageDe3 = 12;
+    f.modifierConfig([](EnregistrementConfig& c) {
+        c.TirageTotal = 32767;
+        c.TirageDe3 = 12;
+    });
 
     p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]"), Plateforme::Reponse::Non);
     fenetre.Command1_Click();
@@ -349,7 +351,7 @@ void TirageTest::loiDuTirage()
             numeros[j] = tirage.last();
             ++sorties[tirage.last()];
         }
-        ++correspondances[qMin(3, Tirage::compterCorrespondances(Bons, numeros))];
+        ++correspondances[qMin(3, Tirage::compterCorrespondances(Tirage::lireChoix(Bons).numeros, numeros))];
         if (!precedent.isEmpty()) {
             int communs = 0;
             for (int n : tirage)

@@ -441,10 +441,10 @@ void VerifmajTest::demarrage()
     if (verrouTenu)
         attendreRapports(plateforme, { QStringLiteral("5") });
     if (tire)
-        ++fixture.registre.Config.TirageTotal;
+        fixture.registre.compterTirage();
     QVERIFY(QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path()));
     QLockFile verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"));
-    fixture.registre.delaiVerrou = 200;
+    fixture.session.fixerDelaiVerrou(200);
     if (verrouTenu)
         QVERIFY(verrou.tryLock());
 

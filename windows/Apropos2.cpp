@@ -4,6 +4,7 @@
 #include "base/Garde.h"
 #include "base/Metadonnees.h"
 #include "base/Sections.h"
+#include "base/Version.h"
 #include "files/Profil.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
@@ -228,9 +229,9 @@ Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
     Form_Load();
 }
 
-QString Apropos2::LigneVersion(int majeure, int mineure, int revision)
+QString Apropos2::ligneVersion(int majeure, int mineure, int revision)
 {
-    return QStringLiteral("Version %1.%2.0.%3").arg(majeure).arg(mineure).arg(revision);
+    return QStringLiteral("Version ") + Version::texte(majeure, mineure, revision);
 }
 
 void Apropos2::Form_Load()
@@ -240,7 +241,7 @@ void Apropos2::Form_Load()
         setWindowTitle(m_contexte.langue.TexteLangue(Sections::About, QStringLiteral("Titre"))
             + QStringLiteral(" de Vobi v2"));
         Label9->setText(QString::fromUtf8(Metadonnees::Titre));
-        Label11->setText(LigneVersion(Metadonnees::VersionMajeure, Metadonnees::VersionMineure, Metadonnees::Revision));
+        Label11->setText(ligneVersion(Metadonnees::VersionMajeure, Metadonnees::VersionMineure, Metadonnees::Revision));
         Label12->setText(QStringList {
             QString::fromUtf8(Metadonnees::Description),
             QString::fromUtf8(Metadonnees::Societe),

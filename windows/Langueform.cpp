@@ -6,7 +6,6 @@
 #include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "windows/Main.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 
@@ -19,10 +18,9 @@ namespace {
 const QString Extension = QStringLiteral(".lng");
 }
 
-Langueform::Langueform(Contexte& contexte, Main& principale, QWidget* parent)
+Langueform::Langueform(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
     , m_contexte(contexte)
-    , m_main(principale)
 {
     Fenetre::preparerSecondaire(this, "Langueform", Geometrie::taille(1620, 2670));
     Fenetre::peindreEnVert(this);
@@ -78,17 +76,17 @@ void Langueform::Form_Load()
 
 void Langueform::List1_Click()
 {
-    // AppLangue may report, and a report sent handles events: the chooser
-    // may be closed by then, and is then left as it is.
+    // The texts put on anew may report, and a report sent handles events:
+    // the chooser may be closed by then, and is then left as it is.
     const Fenetre::Occupee occupee(this);
     Garde::operation(IdRapport::ChoixLangue, [this, &occupee] {
         const QList<QListWidgetItem*> choisis = List1->selectedItems();
         if (choisis.isEmpty())
             return;
-        EnregistrementConfig& config = m_contexte.registre.Config;
-        config.Langue = choisis.first()->text();
-        m_contexte.langue.deriver(m_contexte.programme, config.Langue);
-        m_main.AppLangue();
+        const QString langue = choisis.first()->text();
+        m_contexte.registre.changerLangue(langue);
+        m_contexte.langue.deriver(m_contexte.programme, langue);
+        emit langueChoisie();
         if (occupee.chargee())
             close();
     });

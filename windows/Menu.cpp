@@ -12,13 +12,13 @@
 // The two start-up options: a Yes/No question sets the flag and its mark.
 // Qt has already toggled the mark on the click; it goes back first, so that
 // a failure before the answer leaves the mark as it was.
-void Main::basculer(QAction* element, bool coche, const char* cleQuestion, qint16& drapeau)
+void Main::basculer(QAction* element, bool coche, const char* cleQuestion, void (Registre::*changer)(bool))
 {
     element->setChecked(!coche);
     const auto reponse = m_contexte.plateforme.boiteMessage(texte(QString::fromLatin1(cleQuestion)),
         texte(QStringLiteral("OptionsTitre")), Plateforme::Boutons::OuiNon, Plateforme::Icone::Aucune);
     const bool oui = reponse == Plateforme::Reponse::Oui;
-    drapeau = oui ? Config::Vrai : Config::Faux;
+    (m_contexte.registre.*changer)(oui);
     element->setChecked(oui);
 }
 
@@ -34,7 +34,7 @@ void Main::Langue2_Click()
 
 void Main::OptUpdate_Click(bool coche)
 {
-    Garde::operation(IdRapport::OptionMajAuDemarrage, [&] { basculer(OptUpdate, coche, "OptUpd", m_contexte.registre.Config.UpdateAtStart); });
+    Garde::operation(IdRapport::OptionMajAuDemarrage, [&] { basculer(OptUpdate, coche, "OptUpd", &Registre::changerUpdateAtStart); });
 }
 
 void Main::Statistique_Click()
@@ -44,7 +44,7 @@ void Main::Statistique_Click()
 
 void Main::Affichestat_Click(bool coche)
 {
-    Garde::operation(IdRapport::OptionStatsAuDemarrage, [&] { basculer(Affichestat, coche, "OptStat", m_contexte.registre.Config.StatsAtStart); });
+    Garde::operation(IdRapport::OptionStatsAuDemarrage, [&] { basculer(Affichestat, coche, "OptStat", &Registre::changerStatsAtStart); });
 }
 
 void Main::Maj_Click()

@@ -1,30 +1,28 @@
 #include "windows/Simulation1.h"
 
 #include "base/Garde.h"
-#include "base/Nombre.h"
 #include "base/Sections.h"
 #include "files/Profil.h"
+#include "game/Statistiques.h"
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
-#include "windows/Stat.h"
+#include "windows/Graphique.h"
 
-#include <QCloseEvent>
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
-#include <cmath>
 
 namespace {
 
@@ -74,19 +72,7 @@ QString nombre(std::uint64_t n)
 
 QString annees(std::uint64_t tirages)
 {
-    return QLocale().toString(double(tirages) / Simulation::TiragesParAn, 'f', 1);
-}
-
-// "100", "1", "10⁻⁶": a power of ten as a person writes it.
-QString puissanceDeDix(int d)
-{
-    if (d >= 0)
-        return QString::number(qRound(std::pow(10.0, d)));
-    static const char16_t exposants[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    QString texte = QStringLiteral("10⁻");
-    for (const QChar c : QString::number(-d))
-        texte += QChar(exposants[c.digitValue()]);
-    return texte;
+    return QLocale().toString(Simulation::annees(tirages), 'f', 1);
 }
 
 QString duree(double secondes)
@@ -95,95 +81,6 @@ QString duree(double secondes)
 }
 
 } // namespace
-
-std::uint64_t Simulation::lireNombre(const QString& texte)
-{
-    QString chiffres;
-    for (const QChar c : texte.trimmed()) {
-        if (c.isDigit())
-            chiffres.append(c);
-        else if (!(c.isSpace() || c == QLocale().groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
-            return 0;
-    }
-    // Eleven digits reach past the largest count; more would only overflow.
-    if (chiffres.isEmpty() || chiffres.size() > 11)
-        return 0;
-    const std::uint64_t n = chiffres.toULongLong();
-    return n <= TiragesMax ? n : 0;
-}
-
-Graphique::Graphique(QWidget* parent)
-    : QWidget(parent)
-{
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-}
-
-void Graphique::montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique)
-{
-    m_observees = observees;
-    m_aObservees = true;
-    m_legendeObservee = legendeObservee;
-    m_legendeTheorique = legendeTheorique;
-    update();
-}
-
-void Graphique::paintEvent(QPaintEvent*)
-{
-    Garde::operation(IdRapport::Simulation, [this] {
-        // Decades from 100 % down to 1e-7 %: seven matches, one in 86
-        // million, sits just above the bottom.
-        constexpr int Haut = 2, Bas = -7;
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        const QFontMetrics mesures(font());
-        const int marge = mesures.horizontalAdvance(QStringLiteral("10⁻⁷ %")) + 6;
-        const int ligne = mesures.height();
-        const QRect zone(marge, ligne + 8, width() - marge - 6, height() - 2 * ligne - 14);
-        auto y = [&](double pourcent) {
-            const double d = std::clamp(std::log10(pourcent), double(Bas), double(Haut));
-            return zone.top() + (Haut - d) / (Haut - Bas) * zone.height();
-        };
-
-        peintre.setPen(QColor(200, 200, 200));
-        for (int d = Bas; d <= Haut; ++d) {
-            const int yd = int(y(std::pow(10.0, d)));
-            peintre.drawLine(zone.left(), yd, zone.right(), yd);
-            peintre.setPen(Qt::black);
-            const QString etiquette = puissanceDeDix(d) + QStringLiteral(" %");
-            peintre.drawText(QRect(0, yd - ligne / 2, marge - 4, ligne), Qt::AlignRight | Qt::AlignVCenter, etiquette);
-            peintre.setPen(QColor(200, 200, 200));
-        }
-
-        const QColor theorie(160, 160, 160), observe(0, 128, 0);
-        const double colonne = zone.width() / 8.0;
-        for (int k = 0; k <= 7; ++k) {
-            const double x = zone.left() + k * colonne;
-            const double largeur = colonne * 0.38;
-            const double yt = y(Statistiques::partTheorique(k));
-            peintre.fillRect(QRectF(x + colonne * 0.1, yt, largeur, zone.bottom() - yt), theorie);
-            if (m_aObservees && m_observees[k] > 0) {
-                const double yo = y(m_observees[k]);
-                peintre.fillRect(QRectF(x + colonne * 0.52, yo, largeur, zone.bottom() - yo), observe);
-            }
-            peintre.setPen(Qt::black);
-            peintre.drawText(QRectF(x, zone.bottom() + 2, colonne, ligne), Qt::AlignCenter, QString::number(k));
-        }
-        peintre.setPen(Qt::black);
-        peintre.drawLine(zone.bottomLeft(), zone.bottomRight());
-
-        // The legend, over the plot.
-        int xl = marge;
-        for (const auto& [couleur, nom] : { std::pair { theorie, m_legendeTheorique }, std::pair { observe, m_legendeObservee } }) {
-            peintre.fillRect(QRect(xl, 4, ligne - 4, ligne - 4), couleur);
-            xl += ligne;
-            peintre.drawText(QPoint(xl, 2 + mesures.ascent()), nom);
-            xl += mesures.horizontalAdvance(nom) + 12;
-        }
-    });
-}
 
 Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks, QWidget* parent)
     : QWidget(parent)
@@ -305,22 +202,15 @@ void Simulation1::Command1_Click()
         if (enCours())
             return;
         // The draw's own checks of the picks, with its boxes.
-        const QString& principale = Sections::Main;
         const FichierLangue& langue = m_contexte.langue;
         auto erreur = [&](const QString& message, const QString& section) {
             m_contexte.plateforme.boiteMessage(langue.TexteLangue(section, message),
-                langue.TexteLangue(principale, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
+                langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
         };
-        const QStringList choix = m_picks();
-        switch (Tirage::verifierChoix(choix)) {
-        case Tirage::Verdict::IncVal:
-            erreur(QStringLiteral("IncVal"), principale);
+        const Tirage::Choix choix = Tirage::lireChoix(m_picks());
+        if (choix.verdict != Tirage::Verdict::Valide) {
+            erreur(Tirage::cleMessage(choix.verdict), Sections::Main);
             return;
-        case Tirage::Verdict::MmVal:
-            erreur(QStringLiteral("MmVal"), principale);
-            return;
-        case Tirage::Verdict::Valide:
-            break;
         }
         const std::uint64_t total = Simulation::lireNombre(Text1->text());
         if (total == 0) {
@@ -329,14 +219,11 @@ void Simulation1::Command1_Click()
             Text1->selectAll();
             return;
         }
-        std::array<int, 7> numeros {};
-        for (int i = 0; i < 7; ++i)
-            numeros[std::size_t(i)] = int(Fonctions::ValeurNumerique(choix[i]));
 
         if (!m_graineFixee)
             m_graine = Tirage::graine();
         m_moteur = std::make_unique<Simulation::Moteur>();
-        m_moteur->lancer(m_graine, Simulation::masqueChoix(numeros), total);
+        m_moteur->lancer(m_graine, Simulation::masqueChoix(choix.numeros), total);
         m_resultat = {};
         m_annule = false;
         m_chrono.start();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Contexte.h"
 #include "game/Simulation.h"
+#include "windows/Contexte.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -18,42 +18,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-
-namespace Simulation {
-
-// Draws a year brings at two draws a week.
-constexpr double TiragesParAn = 104.0;
-
-// The presets of the count, in their order: a year, a lifetime of sixty
-// years, a million, and the average wait for seven matches.
-constexpr std::array<std::uint64_t, 4> Prereglages = { 104, 6240, 1'000'000, 85'900'584 };
-
-// A typed count: a whole number from 1 to TiragesMax, blanks around it
-// allowed, and the locale's group separators or blanks between digits; 0
-// when it is not one.
-std::uint64_t lireNombre(const QString& texte);
-
-} // namespace Simulation
-
-// The observed shares against the theoretical ones, per number of matches,
-// as bars over a logarithmic scale in percent.
-class Graphique : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit Graphique(QWidget* parent = nullptr);
-    // Shares in percent; an observed share of 0 draws no bar.
-    void montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique);
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override;
-
-private:
-    std::array<double, 8> m_observees {};
-    bool m_aObservees = false;
-    QString m_legendeObservee;
-    QString m_legendeTheorique;
-};
+class Graphique;
 
 // The simulation window: the main window's seven picks played a chosen
 // number of times on every core, with the counts by number of matches set

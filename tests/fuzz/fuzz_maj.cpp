@@ -6,7 +6,7 @@
 #include "base/Echec.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Contexte.h"
+#include "windows/Contexte.h"
 #include "net/Telecharger.h"
 #include "net/VerifMaj.h"
 #include "report/RapportErreur.h"

@@ -40,13 +40,14 @@ QString donneesJetables()
 
 Fixture::Fixture(DelaisTelechargement delais, Plateforme* autre)
     : m_xdgAvant(qgetenv("XDG_CONFIG_HOME"))
+    , session(registre)
     , dossier(m_programme.path())
     , reseau(autre ? *autre : plateforme, delais, [this](qsizetype n) {
         if (morceaux)
             morceaux(n);
     })
-    , contexte { autre ? *autre : plateforme, registre, fichierLangue, dossier, reseau }
-    , rapport(contexte)
+    , contexte { autre ? *autre : plateforme, registre, session, fichierLangue, dossier, reseau }
+    , rapport(autre ? *autre : plateforme, fichierLangue, dossier, reseau)
 {
 #ifdef Q_OS_WIN
     m_donnees = donneesJetables();
@@ -112,8 +113,15 @@ QByteArray Fixture::lireReglages() const
 void Fixture::langue(const QString& nom)
 {
     registre.prendreDefauts();
-    registre.Config.Langue = nom;
+    registre.changerLangue(nom);
     fichierLangue.deriver(dossier, nom);
+}
+
+void Fixture::modifierConfig(const std::function<void(EnregistrementConfig&)>& changement)
+{
+    EnregistrementConfig config = registre.Config;
+    changement(config);
+    registre.poser(config);
 }
 
 QString Fixture::dossierSource()

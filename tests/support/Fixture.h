@@ -3,7 +3,8 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Contexte.h"
+#include "game/SessionConfig.h"
+#include "windows/Contexte.h"
 #include "net/Telecharger.h"
 #include "report/RapportErreur.h"
 #include "tests/support/PlateformeTest.h"
@@ -20,7 +21,8 @@ class QProcess;
 // application-data folder of a throw-away Wine prefix, emptied of ours), the
 // shipped language files copied in, and the context the program's windows
 // are given: a scripted platform, a record at its zero values, no language
-// file yet, and a network with short time-outs. The error report is
+// file yet, the settings file's session not started, and a network with
+// short time-outs. The error report is
 // installed for the guards while the fixture lives.
 class Fixture {
 public:
@@ -43,6 +45,8 @@ public:
     QByteArray lireReglages() const;
     // Puts the record on the defaults and the language file on the language.
     void langue(const QString& nom = QStringLiteral("Francais"));
+    // Changes the record as a settings file could have set it.
+    void modifierConfig(const std::function<void(EnregistrementConfig&)>& changement);
 
     // A text of the language file in use as the file holds it, read apart
     // from the program's own reader: what a test expects to see.
@@ -66,6 +70,7 @@ private:
 public:
     PlateformeTest plateforme;
     Registre registre;
+    SessionConfig session;
     FichierLangue fichierLangue;
     const DossierProgramme dossier;
     // Called with the size of every chunk a download writes.
