@@ -3,10 +3,11 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "windows/Contexte.h"
+#include "game/SessionConfig.h"
 #include "net/Telecharger.h"
 #include "platform/PlateformeQt.h"
 #include "report/RapportErreur.h"
+#include "windows/Contexte.h"
 
 // Answers every box at once, as a player never could.
 class PlateformeBanc : public PlateformeQt {
@@ -29,9 +30,10 @@ struct Banc {
 
     PlateformeBanc plateforme;
     Registre registre;
+    SessionConfig session { registre };
     FichierLangue langue;
     const DossierProgramme programme;
     Reseau reseau;
-    Contexte contexte { plateforme, registre, langue, programme, reseau };
-    RapportErreur rapport { contexte };
+    Contexte contexte { plateforme, registre, session, langue, programme, reseau };
+    RapportErreur rapport { plateforme, langue, programme, reseau };
 };

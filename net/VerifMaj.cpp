@@ -120,28 +120,26 @@ std::optional<QStringList> VerifMaj::versionPubliee(const QString& contenu)
 
 bool Fonctions::VerifMaj(const DossierProgramme& programme, Reseau& reseau)
 {
-    bool plusRecente = false;
-    Garde::operation(IdRapport::VerifMaj, [&] {
+    return Garde::valeur(IdRapport::VerifMaj, false, [&] {
         const QString cfg = programme.chemin(QStringLiteral("Update.cfg"));
         if (FichierVerrouille(cfg))
-            return;
+            return false;
         const VerifMaj::Reglages reglages = VerifMaj::lireReglages(lireTexte(cfg));
         const QStringList installee
             = VerifMaj::versionInstallee(LireFichier(programme.chemin(reglages.fichierVersion)));
 
         const QString description = programme.chemin(QStringLiteral("ver.tmp"));
         if (!Telecharger(reseau, reglages.url, description, VerifMaj::TailleMaxFichier))
-            return;
+            return false;
         if (FichierVerrouille(description))
-            return;
+            return false;
         const QStringList publiee = VerifMaj::versionPubliee(lireTexte(description)).value_or(installee);
         // Someone may have opened it while it was read: it is theirs now.
         if (FichierVerrouille(description))
-            return;
+            return false;
         if (!QFile::remove(description))
             Echec::lever(Erreurs::AccesRefuse, Source, Erreurs::nomFichier(description));
 
-        plusRecente = VerifMaj::anterieure(installee, publiee);
+        return VerifMaj::anterieure(installee, publiee);
     });
-    return plusRecente;
 }

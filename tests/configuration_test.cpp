@@ -2,7 +2,7 @@
 #include "game/Config.h"
 #include "game/Configuration.h"
 #include "game/SessionConfig.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 
 #include <QDateTime>
@@ -43,6 +43,13 @@ private slots:
 };
 
 namespace {
+
+// The test's own settings folder, with a record and its settings file's
+// session, not started.
+struct Fixture : Dossiers {
+    Registre registre;
+    SessionConfig session { registre };
+};
 
 // The settings file as a first run writes it, with `lignes` in place of
 // lines 9 to 21.
@@ -208,7 +215,7 @@ void ConfigurationTest::depart()
         break;
     case Fichier::Tenu:
         f.ecrireReglages(lisible);
-        QVERIFY(Fixture::tenirOuvert(lecteur, Fonctions::CheminConfig()));
+        QVERIFY(Dossiers::tenirOuvert(lecteur, Fonctions::CheminConfig()));
         break;
     case Fichier::Dossier:
         QVERIFY(QDir().mkpath(Fonctions::CheminConfig()));

@@ -1,5 +1,5 @@
 #include "files/Profil.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 
 #include <QFile>
@@ -33,7 +33,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
 
 QByteArray octets(const QString& langue)
 {
-    QFile f(Fixture::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng"));
+    QFile f(Dossiers::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng"));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(f.fileName()));
     return f.readAll();
@@ -66,7 +66,7 @@ void LanguesTest::fichiers_data()
 void LanguesTest::chaqueCleLue()
 {
     QFETCH(QString, langue);
-    const QString chemin = Fixture::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng");
+    const QString chemin = Dossiers::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng");
 
     QStringList manquantes;
     for (const auto& [section, cles] : ClesLues)

@@ -79,12 +79,6 @@ const QString TitreRapport = QStringLiteral("Erreur [BUG]");
 const QString TitreRapportSansLangue = QStringLiteral(" [BUG]");
 constexpr qsizetype Mo = 1024 * 1024;
 
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray binaire(qsizetype taille)
 {
     QRandomGenerator generateur(1234);
@@ -103,7 +97,7 @@ QByteArray remplissage(qsizetype taille)
 
 QByteArray francais()
 {
-    return lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
+    return Dossiers::lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
 }
 
 // The French file with the value of one key of its main section replaced.
@@ -615,7 +609,7 @@ struct ArretSansEcriture {
         QVERIFY(!fenetre.isVisible());
         QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
         QCOMPARE(rapports(f.plateforme), QList<int> { 5 });
-        QCOMPARE(lire(bloquant), reglagesValides());
+        QCOMPARE(Dossiers::lire(bloquant), reglagesValides());
         if (seul)
             QCOMPARE(QDir(QFileInfo(bloquant).path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
     }
@@ -718,7 +712,7 @@ void PannesTest::pendantUnEnvoiLent()
     QCOMPARE(rapports(p), (QList<int> { 28, 28 }));
     QCOMPARE(fait, (QStringList { QStringLiteral("tirage"), QStringLiteral("fermeture"), QStringLiteral("second rapport") }));
     QCOMPARE(serveur.requetes.size(), 2);
-    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), reponse);
+    QCOMPARE(Dossiers::lire(f.programme(QStringLiteral("erreur.txt"))), reponse);
     QVERIFY(!fenetre.isVisible());
     QVERIFY(f.lireReglages().contains("\r\nTirageTotal=1\r\n"));
 }

@@ -1,7 +1,6 @@
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/FixtureFichiers.h"
 #include "tests/support/Suite.h"
 
 #include <QFile>
@@ -108,20 +107,18 @@ void ProfilTest::lecture()
     QFETCH(QString, cle);
     QFETCH(QString, attendu);
 
-    Fixture fixture;
-    PlateformeTest& plateforme = fixture.plateforme;
+    FixtureFichiers fixture;
     // Written in Windows-1252: the accented key's row holds "Cl\xe9".
     const QByteArray octets = QByteArray(contenu).replace("Clé", "Cl\xe9");
     fixture.ecrire(QStringLiteral("f.ini"), octets);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), sectionCherchee, cle), attendu);
     QCOMPARE(Profil::chercherIni(octets, sectionCherchee, cle), attendu);
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(fixture.sansSignalement(), qPrintable(fixture.signalements.texte()));
 }
 
 void ProfilTest::fichierAbsent()
 {
-    Fixture fixture;
-    PlateformeTest& plateforme = fixture.plateforme;
+    FixtureFichiers fixture;
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("absent.ini")), QStringLiteral("S"), QStringLiteral("k")), QString());
     QCOMPARE(Fonctions::LireIni(QString(), QStringLiteral("S"), QStringLiteral("k")), QString());
     QCOMPARE(Fonctions::LireIni(fixture.programme(), QStringLiteral("S"), QStringLiteral("k")), QString());  // a folder
@@ -134,7 +131,7 @@ void ProfilTest::fichierAbsent()
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QStringLiteral("&Lancer le tirage"));
     fixture.fichierLangue.oublier();
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QString());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(fixture.sansSignalement(), qPrintable(fixture.signalements.texte()));
 }
 
 void ProfilTest::borneDuFichier_data()
@@ -162,7 +159,7 @@ void ProfilTest::borneDuFichier()
 {
     QFETCH(QByteArray, contenu);
     QFETCH(QString, attendu);
-    Fixture fixture;
+    FixtureFichiers fixture;
     fixture.ecrire(QStringLiteral("f.ini"), contenu);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), QStringLiteral("S"), QStringLiteral("k")), attendu);
     QCOMPARE(Profil::chercherIni(contenu, QStringLiteral("S"), QStringLiteral("k")), attendu);
@@ -171,8 +168,7 @@ void ProfilTest::borneDuFichier()
 void ProfilTest::fichiersSpeciaux()
 {
 #ifdef Q_OS_UNIX
-    Fixture fixture;
-    PlateformeTest& plateforme = fixture.plateforme;
+    FixtureFichiers fixture;
     QCOMPARE(Fonctions::LireIni(QStringLiteral("/dev/zero"), QStringLiteral("S"), QStringLiteral("k")), QString());
 
     // A pipe whose writer stays: a reader that opened it would wait for ever,
@@ -190,7 +186,7 @@ void ProfilTest::fichiersSpeciaux()
     ::close(ecrivain);
     QVERIFY2(fini, "the lookup waited on a pipe");
     QCOMPARE(lecture.get(), QString());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(fixture.sansSignalement(), qPrintable(fixture.signalements.texte()));
 #else
     QSKIP("pipes and devices of a POSIX system");
 #endif
@@ -210,7 +206,7 @@ void ProfilTest::crlf()
 {
     QFETCH(QByteArray, valeur);
     QFETCH(QString, attendu);
-    Fixture fixture;
+    FixtureFichiers fixture;
     fixture.ecrire(QStringLiteral("Langues/Test.lng"), "[Vrel - Vobi - Regles]\r\nTexte=" + valeur + "\r\n");
     fixture.langue(QStringLiteral("Test"));
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Regles, QStringLiteral("Texte")), attendu);

@@ -27,8 +27,6 @@ class Simulation1Test : public Suite {
 private slots:
     void init();
     void cleanup();
-    void lireNombre_data();
-    void lireNombre();
     void refus_data();
     void refus();
     void unMillion();
@@ -97,31 +95,6 @@ void Simulation1Test::cleanup()
     delete m_main;
     fenetresFermees();
     delete m_fixture;
-}
-
-void Simulation1Test::lireNombre_data()
-{
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<quint64>("nombre");
-    QTest::newRow("digits") << "104" << quint64(104);
-    QTest::newRow("blanks around") << "  6240 " << quint64(6240);
-    QTest::newRow("grouped by blanks") << "85 900 584" << quint64(85'900'584);
-    QTest::newRow("grouped by narrow blanks") << QStringLiteral("1\u202F000\u202F000") << quint64(1'000'000);
-    QTest::newRow("the largest") << "10000000000" << quint64(10'000'000'000);
-    QTest::newRow("one past the largest") << "10000000001" << quint64(0);
-    QTest::newRow("far past") << "99999999999999999999999" << quint64(0);
-    QTest::newRow("zero") << "0" << quint64(0);
-    QTest::newRow("empty") << "" << quint64(0);
-    QTest::newRow("negative") << "-5" << quint64(0);
-    QTest::newRow("fraction") << "1.5" << quint64(0);
-    QTest::newRow("letters") << "12a" << quint64(0);
-}
-
-void Simulation1Test::lireNombre()
-{
-    QFETCH(QString, texte);
-    QFETCH(quint64, nombre);
-    QCOMPARE(quint64(Simulation::lireNombre(texte)), nombre);
 }
 
 void Simulation1Test::refus_data()

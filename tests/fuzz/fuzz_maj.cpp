@@ -5,8 +5,6 @@
 #include "base/DossierProgramme.h"
 #include "base/Echec.h"
 #include "files/Profil.h"
-#include "game/Config.h"
-#include "windows/Contexte.h"
 #include "net/Telecharger.h"
 #include "net/VerifMaj.h"
 #include "report/RapportErreur.h"
@@ -19,16 +17,14 @@ namespace {
 
 constexpr qsizetype TailleMax = 8 * 1024 * 1024;
 
-// The report's context: a silent platform and, with no Rapport.cfg, an
+// What the report is given: a silent platform and, with no Rapport.cfg, an
 // empty address (its query all the same).
 struct Banc {
     PlateformeMuette plateforme;
-    Registre registre;
     FichierLangue langue;
     const DossierProgramme programme { QStringLiteral("/vobi-fuzz-absent") };
     Reseau reseau { plateforme };
-    Contexte contexte { plateforme, registre, langue, programme, reseau };
-    RapportErreur rapport { contexte };
+    RapportErreur rapport { plateforme, langue, programme, reseau };
 };
 
 } // namespace
