@@ -1,11 +1,12 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Contexte.h"
+#include "game/SessionConfig.h"
 #include "net/Telecharger.h"
 #include "platform/PlateformeQt.h"
 #include "platform/Systeme.h"
 #include "report/RapportErreur.h"
+#include "windows/Contexte.h"
 #include "windows/Fenetre.h"
 #include "windows/Main.h"
 
@@ -21,19 +22,20 @@ int main(int argc, char* argv[])
     const DossierProgramme programme;
     FichierLangue langue;
     // The boxes' buttons speak the language in use at the moment they show.
-    PlateformeQt plateforme([&langue] { return Fenetre::LegendesBoites(langue); });
+    PlateformeQt plateforme([&langue] { return Fenetre::legendesBoites(langue); });
     Registre registre;
+    SessionConfig session(registre);
     Reseau reseau(plateforme);
-    Contexte contexte { plateforme, registre, langue, programme, reseau };
-    RapportErreur rapport(contexte);
+    RapportErreur rapport(plateforme, langue, programme, reseau);
     rapport.installer();
 
+    Contexte contexte { plateforme, registre, session, langue, programme, reseau };
     Main fenetre(contexte);
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     Systeme::fermerSurDemandeDeFin(&fenetre);
     fenetre.Form_Initialize();
     if (!Systeme::finDemandee()) {
-        Fenetre::Montrer(&fenetre);
+        Fenetre::montrer(&fenetre);
         application.exec();
     }
     // The end of the session leaves every event loop first: a draw whose

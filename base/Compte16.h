@@ -17,7 +17,7 @@ public:
     Compte16& operator++()
     {
         if (m_valeur == std::numeric_limits<qint16>::max())
-            Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16"));
+            Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16"));
         ++m_valeur;
         return *this;
     }

@@ -1,19 +1,40 @@
 #include "base/Garde.h"
 
+#include <QTimer>
+
+#include <new>
+
 namespace {
-Rapport installe;
+Garde::Rapport installe;
 }
 
-Rapport InstallerRapport(Rapport rapport)
+Garde::Rapport Garde::installerRapport(Rapport rapport)
 {
     return std::exchange(installe, std::move(rapport));
 }
 
-void Signaler(IdRapport id, const Echec& echec) noexcept
+void Garde::signaler(IdRapport id, const Echec& echec) noexcept
 {
     try {
         if (installe)
             installe(id, echec);
     } catch (...) {
     }
+}
+
+void Garde::signalerPlusTard(IdRapport id, const Echec& echec) noexcept
+{
+    try {
+        QTimer::singleShot(0, [id, echec] { signaler(id, echec); });
+    } catch (...) {
+    }
+}
+
+Echec Garde::enEchec(const std::exception& exception)
+{
+    if (const auto* echec = dynamic_cast<const Echec*>(&exception))
+        return *echec;
+    if (dynamic_cast<const std::bad_alloc*>(&exception))
+        return Echec(Erreurs::MemoireInsuffisante, Erreurs::description(Erreurs::MemoireInsuffisante), QStringLiteral("Vobi"));
+    return Echec(Erreurs::ErreurInterne, QString::fromLocal8Bit(exception.what()), QStringLiteral("Vobi"));
 }

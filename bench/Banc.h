@@ -3,10 +3,11 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
 #include "game/Config.h"
-#include "game/Contexte.h"
+#include "game/SessionConfig.h"
 #include "net/Telecharger.h"
 #include "platform/PlateformeQt.h"
 #include "report/RapportErreur.h"
+#include "windows/Contexte.h"
 
 // Answers every box at once, as a player never could.
 class PlateformeBanc : public PlateformeQt {
@@ -22,16 +23,17 @@ struct Banc {
         : programme(dossier.isEmpty() ? DossierProgramme() : DossierProgramme(dossier))
         , reseau(plateforme, delais)
     {
-        registre.PrendreDefauts();
+        registre.prendreDefauts();
         langue.deriver(programme, registre.Config.Langue);
         rapport.installer();
     }
 
     PlateformeBanc plateforme;
     Registre registre;
+    SessionConfig session { registre };
     FichierLangue langue;
     const DossierProgramme programme;
     Reseau reseau;
-    Contexte contexte { plateforme, registre, langue, programme, reseau };
-    RapportErreur rapport { contexte };
+    Contexte contexte { plateforme, registre, session, langue, programme, reseau };
+    RapportErreur rapport { plateforme, langue, programme, reseau };
 };

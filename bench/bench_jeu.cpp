@@ -29,10 +29,12 @@ void Tirage(benchmark::State& etat, bool statOuverte)
     Main fenetre(banc.contexte);
     preparer(fenetre);
     if (statOuverte)
-        fenetre.AfficherStat();
+        fenetre.afficherStat();
     const auto deja = qint16(etat.range(0));
     for (auto _ : etat) {
-        banc.registre.Config.TirageTotal = deja;
+        EnregistrementConfig config = banc.registre.Config;
+        config.TirageTotal = deja;
+        banc.registre.poser(config);
         fenetre.Command1_Click();
     }
     for (QWidget* w : QApplication::topLevelWidgets())

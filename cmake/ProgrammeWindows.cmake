@@ -42,3 +42,17 @@ function(vobi_dossier_windows cible)
             VERBATIM)
     endif()
 endfunction()
+
+# What a Windows player downloads: `cmake --build --preset windows --target
+# paquets_windows` leaves the zip and the installer in the build folder.
+function(vobi_paquets_windows cible)
+    find_program(VOBI_MAKENSIS makensis REQUIRED)
+    add_custom_target(paquets_windows
+        COMMAND "${CMAKE_COMMAND}"
+            "-DPROGRAMME=${VOBI_DOSSIER_PROGRAMME}" "-DSORTIE=${CMAKE_BINARY_DIR}"
+            "-DVERSION=${PROJECT_VERSION}" "-DSOCIETE=${VOBI_SOCIETE}" "-DCOPYRIGHT=${VOBI_COPYRIGHT}"
+            "-DNSI=${PROJECT_SOURCE_DIR}/dist/windows/vobi.nsi" "-DMAKENSIS=${VOBI_MAKENSIS}"
+            -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PaquetsWindows.cmake"
+        DEPENDS ${cible}
+        VERBATIM)
+endfunction()

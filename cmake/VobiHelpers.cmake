@@ -13,12 +13,23 @@ function(vobi_warnings target)
     endif()
 endfunction()
 
-# vobi_add_test(<name> SOURCES <files...>)
-# A Qt Test executable linked to the core library, run headless by CTest.
+# vobi_couche(<target>): the library of one layer of the product. Its
+# headers are included by their path from the source root, by whoever links it.
+function(vobi_couche target)
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+    vobi_warnings(${target})
+endfunction()
+
+# vobi_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT <s>])
+# A Qt Test executable linked to the layer it tests and the tests' support
+# for that layer, run headless by CTest.
 function(vobi_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_LIBS)
+        message(FATAL_ERROR "vobi_add_test(${name}): name the libraries it links (LIBS)")
+    endif()
     qt_add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE vobicore vobitestsupport Qt6::Test)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
     vobi_warnings(${name})
     # On Windows (under Wine), Qt's variables do not reach the program: the
     # platform comes as an argument. Without a console Qt Test sends its

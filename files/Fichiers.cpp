@@ -7,17 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-// Failures name the file, not its full path: the path holds the user's name
-// and the report travels to the maker's server.
-QString nomSeul(const QString& chemin)
-{
-    return QFileInfo(chemin).fileName();
-}
-
-} // namespace
-
 bool Fonctions::FichierExiste(const QString& chemin)
 {
     if (chemin.isEmpty())
@@ -28,39 +17,37 @@ bool Fonctions::FichierExiste(const QString& chemin)
     if (chemin.contains(QLatin1Char('*')) || chemin.contains(QLatin1Char('?')))
         return false;
 #endif
-    bool existe = false;
     // The one helper that never reports: any failure answers false.
-    GardeMuette([&] {
+    return Garde::valeurMuette(false, [&] {
         const QFileInfo info(chemin);
-        existe = info.isFile() && !info.isHidden() && !Systeme::estFichierSysteme(chemin);
+        return info.isFile() && !info.isHidden() && !Systeme::estFichierSysteme(chemin);
     });
-    return existe;
 }
 
 bool Fonctions::FichierVerrouille(const QString& chemin)
 {
-    bool tenu = false;
-    Garde(IdRapport::FichierVerrouille, [&] { tenu = Systeme::fichierOuvertParAutreProcessus(chemin); });
-    return tenu;
+    return Garde::valeur(IdRapport::FichierVerrouille, false, [&] { return Systeme::fichierOuvertParAutreProcessus(chemin); });
 }
 
 QString Fonctions::LireFichier(const QString& chemin)
 {
+    // What was read before a failure is the answer: the text lives outside
+    // the guard.
     QString texte;
-    Garde(IdRapport::LireFichier, [&] {
+    Garde::operation(IdRapport::LireFichier, [&] {
         QFile fichier(chemin);
         if (!fichier.open(QIODevice::ReadOnly)) {
             const QFileInfo info(chemin);
             const int numero = !info.exists() ? Erreurs::FichierIntrouvable
                 : !info.isReadable()          ? Erreurs::AccesRefuse
                                               : Erreurs::AccesChemin;
-            Erreurs::lever(numero, QStringLiteral("LireFichier"), nomSeul(chemin));
+            Echec::lever(numero, QStringLiteral("LireFichier"), Erreurs::nomFichier(chemin));
         }
         char morceau[1024];
         for (;;) {
             const qint64 lus = fichier.read(morceau, sizeof morceau);
             if (lus < 0)
-                Erreurs::lever(Erreurs::EntreeSortie, QStringLiteral("LireFichier"), nomSeul(chemin));
+                Echec::lever(Erreurs::EntreeSortie, QStringLiteral("LireFichier"), Erreurs::nomFichier(chemin));
             if (lus == 0)
                 break;
             texte += Cp1252::decoder(QByteArrayView(morceau, lus));
@@ -71,15 +58,14 @@ QString Fonctions::LireFichier(const QString& chemin)
 
 QString Fonctions::DossierSpecial(int dossier)
 {
-    QString chemin;
-    const bool fait = Garde(IdRapport::DossierSpecial, [&] {
+    return Garde::valeur(IdRapport::DossierSpecial, QString(), [&] {
         // The application-data folder is the only one the program asks for;
         // any other number is a folder this system does not know.
         if (dossier != 26)
-            return;
-        chemin = Systeme::dossierDonneesApplication();
+            return QString();
+        QString chemin = Systeme::dossierDonneesApplication();
         if (!chemin.isEmpty() && !chemin.endsWith(QLatin1Char('/')) && !chemin.endsWith(QLatin1Char('\\')))
             chemin += QLatin1Char('/');
+        return chemin;
     });
-    return fait ? chemin : QString();
 }

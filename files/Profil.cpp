@@ -55,16 +55,16 @@ template<typename Traiter>
 void lireLignes(QIODevice& source, Traiter traiter)
 {
     QByteArray ligne;
-    ligne.reserve(Fonctions::LigneMax);
+    ligne.reserve(Profil::LigneMax);
     bool apresCr = false;
     qint64 lus = 0;
     char morceau[16384];
     for (;;) {
         // One byte beyond the bound tells whether the file goes on.
-        const qint64 n = source.read(morceau, qMin<qint64>(sizeof morceau, Fonctions::FichierMax + 1 - lus));
+        const qint64 n = source.read(morceau, qMin<qint64>(sizeof morceau, Profil::FichierMax + 1 - lus));
         if (n <= 0)
             break;
-        const qint64 gardes = qMin(n, Fonctions::FichierMax - lus);
+        const qint64 gardes = qMin(n, Profil::FichierMax - lus);
         lus += n;
         for (qint64 i = 0; i < gardes; ++i) {
             const char c = morceau[i];
@@ -77,12 +77,12 @@ void lireLignes(QIODevice& source, Traiter traiter)
                 if (traiter(QByteArrayView(ligne)))
                     return;
                 ligne.clear();
-            } else if (ligne.size() < Fonctions::LigneMax) {
+            } else if (ligne.size() < Profil::LigneMax) {
                 ligne.append(c);
             }
         }
-        if (lus > Fonctions::FichierMax) {
-            if (ligne.size() >= Fonctions::LigneMax)
+        if (lus > Profil::FichierMax) {
+            if (ligne.size() >= Profil::LigneMax)
                 traiter(QByteArrayView(ligne));
             return;
         }
@@ -93,7 +93,7 @@ void lireLignes(QIODevice& source, Traiter traiter)
 
 } // namespace
 
-QString Fonctions::ChercherIni(QIODevice& source, const QString& sectionDemandee, const QString& cleDemandee)
+QString Profil::chercherIni(QIODevice& source, const QString& sectionDemandee, const QString& cleDemandee)
 {
     const QString section = sansBlancs(sectionDemandee);
     const QString cle = sansBlancs(cleDemandee);
@@ -128,31 +128,29 @@ QString Fonctions::ChercherIni(QIODevice& source, const QString& sectionDemandee
     return valeur;
 }
 
-QString Fonctions::ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle)
+QString Profil::chercherIni(const QByteArray& contenu, const QString& section, const QString& cle)
 {
     QBuffer tampon;
     tampon.setData(contenu);
     tampon.open(QIODevice::ReadOnly);
-    return ChercherIni(tampon, section, cle);
+    return Profil::chercherIni(tampon, section, cle);
 }
 
 QString Fonctions::LireIni(const QString& fichier, const QString& section, const QString& cle)
 {
-    QString valeur;
-    Garde(IdRapport::LireIni, [&] {
+    return Garde::valeur(IdRapport::LireIni, QString(), [&] {
         // Only ordinary files: opening a pipe would wait for a writer, and a
         // device may never end.
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile())
-            return;
+            return QString();
         QFile f(fichier);
         if (!f.open(QIODevice::ReadOnly))
-            return;  // a missing or unreadable file reads as empty
-        valeur = ChercherIni(f, section, cle);
+            return QString();  // a missing or unreadable file reads as empty
+        return Profil::chercherIni(f, section, cle);
     });
-    return valeur;
 }
 
-QString Fonctions::AppliquerCrlf(QString texte)
+QString Profil::appliquerCrlf(QString texte)
 {
     return texte.replace(QLatin1String("%CRLF%"), QLatin1String("\r\n"), Qt::CaseSensitive);
 }
@@ -164,5 +162,5 @@ void FichierLangue::deriver(const DossierProgramme& programme, const QString& la
 
 QString FichierLangue::TexteLangue(const QString& section, const QString& cle) const
 {
-    return Fonctions::AppliquerCrlf(Fonctions::LireIni(m_chemin, section, cle));
+    return Profil::appliquerCrlf(Fonctions::LireIni(m_chemin, section, cle));
 }

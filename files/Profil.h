@@ -18,6 +18,11 @@ namespace Fonctions {
 // ordinary files are read.
 QString LireIni(const QString& fichier, const QString& section, const QString& cle);
 
+} // namespace Fonctions
+
+// The profile reader's own pieces, apart from the files.
+namespace Profil {
+
 // A line is read up to LigneMax bytes, the rest of it skipped; a file up to
 // FichierMax bytes, past which what is not found yet reads as missing (a
 // line that the bound cuts counts only if longer than LigneMax). Both
@@ -27,13 +32,13 @@ inline constexpr qsizetype LigneMax = 4096;
 inline constexpr qint64 FichierMax = 1024 * 1024;
 
 // The lookup itself, on a profile file's bytes.
-QString ChercherIni(QIODevice& source, const QString& section, const QString& cle);
-QString ChercherIni(const QByteArray& contenu, const QString& section, const QString& cle);
+QString chercherIni(QIODevice& source, const QString& section, const QString& cle);
+QString chercherIni(const QByteArray& contenu, const QString& section, const QString& cle);
 
 // Every "%CRLF%" of a text turned into CR LF.
-QString AppliquerCrlf(QString texte);
+QString appliquerCrlf(QString texte);
 
-} // namespace Fonctions
+} // namespace Profil
 
 // The language file in use: no file until one is derived, and then every
 // text reads as empty.

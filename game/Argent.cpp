@@ -21,7 +21,7 @@ qint64 puissanceDeDix(int n)
 
 [[noreturn]] void refuser(const QString& texte)
 {
-    Erreurs::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
+    Echec::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
 }
 
 bool blancDeGroupe(QChar c)

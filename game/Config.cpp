@@ -1,6 +1,6 @@
 #include "game/Config.h"
 
-Compte16& EnregistrementConfig::TirageDe(int correspondances)
+Compte16& EnregistrementConfig::tirageDe(int correspondances)
 {
     switch (correspondances) {
     case 1: return TirageDe1;
@@ -11,12 +11,12 @@ Compte16& EnregistrementConfig::TirageDe(int correspondances)
     case 6: return TirageDe6;
     case 7: return TirageDe7;
     }
-    Erreurs::lever(Erreurs::AppelIncorrect, QStringLiteral("Config"));
+    Echec::lever(Erreurs::AppelIncorrect, QStringLiteral("Config"));
 }
 
-Compte16 EnregistrementConfig::TirageDe(int correspondances) const
+Compte16 EnregistrementConfig::tirageDe(int correspondances) const
 {
-    return const_cast<EnregistrementConfig*>(this)->TirageDe(correspondances);
+    return const_cast<EnregistrementConfig*>(this)->tirageDe(correspondances);
 }
 
 bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
@@ -25,30 +25,54 @@ bool EnregistrementConfig::operator==(const EnregistrementConfig& autre) const
         || TirageTotal != autre.TirageTotal)
         return false;
     for (int n = 1; n <= 7; ++n) {
-        if (TirageDe(n) != autre.TirageDe(n))
+        if (tirageDe(n) != autre.tirageDe(n))
             return false;
     }
     return true;
 }
 
-void Registre::PrendreDefauts()
+Registre::Registre(QObject* parent)
+    : QObject(parent)
+    , Config(m_config)
 {
-    Config = EnregistrementConfig {};
-    Config.Langue = QStringLiteral("Francais");
-    Config.StatsAtStart = Fonctions::Faux;
-    Config.UpdateAtStart = Fonctions::Vrai;
-    // All counts are this copy's own.
-    ConfigEcrite = Config;
+}
+
+void Registre::prendreDefauts()
+{
+    m_config = EnregistrementConfig {};
+    m_config.Langue = QStringLiteral("Francais");
+    m_config.StatsAtStart = Config::Faux;
+    m_config.UpdateAtStart = Config::Vrai;
+}
+
+void Registre::poser(const EnregistrementConfig& config)
+{
+    m_config = config;
+}
+
+void Registre::changerLangue(const QString& langue)
+{
+    m_config.Langue = langue;
+}
+
+void Registre::changerStatsAtStart(bool oui)
+{
+    m_config.StatsAtStart = oui ? Config::Vrai : Config::Faux;
+}
+
+void Registre::changerUpdateAtStart(bool oui)
+{
+    m_config.UpdateAtStart = oui ? Config::Vrai : Config::Faux;
 }
 
 void Registre::compterTirage()
 {
-    ++Config.TirageTotal;
+    ++m_config.TirageTotal;
 }
 
 void Registre::compterCorrespondances(int correspondances)
 {
     if (correspondances > 0)
-        ++Config.TirageDe(correspondances);
+        ++m_config.tirageDe(correspondances);
     emit comptesChanges();
 }

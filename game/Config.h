@@ -20,41 +20,47 @@ struct EnregistrementConfig {
     Compte16 TirageDe7;
 
     // TirageDe1 .. TirageDe7 by their number of matches, 1 to 7.
-    Compte16& TirageDe(int correspondances);
-    Compte16 TirageDe(int correspondances) const;
+    Compte16& tirageDe(int correspondances);
+    Compte16 tirageDe(int correspondances) const;
 
     bool operator==(const EnregistrementConfig& autre) const;
 };
 
-namespace Fonctions {
+// The values of a flag of the record.
+namespace Config {
 inline constexpr qint16 Vrai = -1;
 inline constexpr qint16 Faux = 0;
 }
 
-// The program's record, zeroed when made, and what the settings file was
-// last known to hold. A finished draw is signalled, so that what shows the
-// counts can follow them.
+// The program's record, zeroed when made. The windows read it; it changes
+// only through the methods below: the start-up's load or defaults, the two
+// options and the language, and the draws. A finished draw is signalled, so
+// that what shows the counts can follow them.
 class Registre : public QObject {
     Q_OBJECT
 
-public:
-    using QObject::QObject;
+    EnregistrementConfig m_config;
 
-    // The settings of a first run; no draw of a file is known.
-    void PrendreDefauts();
+public:
+    explicit Registre(QObject* parent = nullptr);
+
+    const EnregistrementConfig& Config;
+
+    // The settings of a first run, counts at 0.
+    void prendreDefauts();
+    // The record as a settings file gave it, whole or up to a value that did
+    // not load.
+    void poser(const EnregistrementConfig& config);
+
+    void changerLangue(const QString& langue);
+    void changerStatsAtStart(bool oui);
+    void changerUpdateAtStart(bool oui);
 
     // A draw counted in the total, before its numbers show.
     void compterTirage();
     // The same draw's matches, once shown: its count by matches when there
     // are any. The draw is then complete, and signalled.
     void compterCorrespondances(int correspondances);
-
-    EnregistrementConfig Config;
-    // Config as this copy last loaded or wrote it: the counts above it are
-    // the draws the settings file has not had yet.
-    EnregistrementConfig ConfigEcrite;
-    // How long a write waits for the other copies' lock, in milliseconds.
-    int delaiVerrou = 5000;
 
 signals:
     void comptesChanges();

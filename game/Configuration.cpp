@@ -17,8 +17,6 @@
 
 #include <limits>
 
-using namespace Fonctions;
-
 namespace {
 
 const QString DossierSociete = QStringLiteral("Vrel Interactives/");
@@ -26,7 +24,7 @@ const QString NomFichier = QStringLiteral("Vobi v2.ini");
 
 [[noreturn]] void refuser(int numero, const QString& cle)
 {
-    Erreurs::lever(numero, QStringLiteral("ChargerConfig"), cle);
+    Echec::lever(numero, QStringLiteral("ChargerConfig"), cle);
 }
 
 // A sign, then decimal digits and nothing else. `valeur` saturates just past
@@ -53,13 +51,13 @@ bool lireEntier(const QString& texte, qint32& valeur)
 qint16 versDrapeau(const QString& texte, const QString& cle)
 {
     if (texte.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return Vrai;
+        return Config::Vrai;
     if (texte.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return Faux;
+        return Config::Faux;
     qint32 nombre = 0;
     if (!lireEntier(texte, nombre))
         refuser(Erreurs::TypeIncompatible, cle);
-    return nombre != 0 ? Vrai : Faux;
+    return nombre != 0 ? Config::Vrai : Config::Faux;
 }
 
 qint16 versEntier16(const QString& texte, const QString& cle)
@@ -96,25 +94,8 @@ QString contenu(const EnregistrementConfig& c)
         QStringLiteral("TirageTotal=") + QString::number(c.TirageTotal),
     };
     for (int n = 1; n <= 7; ++n)
-        lignes.append(QStringLiteral("TirageDe%1=").arg(n) + QString::number(c.TirageDe(n)));
+        lignes.append(QStringLiteral("TirageDe%1=").arg(n) + QString::number(c.tirageDe(n)));
     return lignes.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
-}
-
-// Each value is stored as soon as it converts: a failure leaves the values
-// before it loaded and the rest as they were.
-void lire(const QString& chemin, EnregistrementConfig& cible)
-{
-    auto valeur = [&chemin](const QString& section, const QString& cle) {
-        return AppliquerCrlf(LireIni(chemin, section, cle));
-    };
-    cible.Langue = valeur(Sections::Config, QStringLiteral("Langue"));
-    cible.StatsAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
-    cible.UpdateAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
-    cible.TirageTotal = versEntier16(valeur(Sections::StatsConfig, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
-    for (int n = 1; n <= 7; ++n) {
-        const QString cle = QStringLiteral("TirageDe%1").arg(n);
-        cible.TirageDe(n) = versEntier16(valeur(Sections::StatsConfig, cle), cle);
-    }
 }
 
 // `present` + (`courant` - `ecrit`), which must stay a 16-bit count.
@@ -122,29 +103,29 @@ Compte16 ajouter(qint16 present, qint16 courant, qint16 ecrit)
 {
     const qint32 somme = qint32(present) + qint32(courant) - qint32(ecrit);
     if (somme < std::numeric_limits<qint16>::min() || somme > std::numeric_limits<qint16>::max())
-        Erreurs::lever(Erreurs::Depassement, QStringLiteral("SauverConfig"), NomFichier);
+        Echec::lever(Erreurs::Depassement, QStringLiteral("SauverConfig"), NomFichier);
     return Compte16(static_cast<qint16>(somme));
 }
 
 // What to write: this copy's options, and its draws not yet written added to
 // the counts the file holds now (another copy may have written since). A
 // file that is gone or no longer reads takes this copy's counts whole.
-EnregistrementConfig fusionner(const QString& chemin, const EnregistrementConfig& Config, const EnregistrementConfig& ConfigEcrite)
+EnregistrementConfig fusionner(const QString& chemin, const EnregistrementConfig& courant, const EnregistrementConfig& ecrit)
 {
-    EnregistrementConfig resultat = Config;
+    EnregistrementConfig resultat = courant;
     EnregistrementConfig present;
-    if (!FichierExiste(chemin) || !GardeMuette([&] { lire(chemin, present); }))
+    if (!Fonctions::FichierExiste(chemin) || !Garde::muette([&] { Fonctions::ChargerConfig(chemin, present); }))
         return resultat;
-    resultat.TirageTotal = ajouter(present.TirageTotal, Config.TirageTotal, ConfigEcrite.TirageTotal);
+    resultat.TirageTotal = ajouter(present.TirageTotal, courant.TirageTotal, ecrit.TirageTotal);
     for (int n = 1; n <= 7; ++n)
-        resultat.TirageDe(n) = ajouter(present.TirageDe(n), Config.TirageDe(n), ConfigEcrite.TirageDe(n));
+        resultat.tirageDe(n) = ajouter(present.tirageDe(n), courant.tirageDe(n), ecrit.tirageDe(n));
     return resultat;
 }
 
 } // namespace
 
-VerrouConfig::VerrouConfig(int delai)
-    : m_verrou(CheminConfig() + QStringLiteral(".lock"))
+Configuration::Verrou::Verrou(const QString& chemin, int delai)
+    : m_verrou(chemin + QStringLiteral(".lock"))
 {
     m_verrou.setStaleLockTime(10000);
     // QLockFile's own wait doubles its sleeps up to seconds: under steady
@@ -156,35 +137,40 @@ VerrouConfig::VerrouConfig(int delai)
 
 QString Fonctions::CheminConfig()
 {
-    return DossierSpecial(26) + DossierSociete + NomFichier;
+    return Fonctions::DossierSpecial(26) + DossierSociete + NomFichier;
 }
 
-void Fonctions::ChargerConfig(Registre& registre)
+// Each value is stored as soon as it converts: a failure leaves the values
+// before it loaded and the rest as they were.
+void Fonctions::ChargerConfig(const QString& chemin, EnregistrementConfig& config)
 {
-    lire(CheminConfig(), registre.Config);
-    registre.ConfigEcrite = registre.Config;
+    auto valeur = [&chemin](const QString& section, const QString& cle) {
+        return Profil::appliquerCrlf(LireIni(chemin, section, cle));
+    };
+    config.Langue = valeur(Sections::Config, QStringLiteral("Langue"));
+    config.StatsAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
+    config.UpdateAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
+    config.TirageTotal = versEntier16(valeur(Sections::StatsConfig, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
+    for (int n = 1; n <= 7; ++n) {
+        const QString cle = QStringLiteral("TirageDe%1").arg(n);
+        config.tirageDe(n) = versEntier16(valeur(Sections::StatsConfig, cle), cle);
+    }
 }
 
-void Fonctions::SauverConfig(Registre& registre)
+void Configuration::preparer(const QString& chemin)
 {
-    const QString dossier = DossierSpecial(26) + DossierSociete;
-    const QString chemin = dossier + NomFichier;
+    const QFileInfo fichier(chemin);
+    if (!Fonctions::FichierExiste(chemin))
+        QDir().mkpath(fichier.path());
+    if (fichier.exists() && !fichier.isWritable())
+        Echec::lever(Erreurs::AccesRefuse, QStringLiteral("SauverConfig"), Erreurs::nomFichier(chemin));
+}
+
+void Fonctions::SauverConfig(const QString& chemin, const EnregistrementConfig& courant, const EnregistrementConfig& ecrit)
+{
+    const QByteArray octets = Cp1252::encoder(contenu(fusionner(chemin, courant, ecrit)));
     const QString source = QStringLiteral("SauverConfig");
-    if (!FichierExiste(chemin))
-        QDir().mkpath(dossier);  // a folder still missing fails the open below
-
-    // The rename below would replace a read-only file, which an open for
-    // writing refuses.
-    if (QFileInfo::exists(chemin) && !QFileInfo(chemin).isWritable())
-        Erreurs::lever(Erreurs::AccesRefuse, source, NomFichier);
-
-    // Our copies read, add and write under one lock.
-    const VerrouConfig verrou(registre.delaiVerrou);
-    if (!verrou.pris())
-        Erreurs::lever(verrou.erreur() == QLockFile::LockFailedError ? Erreurs::AccesRefuse : Erreurs::AccesChemin,
-            source, NomFichier);
-    const EnregistrementConfig ecrit = fusionner(chemin, registre.Config, registre.ConfigEcrite);
-    const QByteArray octets = Cp1252::encoder(contenu(ecrit));
+    const QString nom = Erreurs::nomFichier(chemin);
 
     // Written beside the old file and renamed over it only once whole: a
     // crash or a full disk leaves the previous statistics intact.
@@ -193,9 +179,8 @@ void Fonctions::SauverConfig(Registre& registre)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const bool dossierPresent = QFileInfo(QFileInfo(chemin).absolutePath()).isDir();
-        Erreurs::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, NomFichier);
+        Echec::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, nom);
     }
     if (fichier.write(octets) != octets.size() || !fichier.commit())
-        Erreurs::lever(Erreurs::EntreeSortie, source, NomFichier);
-    registre.ConfigEcrite = registre.Config;
+        Echec::lever(Erreurs::EntreeSortie, source, nom);
 }

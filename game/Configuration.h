@@ -3,29 +3,42 @@
 #include <QLockFile>
 #include <QString>
 
-class Registre;
+struct EnregistrementConfig;
 
 namespace Fonctions {
 
 // Full path of the settings and statistics file.
 QString CheminConfig();
-// Reads the record's Config from the settings file; raises a failure at the
-// first value that does not convert, with the fields before it loaded.
-void ChargerConfig(Registre& registre);
-// Writes the settings file whole, atomically, under a lock that every copy
-// of the program takes: the three options as Config holds them, and the
-// counts that the file holds now plus this copy's draws not yet written
-// (Config minus ConfigEcrite). Raises a failure when it cannot, leaving the
-// file as it was, also when a sum would pass the 16-bit range.
-void SauverConfig(Registre& registre);
+// Reads the settings file at `chemin` into `config`, value by value; raises
+// a failure at the first value that does not convert, the values before it
+// stored and the rest left as they were.
+void ChargerConfig(const QString& chemin, EnregistrementConfig& config);
+// Writes the settings file at `chemin` whole and atomically: the three
+// options of `courant`, and the counts that the file holds now plus this
+// copy's draws that it has not had yet (`courant` minus `ecrit`, what this
+// copy last read or wrote). The caller holds the lock (Configuration::Verrou)
+// and has prepared the folder (Configuration::preparer). Raises a failure
+// when it cannot, leaving the file as it was, also when a sum would pass the
+// 16-bit range.
+void SauverConfig(const QString& chemin, const EnregistrementConfig& courant, const EnregistrementConfig& ecrit);
 
-// The lock beside the settings file that our copies hold while they read or
-// write it, so that none sees another's reads as the file held open. A copy
-// that died holding it leaves a lock that goes stale.
-class VerrouConfig {
+} // namespace Fonctions
+
+namespace Configuration {
+
+// Before a write: makes the settings folder when the file is missing (a
+// folder that cannot be made fails the write later), and refuses a file that
+// may not be written, which the rename of the write would replace all the
+// same.
+void preparer(const QString& chemin);
+
+// The lock beside the settings file at `chemin` that our copies hold while
+// they read or write it, so that none sees another's reads as the file held
+// open. A copy that died holding it leaves a lock that goes stale.
+class Verrou {
 public:
     // Waits up to `delai` milliseconds for the other copies.
-    explicit VerrouConfig(int delai);
+    Verrou(const QString& chemin, int delai);
     bool pris() const { return m_pris; }
     QLockFile::LockError erreur() const { return m_verrou.error(); }
 
@@ -34,4 +47,4 @@ private:
     bool m_pris;
 };
 
-} // namespace Fonctions
+} // namespace Configuration

@@ -14,7 +14,7 @@ const QString Source = QStringLiteral("Exact");
 
 [[noreturn]] void depasser()
 {
-    Erreurs::lever(Erreurs::Depassement, Source);
+    Echec::lever(Erreurs::Depassement, Source);
 }
 
 // a/b < c/d by their continued fractions: no product, so no overflow.
@@ -115,7 +115,7 @@ QString Exact::texte(Entier n, const QLocale& locale)
 Exact::Fraction::Fraction(Entier numerateur, Entier denominateur)
 {
     if (denominateur == 0)
-        Erreurs::lever(Erreurs::AppelIncorrect, Source);
+        Echec::lever(Erreurs::AppelIncorrect, Source);
     const Entier g = pgcd(numerateur, denominateur);
     m_p = numerateur / g;
     m_q = denominateur / g;
@@ -131,7 +131,7 @@ Exact::Fraction Exact::Fraction::operator+(const Fraction& autre) const
 Exact::Fraction Exact::Fraction::operator-(const Fraction& autre) const
 {
     if (*this < autre)
-        Erreurs::lever(Erreurs::Depassement, Source);
+        Echec::lever(Erreurs::Depassement, Source);
     const Entier g = pgcd(m_q, autre.m_q);
     const Entier q = produit(m_q / g, autre.m_q);
     return Fraction(produit(m_p, autre.m_q / g) - produit(autre.m_p, m_q / g), q);
@@ -147,7 +147,7 @@ Exact::Fraction Exact::Fraction::operator*(const Fraction& autre) const
 Exact::Fraction Exact::Fraction::operator/(const Fraction& autre) const
 {
     if (autre.m_p == 0)
-        Erreurs::lever(Erreurs::AppelIncorrect, Source);
+        Echec::lever(Erreurs::AppelIncorrect, Source);
     return *this * Fraction(autre.m_q, autre.m_p);
 }
 

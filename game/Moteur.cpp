@@ -12,14 +12,14 @@ const QString Source = QStringLiteral("Moteur");
 
 [[noreturn]] void refuser(const QString& detail)
 {
-    Erreurs::lever(Erreurs::AppelIncorrect, Source, detail);
+    Echec::lever(Erreurs::AppelIncorrect, Source, detail);
 }
 
 qint64 produit(std::uint64_t n, qint64 montant)
 {
     qint64 r = 0;
     if (n > std::uint64_t(std::numeric_limits<qint64>::max()) || __builtin_mul_overflow(qint64(n), montant, &r))
-        Erreurs::lever(Erreurs::Depassement, Source);
+        Echec::lever(Erreurs::Depassement, Source);
     return r;
 }
 
@@ -27,7 +27,7 @@ qint64 somme(qint64 a, qint64 b)
 {
     qint64 r = 0;
     if (__builtin_add_overflow(a, b, &r))
-        Erreurs::lever(Erreurs::Depassement, Source);
+        Echec::lever(Erreurs::Depassement, Source);
     return r;
 }
 

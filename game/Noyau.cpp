@@ -19,7 +19,7 @@ constexpr int ChiffreMax = 1 << 16;
 
 [[noreturn]] void refuser(const QString& detail)
 {
-    Erreurs::lever(Erreurs::AppelIncorrect, Source, detail);
+    Echec::lever(Erreurs::AppelIncorrect, Source, detail);
 }
 
 // A drum of `tires` + `bonus` balls drawn and `choisis` picked.
@@ -37,7 +37,7 @@ qint64 produit(qint64 a, qint64 b)
 {
     qint64 r = 0;
     if (__builtin_mul_overflow(a, b, &r))
-        Erreurs::lever(Erreurs::Depassement, Source);
+        Echec::lever(Erreurs::Depassement, Source);
     return r;
 }
 
@@ -45,7 +45,7 @@ qint64 somme(qint64 a, qint64 b)
 {
     qint64 r = 0;
     if (__builtin_add_overflow(a, b, &r))
-        Erreurs::lever(Erreurs::Depassement, Source);
+        Echec::lever(Erreurs::Depassement, Source);
     return r;
 }
 

@@ -38,7 +38,7 @@ __extension__ using Masque128 = unsigned __int128;
 inline Generateur flux(std::uint64_t graine, std::uint64_t numero)
 {
     Generateur g;
-    g.amorcer(graine ^ Tirage::SplitMix64(numero));
+    g.amorcer(graine ^ Tirage::splitMix64(numero));
     return g;
 }
 

@@ -1,8 +1,10 @@
 #include "game/Simulation.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
-std::uint64_t Simulation::MasqueChoix(const std::array<int, 7>& choix)
+std::uint64_t Simulation::masqueChoix(const std::array<int, 7>& choix)
 {
     std::uint64_t masque = 0;
     for (int n : choix)
@@ -21,10 +23,10 @@ void Simulation::Resultat::ajouter(const Resultat& autre)
     }
 }
 
-void Simulation::JouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nombre, std::uint64_t choix,
+void Simulation::jouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nombre, std::uint64_t choix,
     Resultat& resultat)
 {
-    JouerTranche(graine, tranche, nombre, choix, resultat, [](std::uint64_t, std::uint64_t) {});
+    jouerTranche(graine, tranche, nombre, choix, resultat, [](std::uint64_t, std::uint64_t) {});
 }
 
 Simulation::Moteur::~Moteur()
@@ -33,7 +35,7 @@ Simulation::Moteur::~Moteur()
     attendre();
 }
 
-unsigned Simulation::Moteur::Coeurs()
+unsigned Simulation::Moteur::coeurs()
 {
     return std::max(1u, std::thread::hardware_concurrency());
 }
@@ -50,7 +52,7 @@ void Simulation::Moteur::lancer(std::uint64_t graine, std::uint64_t choix, std::
     m_fait = 0;
     m_arret = false;
     m_resultat = {};
-    const auto n = unsigned(std::min<std::uint64_t>(threads == 0 ? Coeurs() : threads, std::max<std::uint64_t>(m_tranches, 1)));
+    const auto n = unsigned(std::min<std::uint64_t>(threads == 0 ? coeurs() : threads, std::max<std::uint64_t>(m_tranches, 1)));
     m_actifs = n;
     for (unsigned i = 0; i < n; ++i)
         m_threads.emplace_back([this] { travailler(); });
@@ -64,7 +66,7 @@ void Simulation::Moteur::travailler()
             break;
         const std::uint64_t nombre = std::min(TailleTranche, m_total - tranche * TailleTranche);
         Resultat partiel;
-        JouerTranche(m_graine, tranche, nombre, m_choix, partiel);
+        jouerTranche(m_graine, tranche, nombre, m_choix, partiel);
         {
             const std::lock_guard verrou(m_verrou);
             m_resultat.ajouter(partiel);
@@ -87,10 +89,26 @@ Simulation::Resultat Simulation::Moteur::resultat() const
     return m_resultat;
 }
 
-Simulation::Resultat Simulation::Jouer(std::uint64_t graine, std::uint64_t choix, std::uint64_t total, unsigned threads)
+Simulation::Resultat Simulation::jouer(std::uint64_t graine, std::uint64_t choix, std::uint64_t total, unsigned threads)
 {
     Moteur moteur;
     moteur.lancer(graine, choix, total, threads);
     moteur.attendre();
     return moteur.resultat();
+}
+
+std::uint64_t Simulation::lireNombre(const QString& texte)
+{
+    QString chiffres;
+    for (const QChar c : texte.trimmed()) {
+        if (c.isDigit())
+            chiffres.append(c);
+        else if (!(c.isSpace() || c == QLocale().groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
+            return 0;
+    }
+    // Eleven digits reach past the largest count; more would only overflow.
+    if (chiffres.isEmpty() || chiffres.size() > 11)
+        return 0;
+    const std::uint64_t n = chiffres.toULongLong();
+    return n <= TiragesMax ? n : 0;
 }

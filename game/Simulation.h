@@ -2,6 +2,8 @@
 
 #include "game/Xoshiro.h"
 
+#include <QString>
+
 #include <array>
 #include <atomic>
 #include <bit>
@@ -23,18 +25,36 @@ constexpr std::uint64_t TailleTranche = 1u << 14;
 // The largest run a player may ask for.
 constexpr std::uint64_t TiragesMax = 10'000'000'000ull;
 
+// Draws a year brings at two draws a week.
+constexpr double TiragesParAn = 104.0;
+
+// The presets of the count, in their order: a year, a lifetime of sixty
+// years, a million, and the average wait for seven matches.
+constexpr std::array<std::uint64_t, 4> Prereglages = { 104, 6240, 1'000'000, 85'900'584 };
+
+// A typed count: a whole number from 1 to TiragesMax, blanks around it
+// allowed, and the locale's group separators or blanks between digits; 0
+// when it is not one.
+std::uint64_t lireNombre(const QString& texte);
+
+// The years that `tirages` draws take at TiragesParAn a year.
+constexpr double annees(std::uint64_t tirages)
+{
+    return double(tirages) / TiragesParAn;
+}
+
 // The game's generator, one stream per chunk: the chunk's index goes
 // through SplitMix64 apart from the run seed, so neighbouring chunks start
 // from unrelated states.
 class Xoshiro : public Tirage::Xoshiro256 {
 public:
-    explicit Xoshiro(std::uint64_t graine, std::uint64_t flux = 0) { amorcer(graine ^ Tirage::SplitMix64(flux)); }
+    explicit Xoshiro(std::uint64_t graine, std::uint64_t flux = 0) { amorcer(graine ^ Tirage::splitMix64(flux)); }
 };
 
 // One draw as a mask: bit n set when n was drawn. Candidates are cut from
 // the generator's words six bits at a time and rejected when 0, above 49 or
 // already drawn, so each number is uniform among those left.
-inline std::uint64_t TirerMasque(Xoshiro& generateur)
+inline std::uint64_t tirerMasque(Xoshiro& generateur)
 {
     std::uint64_t masque = 0;
     int tires = 0;
@@ -53,7 +73,7 @@ inline std::uint64_t TirerMasque(Xoshiro& generateur)
 }
 
 // The picks' mask, from seven numbers from 1 to 49.
-std::uint64_t MasqueChoix(const std::array<int, 7>& choix);
+std::uint64_t masqueChoix(const std::array<int, 7>& choix);
 
 // Counts by number of matches, and the draw (counted from 1 within the run)
 // at which 5, 6 and 7 matches first came; 0 when they never came.
@@ -69,13 +89,13 @@ struct Resultat {
 // Plays draws [debut, debut + nombre) of chunk `tranche`, all inside it.
 // `voir(numero, masque)` sees each draw; the run's own chunks pass nothing.
 template <class Voir>
-void JouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nombre, std::uint64_t choix,
+void jouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nombre, std::uint64_t choix,
     Resultat& resultat, Voir&& voir)
 {
     Xoshiro generateur(graine, tranche);
     const std::uint64_t premier = tranche * TailleTranche + 1;
     for (std::uint64_t i = 0; i < nombre; ++i) {
-        const std::uint64_t masque = TirerMasque(generateur);
+        const std::uint64_t masque = tirerMasque(generateur);
         voir(premier + i, masque);
         const int bons = std::popcount(masque & choix);
         ++resultat.comptes[bons];
@@ -85,7 +105,7 @@ void JouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nom
     resultat.tirages += nombre;
 }
 
-void JouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nombre, std::uint64_t choix,
+void jouerTranche(std::uint64_t graine, std::uint64_t tranche, std::uint64_t nombre, std::uint64_t choix,
     Resultat& resultat);
 
 // A run on worker threads. Workers take chunks in turn from a shared
@@ -110,7 +130,7 @@ public:
     // The counts so far; complete once `fini()`.
     Resultat resultat() const;
 
-    static unsigned Coeurs();
+    static unsigned coeurs();
 
 private:
     void travailler();
@@ -129,6 +149,6 @@ private:
 };
 
 // Runs `total` draws to the end on the calling thread's behalf and returns the counts.
-Resultat Jouer(std::uint64_t graine, std::uint64_t choix, std::uint64_t total, unsigned threads = 0);
+Resultat jouer(std::uint64_t graine, std::uint64_t choix, std::uint64_t total, unsigned threads = 0);
 
 } // namespace Simulation

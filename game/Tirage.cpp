@@ -8,38 +8,51 @@
 #include <cmath>
 #include <random>
 
-Tirage::Verdict Tirage::VerifierChoix(const QStringList& choix)
+QString Tirage::cleMessage(Verdict verdict)
 {
-    QList<double> valeurs;
-    for (const QString& texte : choix) {
-        const double v = Fonctions::ValeurNumerique(texte);
-        if (texte.isEmpty() || v < 1 || v > 49 || v != std::floor(v))
-            return Verdict::IncVal;
-        valeurs.append(v);
+    switch (verdict) {
+    case Verdict::IncVal: return QStringLiteral("IncVal");
+    case Verdict::MmVal: return QStringLiteral("MmVal");
+    case Verdict::Valide: break;
     }
-    for (qsizetype i = 0; i < valeurs.size(); ++i) {
-        for (qsizetype j = i + 1; j < valeurs.size(); ++j) {
-            if (valeurs[i] == valeurs[j])
-                return Verdict::MmVal;
-        }
-    }
-    return Verdict::Valide;
+    return {};
 }
 
-int Tirage::CompterCorrespondances(const QStringList& choix, const Numeros& tires)
+Tirage::Choix Tirage::lireChoix(const QStringList& textes)
+{
+    Choix choix;
+    if (textes.size() != qsizetype(choix.numeros.size()))
+        return choix;
+    for (std::size_t i = 0; i < choix.numeros.size(); ++i) {
+        const QString& texte = textes[qsizetype(i)];
+        const double v = Fonctions::ValeurNumerique(texte);
+        if (texte.isEmpty() || v < 1 || v > 49 || v != std::floor(v))
+            return choix;
+        choix.numeros[i] = int(v);
+    }
+    for (std::size_t i = 0; i < choix.numeros.size(); ++i) {
+        for (std::size_t j = i + 1; j < choix.numeros.size(); ++j) {
+            if (choix.numeros[i] == choix.numeros[j])
+                return { Verdict::MmVal, {} };
+        }
+    }
+    choix.verdict = Verdict::Valide;
+    return choix;
+}
+
+int Tirage::compterCorrespondances(const Numeros& choix, const Numeros& tires)
 {
     int compte = 0;
-    for (const QString& c : choix) {
-        const double valeur = Fonctions::ValeurNumerique(c);
+    for (const int c : choix) {
         for (const int t : tires) {
-            if (t == valeur)
+            if (t == c)
                 ++compte;
         }
     }
     return compte;
 }
 
-std::uint64_t Tirage::Graine()
+std::uint64_t Tirage::graine()
 {
     static const std::uint64_t parProcessus = [] {
         std::random_device source;
@@ -48,7 +61,7 @@ std::uint64_t Tirage::Graine()
     static std::atomic<std::uint64_t> compteur = 0;
     std::uint64_t n = compteur.fetch_add(1) + 1;
     const auto horloge = std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    return horloge ^ SplitMix64(n) ^ std::rotl(parProcessus, 17);
+    return horloge ^ splitMix64(n) ^ std::rotl(parProcessus, 17);
 }
 
 Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
@@ -58,7 +71,7 @@ Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
 
 void Tirage::Generateur::reamorcer()
 {
-    m_xoshiro.amorcer(m_graine ? SplitMix64(*m_graine) : Graine());
+    m_xoshiro.amorcer(m_graine ? splitMix64(*m_graine) : graine());
 }
 
 double Tirage::Generateur::suivant()
@@ -66,7 +79,7 @@ double Tirage::Generateur::suivant()
     return double(m_xoshiro.suivant() >> 11) * 0x1.0p-53;
 }
 
-int Tirage::TirerNumero(Generateur& generateur, const QList<int>& deja)
+int Tirage::tirerNumero(Generateur& generateur, const QList<int>& deja)
 {
     int candidat = 0;
     do {
@@ -75,18 +88,23 @@ int Tirage::TirerNumero(Generateur& generateur, const QList<int>& deja)
     return candidat;
 }
 
-Tirage::Partie Tirage::Jouer(const QStringList& choix, Generateur& generateur)
+Tirage::Partie Tirage::jouer(const Choix& choix, Generateur& generateur)
 {
     Partie partie;
-    partie.verdict = VerifierChoix(choix);
+    partie.verdict = choix.verdict;
     if (partie.verdict != Verdict::Valide)
         return partie;
     QList<int> deja;
     for (int& numero : partie.tires) {
         generateur.reamorcer();
-        numero = TirerNumero(generateur, deja);
+        numero = tirerNumero(generateur, deja);
         deja.append(numero);
     }
-    partie.correspondances = CompterCorrespondances(choix, partie.tires);
+    partie.correspondances = compterCorrespondances(choix.numeros, partie.tires);
     return partie;
+}
+
+Tirage::Partie Tirage::jouer(const QStringList& textes, Generateur& generateur)
+{
+    return jouer(lireChoix(textes), generateur);
 }

@@ -14,20 +14,28 @@ namespace Tirage {
 
 enum class Verdict { Valide, IncVal, MmVal };
 
-// The checks of the player's seven picks, in their order: first the values
-// (each a whole number from 1 to 49), then the repeats (by numeric value).
-Verdict VerifierChoix(const QStringList& choix);
+// The key of the message that refuses the picks, in the main window's
+// section of the language files; empty for valid picks.
+QString cleMessage(Verdict verdict);
 
-// Seven numbers drawn, in the order drawn.
+// Seven numbers: picks or drawn ones, in their order.
 using Numeros = std::array<int, 7>;
 
-// How many picks equal a drawn number, compared as numbers; picks are not
-// deduplicated.
-int CompterCorrespondances(const QStringList& choix, const Numeros& tires);
+// The player's seven picks as typed, checked in their order: first the
+// values (each a whole number from 1 to 49, as the numeric value of its
+// text), then the repeats (by value). The numbers only when valid.
+struct Choix {
+    Verdict verdict = Verdict::IncVal;
+    Numeros numeros {};
+};
+Choix lireChoix(const QStringList& textes);
+
+// How many picks equal a drawn number; picks are not deduplicated.
+int compterCorrespondances(const Numeros& choix, const Numeros& tires);
 
 // A fresh 64-bit seed: a high-resolution clock, a per-process random value
 // and a counter, mixed, so two seeds taken within one clock tick still differ.
-std::uint64_t Graine();
+std::uint64_t graine();
 
 // Uniform values in [0, 1), reseeded before each drawn number. A seed mixes
 // a high-resolution clock, a per-process random value and a counter, so two
@@ -49,7 +57,7 @@ private:
 
 // One number from 1 to 49 that is not in `deja`: candidates are drawn as the
 // integer part of 50 x r until one is neither 0 nor already drawn.
-int TirerNumero(Generateur& generateur, const QList<int>& deja);
+int tirerNumero(Generateur& generateur, const QList<int>& deja);
 
 // One draw: the verdict on the picks and, when they are valid, the seven
 // numbers in the order drawn (the generator reseeded before each) and how
@@ -59,6 +67,7 @@ struct Partie {
     Numeros tires {};
     int correspondances = 0;
 };
-Partie Jouer(const QStringList& choix, Generateur& generateur);
+Partie jouer(const Choix& choix, Generateur& generateur);
+Partie jouer(const QStringList& textes, Generateur& generateur);
 
 } // namespace Tirage

@@ -7,7 +7,7 @@
 namespace Tirage {
 
 // SplitMix64: spreads any 64-bit value over a whole word; advances `x`.
-inline std::uint64_t SplitMix64(std::uint64_t& x)
+inline std::uint64_t splitMix64(std::uint64_t& x)
 {
     std::uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -22,7 +22,7 @@ public:
     void amorcer(std::uint64_t graine)
     {
         for (std::uint64_t& mot : m_etat)
-            mot = SplitMix64(graine);
+            mot = splitMix64(graine);
     }
 
     std::uint64_t suivant()

@@ -117,7 +117,7 @@ private:
         if (m_enLecture || m_echec || m_reussi)
             return;
         m_enLecture = true;
-        const bool lu = GardeMuette([this] {
+        const bool lu = Garde::muette([this] {
             if (!m_entetesAcceptes) {
                 // An answer that failed before any header (refused, unresolved)
                 // has no status and is refused here too.
@@ -204,6 +204,6 @@ bool Fonctions::Telecharger(Reseau& reseau, const QString& url, const QString& c
         reussi = transfert.executer();
     }
     if (!reussi && QFile::exists(chemin) && !QFile::remove(chemin))
-        Erreurs::lever(Erreurs::AccesRefuse, QStringLiteral("Telecharger"), Erreurs::nomFichier(chemin));
+        Echec::lever(Erreurs::AccesRefuse, QStringLiteral("Telecharger"), Erreurs::nomFichier(chemin));
     return reussi;
 }

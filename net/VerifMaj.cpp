@@ -22,11 +22,11 @@ QString lireTexte(const QString& chemin)
     const QString nom = Erreurs::nomFichier(chemin);
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::ReadOnly))
-        Erreurs::lever(fichier.exists() ? Erreurs::AccesChemin : Erreurs::FichierIntrouvable, Source, nom);
-    const QByteArray octets = fichier.read(MiseAJour::TailleMaxFichier + 1);
+        Echec::lever(fichier.exists() ? Erreurs::AccesChemin : Erreurs::FichierIntrouvable, Source, nom);
+    const QByteArray octets = fichier.read(VerifMaj::TailleMaxFichier + 1);
     if (fichier.error() != QFileDevice::NoError)
-        Erreurs::lever(Erreurs::EntreeSortie, Source, nom);
-    return MiseAJour::Texte(octets, nom);
+        Echec::lever(Erreurs::EntreeSortie, Source, nom);
+    return VerifMaj::texte(octets, nom);
 }
 
 bool chiffres(const QString& texte)
@@ -37,14 +37,14 @@ bool chiffres(const QString& texte)
 
 } // namespace
 
-QString MiseAJour::Texte(QByteArrayView octets, const QString& nom)
+QString VerifMaj::texte(QByteArrayView octets, const QString& nom)
 {
     if (octets.size() > TailleMaxFichier)
-        Erreurs::lever(Erreurs::EntreeSortie, Source, QStringLiteral("%1 : plus de %2 octets").arg(nom).arg(TailleMaxFichier));
+        Echec::lever(Erreurs::EntreeSortie, Source, QStringLiteral("%1 : plus de %2 octets").arg(nom).arg(TailleMaxFichier));
     return Cp1252::decoder(octets);
 }
 
-QStringList MiseAJour::Lignes(const QString& texte)
+QStringList VerifMaj::lignes(const QString& texte)
 {
     QStringList lignes;
     qsizetype debut = 0;
@@ -61,19 +61,19 @@ QStringList MiseAJour::Lignes(const QString& texte)
     return lignes;
 }
 
-QString MiseAJour::Sauter(const QString& texte, qsizetype nombre)
+QString VerifMaj::sauter(const QString& texte, qsizetype nombre)
 {
     if (texte.size() < nombre)
-        Erreurs::lever(Erreurs::AppelIncorrect, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
+        Echec::lever(Erreurs::AppelIncorrect, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
     return texte.sliced(nombre);
 }
 
-QStringList MiseAJour::Version(const QString& texte)
+QStringList VerifMaj::version(const QString& texte)
 {
     QStringList parties = texte.trimmed().split(u'.');
     for (QString& partie : parties) {
         if (!chiffres(partie))
-            Erreurs::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
+            Echec::lever(Erreurs::TypeIncompatible, Source, QStringLiteral("\"%1\"").arg(Erreurs::extrait(texte)));
         qsizetype zeros = 0;
         while (zeros + 1 < partie.size() && partie[zeros] == u'0')
             ++zeros;
@@ -82,7 +82,7 @@ QStringList MiseAJour::Version(const QString& texte)
     return parties;
 }
 
-bool MiseAJour::Anterieure(const QStringList& a, const QStringList& b)
+bool VerifMaj::anterieure(const QStringList& a, const QStringList& b)
 {
     const QString zero = QStringLiteral("0");
     for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
@@ -97,51 +97,49 @@ bool MiseAJour::Anterieure(const QStringList& a, const QStringList& b)
     return false;
 }
 
-MiseAJour::Reglages MiseAJour::LireReglages(const QString& contenu)
+VerifMaj::Reglages VerifMaj::lireReglages(const QString& contenu)
 {
-    const QStringList lignes = Lignes(contenu);
+    const QStringList lignes = VerifMaj::lignes(contenu);
     if (lignes.size() < 2)
-        Erreurs::lever(Erreurs::EntreeSortie, Source, QStringLiteral("Update.cfg : %1 ligne(s)").arg(lignes.size()));
-    return { Sauter(lignes[0], 4), Sauter(lignes[1], 5) };
+        Echec::lever(Erreurs::EntreeSortie, Source, QStringLiteral("Update.cfg : %1 ligne(s)").arg(lignes.size()));
+    return { sauter(lignes[0], 4), sauter(lignes[1], 5) };
 }
 
-QStringList MiseAJour::VersionInstallee(const QString& contenu)
+QStringList VerifMaj::versionInstallee(const QString& contenu)
 {
-    return Version(Sauter(contenu, 4));
+    return version(sauter(contenu, 4));
 }
 
-std::optional<QStringList> MiseAJour::VersionPubliee(const QString& contenu)
+std::optional<QStringList> VerifMaj::versionPubliee(const QString& contenu)
 {
-    const QStringList lignes = Lignes(contenu);
+    const QStringList lignes = VerifMaj::lignes(contenu);
     if (lignes.isEmpty())
         return std::nullopt;
-    return Version(Sauter(lignes.last().section(u';', 0, 0), 4));
+    return version(sauter(lignes.last().section(u';', 0, 0), 4));
 }
 
 bool Fonctions::VerifMaj(const DossierProgramme& programme, Reseau& reseau)
 {
-    bool plusRecente = false;
-    Garde(IdRapport::VerifMaj, [&] {
+    return Garde::valeur(IdRapport::VerifMaj, false, [&] {
         const QString cfg = programme.chemin(QStringLiteral("Update.cfg"));
         if (FichierVerrouille(cfg))
-            return;
-        const MiseAJour::Reglages reglages = MiseAJour::LireReglages(lireTexte(cfg));
+            return false;
+        const VerifMaj::Reglages reglages = VerifMaj::lireReglages(lireTexte(cfg));
         const QStringList installee
-            = MiseAJour::VersionInstallee(LireFichier(programme.chemin(reglages.fichierVersion)));
+            = VerifMaj::versionInstallee(LireFichier(programme.chemin(reglages.fichierVersion)));
 
         const QString description = programme.chemin(QStringLiteral("ver.tmp"));
-        if (!Telecharger(reseau, reglages.url, description, MiseAJour::TailleMaxFichier))
-            return;
+        if (!Telecharger(reseau, reglages.url, description, VerifMaj::TailleMaxFichier))
+            return false;
         if (FichierVerrouille(description))
-            return;
-        const QStringList publiee = MiseAJour::VersionPubliee(lireTexte(description)).value_or(installee);
+            return false;
+        const QStringList publiee = VerifMaj::versionPubliee(lireTexte(description)).value_or(installee);
         // Someone may have opened it while it was read: it is theirs now.
         if (FichierVerrouille(description))
-            return;
+            return false;
         if (!QFile::remove(description))
-            Erreurs::lever(Erreurs::AccesRefuse, Source, Erreurs::nomFichier(description));
+            Echec::lever(Erreurs::AccesRefuse, Source, Erreurs::nomFichier(description));
 
-        plusRecente = MiseAJour::Anterieure(installee, publiee);
+        return VerifMaj::anterieure(installee, publiee);
     });
-    return plusRecente;
 }

@@ -22,7 +22,7 @@ bool VerifMaj(const DossierProgramme& programme, Reseau& reseau);
 
 // The reading of the update files and the comparison of versions, apart from
 // the files and the network.
-namespace MiseAJour {
+namespace VerifMaj {
 
 // The largest "Update.cfg" and version description read or downloaded. The
 // description is one line of a few fields and the settings two lines: 16 KiB
@@ -38,35 +38,35 @@ struct Reglages {
 
 // The text of an update file read as bytes; more than TailleMaxFichier
 // bytes is a failure that names the file `nom`.
-QString Texte(QByteArrayView octets, const QString& nom);
+QString texte(QByteArrayView octets, const QString& nom);
 
 // The lines of a text file: each ends at CR LF or at a lone CR, never at a
 // lone LF; a final line without an ending counts, an empty text has none.
-QStringList Lignes(const QString& texte);
+QStringList lignes(const QString& texte);
 
 // The text without its first `nombre` characters. A shorter text is a
 // failure; a text of exactly `nombre` characters leaves the empty text.
-QString Sauter(const QString& texte, qsizetype nombre);
+QString sauter(const QString& texte, qsizetype nombre);
 
 // A dotted version, white space around it ignored: its parts as whole
 // numbers, each kept as its decimal digits without leading zeros so that no
 // part can overflow. A part that is not a whole number is a failure.
-QStringList Version(const QString& texte);
+QStringList version(const QString& texte);
 
 // Whether version `a` comes before version `b`, comparing part by part as
 // whole numbers; missing parts count as 0.
-bool Anterieure(const QStringList& a, const QStringList& b);
+bool anterieure(const QStringList& a, const QStringList& b);
 
 // Line 1 of "Update.cfg" after 4 skipped characters is the URL, line 2
 // after 5 skipped characters the version file. Fewer lines are a failure.
-Reglages LireReglages(const QString& contenu);
+Reglages lireReglages(const QString& contenu);
 
 // The installed version from the local version file: 4 skipped characters,
 // then the version.
-QStringList VersionInstallee(const QString& contenu);
+QStringList versionInstallee(const QString& contenu);
 
 // The published version from "ver.tmp": the first ";" field of its last
 // line, after 4 skipped characters. None when the file holds no line.
-std::optional<QStringList> VersionPubliee(const QString& contenu);
+std::optional<QStringList> versionPubliee(const QString& contenu);
 
-} // namespace MiseAJour
+} // namespace VerifMaj

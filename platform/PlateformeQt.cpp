@@ -73,17 +73,17 @@ Plateforme::Reponse PlateformeQt::boiteMessage(const QString& texte, const QStri
 void PlateformeQt::lancer(const QString& programme, Style style)
 {
     if (!Systeme::lancerProgramme(programme, style == Style::MinimiseAvecFocus))
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::nomFichier(programme));
+        Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::nomFichier(programme));
 }
 
 void PlateformeQt::ouvrirAdresse(const QString& adresse)
 {
 #ifdef Q_OS_WIN
     if (!Systeme::lancerCommande(QStringLiteral("explorer ") + adresse, true))
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), QStringLiteral("explorer"));
+        Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), QStringLiteral("explorer"));
 #else
     if (!QDesktopServices::openUrl(QUrl(adresse)))
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::extrait(adresse));
+        Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::extrait(adresse));
 #endif
 }
 

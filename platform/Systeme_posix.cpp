@@ -78,7 +78,7 @@ bool Systeme::fichierOuvertParAutreProcessus(const QString& chemin)
     // /proc/<pid>/fd; the file is held when one of them leads to its inode.
     DIR* proc = ::opendir("/proc");
     if (!proc)
-        Erreurs::lever(Erreurs::CheminIntrouvable, QStringLiteral("FichierVerrouille"), QStringLiteral("/proc"));
+        Echec::lever(Erreurs::CheminIntrouvable, QStringLiteral("FichierVerrouille"), QStringLiteral("/proc"));
     const pid_t moi = ::getpid();
     bool tenu = false;
     while (!tenu) {

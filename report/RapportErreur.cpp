@@ -3,10 +3,9 @@
 #include "base/Cp1252.h"
 #include "base/DossierProgramme.h"
 #include "base/Garde.h"
-#include "base/Metadonnees.h"
 #include "base/Sections.h"
+#include "base/Version.h"
 #include "files/Profil.h"
-#include "game/Contexte.h"
 #include "net/Telecharger.h"
 #include "platform/Plateforme.h"
 
@@ -48,11 +47,6 @@ QString confidentiel(QString texte)
     return Erreurs::extrait(texte, LongueurDescription);
 }
 
-QString version()
-{
-    return QStringLiteral("%1.%2.0.%3").arg(Metadonnees::VersionMajeure).arg(Metadonnees::VersionMineure).arg(Metadonnees::Revision);
-}
-
 QString encoder(const QString& valeur)
 {
     return QString::fromLatin1(Cp1252::encoder(valeur).toPercentEncoding());
@@ -60,21 +54,24 @@ QString encoder(const QString& valeur)
 
 } // namespace
 
-RapportErreur::RapportErreur(const Contexte& contexte)
-    : m_contexte(contexte)
+RapportErreur::RapportErreur(Plateforme& plateforme, const FichierLangue& langue, const DossierProgramme& programme, Reseau& reseau)
+    : m_plateforme(plateforme)
+    , m_langue(langue)
+    , m_programme(programme)
+    , m_reseau(reseau)
 {
 }
 
 void RapportErreur::installer()
 {
-    InstallerRapport([this](IdRapport id, const Echec& echec) { (*this)(id, echec); });
+    Garde::installerRapport([this](IdRapport id, const Echec& echec) { (*this)(id, echec); });
     m_installe = true;
 }
 
 RapportErreur::~RapportErreur()
 {
     if (m_installe)
-        InstallerRapport({});
+        Garde::installerRapport({});
 }
 
 // A failure can be raised while a report runs. Until its box is answered,
@@ -98,9 +95,9 @@ bool RapportErreur::accepter()
     return !std::exchange(m_interieurDonne, true);
 }
 
-QString RapportErreur::MessageRapport(IdRapport id, const Echec& echec) const
+QString RapportErreur::messageRapport(IdRapport id, const Echec& echec) const
 {
-    const FichierLangue& langue = m_contexte.langue;
+    const FichierLangue& langue = m_langue;
     const QString bug1 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug1"));
     const QString bug2 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug2"));
     const QString bug3 = langue.TexteLangue(Sections::Main, QStringLiteral("Bug3"));
@@ -117,17 +114,16 @@ QString RapportErreur::MessageRapport(IdRapport id, const Echec& echec) const
     }.join(QLatin1String("\r\n"));
 }
 
-QString RapportErreur::UrlRapport(IdRapport id, const Echec& echec) const
+QString RapportErreur::urlRapport(IdRapport id, const Echec& echec) const
 {
-    using Fonctions::LireIni;
-    const QString fichier = m_contexte.programme.chemin(QStringLiteral("Rapport.cfg"));
+    const QString fichier = m_programme.chemin(QStringLiteral("Rapport.cfg"));
     const QString bug = QStringLiteral("Erreur n°") + QString::number(echec.numero())
         + QStringLiteral("<br />Description : ") + confidentiel(echec.description())
         + QStringLiteral("<br />Source : ") + confidentiel(echec.source())
         + QStringLiteral("<br />ID : ") + QString::number(qint16(id))
-        + QStringLiteral("<br />Version : ") + version();
-    return LireIni(fichier, Sections::Rapport, QStringLiteral("Url"))
-        + QStringLiteral("?acces=") + encoder(LireIni(fichier, Sections::Rapport, QStringLiteral("Acces")))
+        + QStringLiteral("<br />Version : ") + Version::programme();
+    return Fonctions::LireIni(fichier, Sections::Rapport, QStringLiteral("Url"))
+        + QStringLiteral("?acces=") + encoder(Fonctions::LireIni(fichier, Sections::Rapport, QStringLiteral("Acces")))
         + QStringLiteral("&prog=") + encoder(QStringLiteral("Vobi v2"))
         + QStringLiteral("&bug=") + encoder(bug);
 }
@@ -146,18 +142,18 @@ void RapportErreur::operator()(IdRapport id, const Echec& echec) noexcept
         // A copy: the caught failure must stay what this report shows and
         // sends, whatever runs while the box is open.
         const Echec signale = echec;
-        const QString message = MessageRapport(id, signale);
-        const QString titre = m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
-        const auto reponse = m_contexte.plateforme.boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
+        const QString message = messageRapport(id, signale);
+        const QString titre = m_langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
+        const auto reponse = m_plateforme.boiteMessage(message, titre, Plateforme::Boutons::OuiNon, Plateforme::Icone::Erreur);
         // The player has seen this report: its own failures go unshown now.
         if (exterieur)
             m_interieurDonne = true;
         if (reponse == Plateforme::Reponse::Oui) {
-            const QString url = UrlRapport(id, signale);
-            const qint64 taille = tailleReponse(m_contexte.programme.chemin(QStringLiteral("Rapport.cfg")));
+            const QString url = urlRapport(id, signale);
+            const qint64 taille = tailleReponse(m_programme.chemin(QStringLiteral("Rapport.cfg")));
             if (exterieur)
                 m_envoiExterieur = true;
-            Fonctions::Telecharger(m_contexte.reseau, url, m_contexte.programme.chemin(QStringLiteral("erreur.txt")), taille);
+            Fonctions::Telecharger(m_reseau, url, m_programme.chemin(QStringLiteral("erreur.txt")), taille);
         }
     } catch (...) {
     }

@@ -5,13 +5,19 @@
 
 #include <QString>
 
-struct Contexte;
+class DossierProgramme;
+class FichierLangue;
+class Plateforme;
+class Reseau;
 
 // The error report: shows a failure in the error box and, on Yes, sends it
 // to the maker's report server. Installed at start as the guards' report.
 class RapportErreur {
 public:
-    explicit RapportErreur(const Contexte& contexte);
+    // The report's texts come from the language file in use, its server from
+    // the program folder's Rapport.cfg; the box shows on the platform and the
+    // report goes through the network.
+    RapportErreur(Plateforme& plateforme, const FichierLangue& langue, const DossierProgramme& programme, Reseau& reseau);
     // Installs this report for every guard, until it is destroyed.
     void installer();
     ~RapportErreur();
@@ -23,16 +29,19 @@ public:
     void operator()(IdRapport id, const Echec& echec) noexcept;
 
     // The report as the error box shows it: seven lines joined by CR LF.
-    QString MessageRapport(IdRapport id, const Echec& echec) const;
+    QString messageRapport(IdRapport id, const Echec& echec) const;
     // The report's URL: the server address of Rapport.cfg, then the three
     // keys "acces", "prog" and "bug", each value percent-encoded in
     // Windows-1252.
-    QString UrlRapport(IdRapport id, const Echec& echec) const;
+    QString urlRapport(IdRapport id, const Echec& echec) const;
 
 private:
     bool accepter();
 
-    const Contexte& m_contexte;
+    Plateforme& m_plateforme;
+    const FichierLangue& m_langue;
+    const DossierProgramme& m_programme;
+    Reseau& m_reseau;
     bool m_installe = false;
     int m_profondeur = 0;
     bool m_interieurDonne = false;  // the outer report has had its inner one

@@ -67,11 +67,11 @@ struct Ouvertes {
 
 Ouvertes ouvrirTout(Main& m)
 {
-    m.AfficherStat();
-    m.AfficherLangueform();
-    m.AfficherRegles();
-    m.AfficherApropos();
-    m.AfficherSimulation();
+    m.afficherStat();
+    m.afficherLangueform();
+    m.afficherRegles();
+    m.afficherApropos();
+    m.afficherSimulation();
     return { Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
         Fenetres::seule<Apropos2>(), Fenetres::seule<Simulation1>() };
 }
@@ -237,7 +237,7 @@ struct PrincipaleMontree {
     {
         f.langue(langue);
         m.AppLangue();
-        Fenetre::Montrer(&m);
+        Fenetre::montrer(&m);
     }
 
     Fixture f;
@@ -249,7 +249,7 @@ struct AproposOuvert {
     AproposOuvert()
     {
         f.langue();
-        m.AfficherApropos();
+        m.afficherApropos();
         apropos = Fenetres::seule<Apropos2>();
     }
 
@@ -265,11 +265,13 @@ int decrireFenetres(const QString& dossier, const QString& echelle)
 {
     Fixture f;
     f.langue();
-    f.registre.Config.TirageTotal = 3;
-    f.registre.Config.TirageDe1 = 1;
+    f.modifierConfig([](EnregistrementConfig& c) {
+        c.TirageTotal = 3;
+        c.TirageDe1 = 1;
+    });
     Main m(f.contexte);
     m.AppLangue();
-    Fenetre::Montrer(&m);
+    Fenetre::montrer(&m);
     ouvrirTout(m);
     QDir().mkpath(dossier);
 
@@ -509,7 +511,7 @@ void AccessibiliteTest::fermerAuClavier()
             w = ouverte;
     QVERIFY(w);
     auto* bouton = enfant<QPushButton>(w, QStringLiteral("Command1"));
-    Fenetre::Montrer(w);
+    Fenetre::montrer(w);
     QVERIFY(QTest::qWaitForWindowActive(w));
     bouton->setFocus();
     QTest::keyClick(bouton, cle);
@@ -639,7 +641,7 @@ void AccessibiliteTest::boutonsDeLaLangue()
     f.langue(langue);
     const QString oui = f.texte(Sections::Main, QStringLiteral("Oui"));
     const QString non = f.texte(Sections::Main, QStringLiteral("Non"));
-    PlateformeQt plateforme([&f] { return Fenetre::LegendesBoites(f.fichierLangue); });
+    PlateformeQt plateforme([&f] { return Fenetre::legendesBoites(f.fichierLangue); });
     const BoiteRepondue boite = repondre(plateforme, Boutons::OuiNon, Icone::Erreur, cle);
 
     QVERIFY2(!boite.sourde, "the box did not answer the key");

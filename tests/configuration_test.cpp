@@ -1,12 +1,14 @@
 #include "base/Echec.h"
 #include "game/Config.h"
 #include "game/Configuration.h"
-#include "tests/support/Fixture.h"
+#include "game/SessionConfig.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTest>
 
@@ -14,12 +16,13 @@
 #include <unistd.h>
 #endif
 
-using namespace Fonctions;
 
 class ConfigurationTest : public Suite {
     Q_OBJECT
 private slots:
     void chemin();
+    void depart_data();
+    void depart();
     void premierLancement();
     void allerRetour_data();
     void allerRetour();
@@ -40,6 +43,13 @@ private slots:
 };
 
 namespace {
+
+// The test's own settings folder, with a record and its settings file's
+// session, not started.
+struct Fixture : Dossiers {
+    Registre registre;
+    SessionConfig session { registre };
+};
 
 // The settings file as a first run writes it, with `lignes` in place of
 // lines 9 to 21.
@@ -76,7 +86,7 @@ QStringList champs(const EnregistrementConfig& c)
     QStringList liste { c.Langue, QString::number(c.StatsAtStart), QString::number(c.UpdateAtStart),
         QString::number(c.TirageTotal) };
     for (int n = 1; n <= 7; ++n)
-        liste.append(QString::number(c.TirageDe(n)));
+        liste.append(QString::number(c.tirageDe(n)));
     return liste;
 }
 
@@ -106,7 +116,7 @@ EnregistrementConfig remplie(qint16 valeur)
     c.StatsAtStart = c.UpdateAtStart = valeur;
     c.TirageTotal = valeur;
     for (int n = 1; n <= 7; ++n)
-        c.TirageDe(n) = valeur;
+        c.tirageDe(n) = valeur;
     return c;
 }
 
@@ -123,43 +133,138 @@ QByteArray avecComptes(const QByteArray& langue, int total, int de1)
 void chargerPuisTirer(Fixture& f)
 {
     f.ecrireReglages(avecComptes("Francais", 10, 4));
-    ChargerConfig(f.registre);
-    EnregistrementConfig& config = f.registre.Config;
-    config.Langue = QStringLiteral("Deutsch");
-    ++config.TirageTotal;
-    ++config.TirageTotal;
-    ++config.TirageTotal;
-    ++config.TirageDe1;
-    f.registre.delaiVerrou = 500;
+    f.session.demarrer();
+    QCOMPARE(f.session.depart(), SessionConfig::Depart::Charge);
+    f.registre.changerLangue(QStringLiteral("Deutsch"));
+    f.registre.compterTirage();
+    f.registre.compterTirage();
+    f.registre.compterTirage();
+    f.registre.compterCorrespondances(1);
+    f.session.fixerDelaiVerrou(500);
 }
 
 // The write holds this copy's options and adds its draws to the file's
 // counts, once: a second write adds nothing.
 void ecritUneFois(Fixture& f, const QByteArray& attendu)
 {
-    SauverConfig(f.registre);
+    f.session.ecrire();
     QCOMPARE(f.lireReglages(), attendu);
-    SauverConfig(f.registre);
+    f.session.ecrire();
     QCOMPARE(f.lireReglages(), attendu);
     QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
-    QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
+    QVERIFY(!QFile::exists(Fonctions::CheminConfig() + QStringLiteral(".lock")));
 }
 
 } // namespace
 
+// How the settings file stands at start.
+enum class Fichier { Absent, Lisible, Tenu, Dossier, Illisible };
+
 Q_DECLARE_METATYPE(EnregistrementConfig)
+Q_DECLARE_METATYPE(Fichier)
+Q_DECLARE_METATYPE(SessionConfig::Depart)
 
 void ConfigurationTest::chemin()
 {
     Fixture f;
-    QCOMPARE(CheminConfig(), f.reglages() + QStringLiteral("/Vrel Interactives/Vobi v2.ini"));
+    QCOMPARE(Fonctions::CheminConfig(), f.reglages() + QStringLiteral("/Vrel Interactives/Vobi v2.ini"));
+}
+
+void ConfigurationTest::depart_data()
+{
+    QTest::addColumn<Fichier>("etat");
+    QTest::addColumn<SessionConfig::Depart>("depart");
+    QTest::addColumn<int>("echec");          // the failure the start raises, 0 for none
+    QTest::addColumn<QString>("langue");     // the record after the start
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("peutEcrire");
+    QTest::addColumn<QByteArray>("apres");   // the file once a draw is written at close; empty when the write fails
+
+    using D = SessionConfig::Depart;
+    QTest::newRow("missing: a first run") << Fichier::Absent << D::Absent << 0 << "Francais" << 0 << true
+                                          << avecComptes("Francais", 1, 0);
+    QTest::newRow("readable") << Fichier::Lisible << D::Charge << 0 << "English" << 5 << true << avecComptes("English", 6, 1);
+    QTest::newRow("held open by another program: the defaults, the file left alone")
+        << Fichier::Tenu << D::Tenu << 0 << "Francais" << 0 << false << QByteArray();
+    QTest::newRow("a folder in its place: the defaults, then the write fails")
+        << Fichier::Dossier << D::PasUnFichier << 0 << "Francais" << 0 << true << QByteArray();
+    QTest::newRow("a value that does not load: the values before it, the file left alone")
+        << Fichier::Illisible << D::Illisible << Erreurs::TypeIncompatible << "English" << 0 << false << QByteArray();
+}
+
+// The start-up decision and what it lets the close write, without a window.
+void ConfigurationTest::depart()
+{
+    QFETCH(Fichier, etat);
+    QFETCH(SessionConfig::Depart, depart);
+    QFETCH(int, echec);
+    QFETCH(QString, langue);
+    QFETCH(int, total);
+    QFETCH(bool, peutEcrire);
+    QFETCH(QByteArray, apres);
+
+    Fixture f;
+    // A layout of its own, which a write would change.
+    const QByteArray lisible = "; kept by hand\r\n" + avecComptes("English", 5, 1);
+    QProcess lecteur;
+    switch (etat) {
+    case Fichier::Absent:
+        break;
+    case Fichier::Lisible:
+        f.ecrireReglages(lisible);
+        break;
+    case Fichier::Tenu:
+        f.ecrireReglages(lisible);
+        QVERIFY(Dossiers::tenirOuvert(lecteur, Fonctions::CheminConfig()));
+        break;
+    case Fichier::Dossier:
+        QVERIFY(QDir().mkpath(Fonctions::CheminConfig()));
+        break;
+    case Fichier::Illisible:
+        f.ecrireReglages(fichier("Langue=English\r\nStatsAtStart=True\r\nUpdateAtStart=False\r\n\r\n"
+                                  "[Vrel - Vobi v2.0 - Stats]\r\nTirageTotal=abc\r\n"));
+        break;
+    }
+    const QByteArray avant = f.lireReglages();
+
+    try {
+        f.session.demarrer();
+        QCOMPARE(0, echec);
+    } catch (const Echec& e) {
+        QCOMPARE(e.numero(), echec);
+    }
+    QCOMPARE(f.session.depart(), depart);
+    QCOMPARE(f.registre.Config.Langue, langue);
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(total));
+    QCOMPARE(f.session.peutEcrire(), peutEcrire);
+
+    f.registre.compterTirage();
+    f.session.fermer();
+    bool ecrit = true;
+    try {
+        f.session.ecrireALaFermeture();
+    } catch (const Echec&) {
+        ecrit = false;
+    }
+    lecteur.kill();
+    lecteur.waitForFinished();
+    if (!peutEcrire) {
+        QVERIFY(ecrit);
+        QCOMPARE(f.lireReglages(), avant);
+    } else if (apres.isEmpty()) {
+        QVERIFY(!ecrit);
+        QVERIFY(QFileInfo(Fonctions::CheminConfig()).isDir());
+    } else {
+        QVERIFY(ecrit);
+        QCOMPARE(f.lireReglages(), apres);
+    }
 }
 
 void ConfigurationTest::premierLancement()
 {
     Fixture f;
-    f.registre.PrendreDefauts();
-    SauverConfig(f.registre);
+    f.registre.prendreDefauts();
+    f.session.ecrire();
     QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
@@ -183,20 +288,26 @@ void ConfigurationTest::allerRetour_data()
     melange.Langue = QStringLiteral("English");
     melange.StatsAtStart = -1;
     for (int n = 1; n <= 7; ++n)
-        melange.TirageDe(n) = static_cast<qint16>(n * 1000 - 1);
+        melange.tirageDe(n) = static_cast<qint16>(n * 1000 - 1);
     QTest::newRow("mixed") << melange;
 }
 
+// Written, then read back by the next start, whose own write then adds
+// nothing: what it read counts as written.
 void ConfigurationTest::allerRetour()
 {
     QFETCH(EnregistrementConfig, config);
     Fixture f;
-    f.registre.Config = config;
-    SauverConfig(f.registre);
-    f.registre.Config = remplie(5);
-    ChargerConfig(f.registre);
+    f.registre.poser(config);
+    f.session.ecrire();
+    const QByteArray ecrit = f.lireReglages();
+
+    f.registre.poser(remplie(5));
+    SessionConfig suivante(f.registre);
+    suivante.demarrer();
     QCOMPARE(champs(f.registre.Config), champs(config));
-    QCOMPARE(champs(f.registre.ConfigEcrite), champs(config));
+    suivante.ecrire();
+    QCOMPARE(f.lireReglages(), ecrit);
 }
 
 void ConfigurationTest::conversions_data()
@@ -223,9 +334,9 @@ void ConfigurationTest::conversions()
 
     Fixture f;
     f.ecrireReglages(avecValeur(cle, texte));
-    f.registre.Config = remplie(7);
-    ChargerConfig(f.registre);
-    QCOMPARE(valeur(f.registre.Config, cle), attendu);
+    EnregistrementConfig lu = remplie(7);
+    Fonctions::ChargerConfig(Fonctions::CheminConfig(), lu);
+    QCOMPARE(valeur(lu, cle), attendu);
 }
 
 void ConfigurationTest::conversionsRefusees_data()
@@ -254,9 +365,9 @@ void ConfigurationTest::conversionsRefusees()
 
     Fixture f;
     f.ecrireReglages(avecValeur(cle, texte));
-    f.registre.Config = remplie(7);
+    EnregistrementConfig lu = remplie(7);
     try {
-        ChargerConfig(f.registre);
+        Fonctions::ChargerConfig(Fonctions::CheminConfig(), lu);
         QFAIL("the load went through");
     } catch (const Echec& echec) {
         QCOMPARE(echec.numero(), erreur);
@@ -279,8 +390,8 @@ void ConfigurationTest::arretAuPremierEchec()
                      "TirageDe5=0\r\n"
                      "TirageDe6=0\r\n"
                      "TirageDe7=0\r\n");
-    f.registre.Config = remplie(9);
-    QVERIFY_THROWS_EXCEPTION(Echec, ChargerConfig(f.registre));
+    EnregistrementConfig lu = remplie(9);
+    QVERIFY_THROWS_EXCEPTION(Echec, Fonctions::ChargerConfig(Fonctions::CheminConfig(), lu));
 
     EnregistrementConfig attendu = remplie(9);
     attendu.Langue = QStringLiteral("English");
@@ -289,17 +400,17 @@ void ConfigurationTest::arretAuPremierEchec()
     attendu.TirageTotal = 12;
     attendu.TirageDe1 = 3;
     attendu.TirageDe2 = 2;
-    QCOMPARE(champs(f.registre.Config), champs(attendu));
+    QCOMPARE(champs(lu), champs(attendu));
 }
 
 void ConfigurationTest::dossierDesReglagesEstUnFichier()
 {
     Fixture f;
-    f.registre.PrendreDefauts();
-    QFile bloc(QFileInfo(CheminConfig()).path());
+    f.registre.prendreDefauts();
+    QFile bloc(QFileInfo(Fonctions::CheminConfig()).path());
     QVERIFY(bloc.open(QIODevice::WriteOnly));
     bloc.close();
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, f.session.ecrire());
     QVERIFY(QFileInfo(bloc.fileName()).isFile());
 }
 
@@ -326,13 +437,13 @@ void ConfigurationTest::lectureSeule()
 #endif
 
     Fixture f;
-    f.registre.PrendreDefauts();
+    f.registre.prendreDefauts();
     const QByteArray ancien = fichier("Langue=English\r\n");
     f.ecrireReglages(ancien);
-    const QDir dossier = QFileInfo(CheminConfig()).dir();
+    const QDir dossier = QFileInfo(Fonctions::CheminConfig()).dir();
     QVERIFY(QFile::setPermissions(dossier.filePath(cible), QFile::Permissions(permissions)));
 
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, f.session.ecrire());
     QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(f.lireReglages(), ancien);
     QCOMPARE(dossier.entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
@@ -343,22 +454,22 @@ void ConfigurationTest::lectureSeule()
 void ConfigurationTest::verrouTenu()
 {
     Fixture f;
-    f.registre.PrendreDefauts();
+    f.registre.prendreDefauts();
     const QByteArray ancien = fichier("Langue=English\r\n");
     f.ecrireReglages(ancien);
-    f.registre.delaiVerrou = 200;
+    f.session.fixerDelaiVerrou(200);
     {
-        const VerrouConfig autre(0);
+        const Configuration::Verrou autre(Fonctions::CheminConfig(), 0);
         QVERIFY(autre.pris());
         try {
-            SauverConfig(f.registre);
+            f.session.ecrire();
             QFAIL("the write went through a held lock");
         } catch (const Echec& echec) {
             QCOMPARE(echec.numero(), Erreurs::AccesRefuse);
         }
         QCOMPARE(f.lireReglages(), ancien);
     }
-    SauverConfig(f.registre);
+    f.session.ecrire();
     QCOMPARE(f.lireReglages(), fichier(Defauts));
 }
 
@@ -390,7 +501,7 @@ void ConfigurationTest::fusionFichierDisparu()
 {
     Fixture f;
     chargerPuisTirer(f);
-    QVERIFY(QFile::remove(CheminConfig()));
+    QVERIFY(QFile::remove(Fonctions::CheminConfig()));
     ecritUneFois(f, avecComptes("Deutsch", 13, 5));
 }
 
@@ -399,7 +510,7 @@ void ConfigurationTest::fusionVerrouPerime()
 {
     Fixture f;
     chargerPuisTirer(f);
-    QFile verrou(CheminConfig() + QStringLiteral(".lock"));
+    QFile verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"));
     QVERIFY(verrou.open(QIODevice::WriteOnly));
     verrou.write("999999\nvobi\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     // Written out first, or the close would date the file anew.
@@ -418,13 +529,13 @@ void ConfigurationTest::fusionDepassement()
     const QByteArray present = avecComptes("English", 32766, 4);
     f.ecrireReglages(present);
 
-    QVERIFY_THROWS_EXCEPTION(Echec, SauverConfig(f.registre));
+    QVERIFY_THROWS_EXCEPTION(Echec, f.session.ecrire());
     QCOMPARE(f.lireReglages(), present);
     f.ecrireReglages(avecComptes("English", 100, 4));
-    SauverConfig(f.registre);
+    f.session.ecrire();
     QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 103, 5));
     QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
-    QVERIFY(!QFile::exists(CheminConfig() + QStringLiteral(".lock")));
+    QVERIFY(!QFile::exists(Fonctions::CheminConfig() + QStringLiteral(".lock")));
 }
 
 QTEST_MAIN(ConfigurationTest)

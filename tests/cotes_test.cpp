@@ -4,7 +4,7 @@
 #include "game/Catalogue.h"
 #include "game/Cotes.h"
 #include "game/FichierFormat.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 
 #include <QLocale>
@@ -17,7 +17,7 @@ using Exact::Fraction;
 
 const Catalogue& integres()
 {
-    static const Catalogue catalogue(Fixture::dossierSource(), QStringLiteral("/nonexistent"));
+    static const Catalogue catalogue(Dossiers::dossierSource(), QStringLiteral("/nonexistent"));
     return catalogue;
 }
 

@@ -1,12 +1,19 @@
 // The product's folders are layers: a file includes from its own folder and
-// from the folders below it, never from one above it or beside it.
+// from the folders below it, never from one above it or beside it. Within a
+// folder, the files are in the order its CMakeLists.txt lists them, and a
+// file includes only those listed before it. No includes go round in a
+// circle.
 #include "tests/support/Suite.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -25,10 +32,17 @@ QString racine()
     return QStringLiteral(VOBI_DOSSIER_SOURCE);
 }
 
-// The quoted includes of every source of the product.
-QList<Inclusion> inclusions()
+QString lire(const QString& nom)
 {
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
+    QFile f(racine() + QLatin1Char('/') + nom);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(nom));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The product's sources, relative to the source root.
+QStringList sources()
+{
     QStringList fichiers = { QStringLiteral("main.cpp") };
     for (const QString& dossier : Couches) {
         QDirIterator it(racine() + QLatin1Char('/') + dossier, { QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.in") },
@@ -36,15 +50,19 @@ QList<Inclusion> inclusions()
         while (it.hasNext())
             fichiers.append(QDir(racine()).relativeFilePath(it.next()));
     }
+    return fichiers;
+}
+
+// The quoted includes of every source of the product.
+QList<Inclusion> inclusions()
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""));
     QList<Inclusion> trouvees;
-    for (const QString& nom : fichiers) {
-        QFile f(racine() + QLatin1Char('/') + nom);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-            qFatal("cannot read %s", qPrintable(nom));
+    for (const QString& nom : sources()) {
         int numero = 0;
-        while (!f.atEnd()) {
+        for (const QString& ligne : lire(nom).split(QLatin1Char('\n'))) {
             ++numero;
-            const auto m = include.match(QString::fromUtf8(f.readLine()));
+            const auto m = include.match(ligne);
             if (m.hasMatch())
                 trouvees.append({ nom, numero, m.captured(1) });
         }
@@ -61,12 +79,53 @@ int couche(const QString& chemin)
     return int(Couches.indexOf(chemin.section(QLatin1Char('/'), 0, 0)));
 }
 
+QString dossierDe(const QString& chemin)
+{
+    return chemin.contains(QLatin1Char('/')) ? chemin.section(QLatin1Char('/'), 0, 0) : QString();
+}
+
+// A header and its implementation are one module: "windows/Main" for
+// windows/Main.h and windows/Main.cpp; a generated header's template counts
+// as the header.
+QString module(const QString& chemin)
+{
+    QString m = chemin;
+    for (const char* fin : { ".h.in", ".h", ".cpp", ".in" }) {
+        if (m.endsWith(QLatin1String(fin)))
+            return m.chopped(qsizetype(qstrlen(fin)));
+    }
+    return m;
+}
+
+// Each folder's modules in the order its library lists its sources.
+QHash<QString, int> rangs()
+{
+    static const QRegularExpression bloc(QStringLiteral("qt_add_library\\(\\s*vobi_\\w+\\s+STATIC([^)]*)\\)"));
+    static const QRegularExpression source(QStringLiteral("(\\w+)\\.(?:h|cpp)\\b"));
+    QHash<QString, int> rang;
+    for (const QString& dossier : Couches) {
+        const auto m = bloc.match(lire(dossier + QStringLiteral("/CMakeLists.txt")));
+        if (!m.hasMatch())
+            qFatal("%s/CMakeLists.txt lists no library", qPrintable(dossier));
+        auto it = source.globalMatch(m.captured(1));
+        int suivant = 0;
+        while (it.hasNext()) {
+            const QString nom = dossier + QLatin1Char('/') + it.next().captured(1);
+            if (!rang.contains(nom))
+                rang.insert(nom, suivant++);
+        }
+    }
+    return rang;
+}
+
 } // namespace
 
 class CouchesTest : public Suite {
     Q_OBJECT
 private slots:
     void aucuneInclusionNeRemonte();
+    void dansUnDossierLOrdreDeSaListe();
+    void aucunCercle();
     void laPlateformeNeConnaitPasLeProgramme_data();
     void laPlateformeNeConnaitPasLeProgramme();
 };
@@ -83,7 +142,7 @@ void CouchesTest::aucuneInclusionNeRemonte()
             qPrintable(QStringLiteral("%1:%2 includes \"%3\", outside every layer").arg(i.fichier).arg(i.ligne).arg(i.cible)));
         if (vers < 0)
             continue;
-        if (i.fichier.section(QLatin1Char('/'), 0, 0) != i.cible.section(QLatin1Char('/'), 0, 0))
+        if (dossierDe(i.fichier) != dossierDe(i.cible))
             ++entreDossiers;
         if (vers > depuis)
             fautes.append(QStringLiteral("%1:%2 includes \"%3\" (%4 is above %5)")
@@ -92,6 +151,69 @@ void CouchesTest::aucuneInclusionNeRemonte()
     // The walk saw the code: the windows alone include from every layer below.
     QVERIFY2(entreDossiers > 50, qPrintable(QString::number(entreDossiers)));
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+}
+
+// A language chooser that includes the main window, say, while the main
+// window includes the chooser: the lower file of the two reaches up.
+void CouchesTest::dansUnDossierLOrdreDeSaListe()
+{
+    const QHash<QString, int> rang = rangs();
+    QStringList fautes;
+    int dansUnDossier = 0;
+    for (const Inclusion& i : inclusions()) {
+        if (couche(i.cible) < 0 || dossierDe(i.fichier) != dossierDe(i.cible) || module(i.fichier) == module(i.cible))
+            continue;
+        ++dansUnDossier;
+        const QString depuis = module(i.fichier);
+        const QString vers = module(i.cible);
+        if (!rang.contains(depuis) || !rang.contains(vers)) {
+            fautes.append(QStringLiteral("%1:%2: %3 is not listed in %4/CMakeLists.txt")
+                              .arg(i.fichier).arg(i.ligne).arg(rang.contains(depuis) ? i.cible : i.fichier, dossierDe(i.fichier)));
+        } else if (rang.value(vers) >= rang.value(depuis)) {
+            fautes.append(QStringLiteral("%1:%2 includes \"%3\", listed after it in %4/CMakeLists.txt")
+                              .arg(i.fichier).arg(i.ligne).arg(i.cible, dossierDe(i.fichier)));
+        }
+    }
+    QVERIFY2(dansUnDossier > 20, qPrintable(QString::number(dansUnDossier)));
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+}
+
+// Between modules of any folders: a circle, shown from where it starts.
+void CouchesTest::aucunCercle()
+{
+    QHash<QString, QSet<QString>> suivants;
+    for (const Inclusion& i : inclusions()) {
+        if (couche(i.cible) >= 0 && module(i.fichier) != module(i.cible))
+            suivants[module(i.fichier)].insert(module(i.cible));
+    }
+    enum Etat { Nouveau, EnCours, Fini };
+    QHash<QString, Etat> etats;
+    QStringList chemin;
+    QStringList cercle;
+    std::function<void(const QString&)> visiter = [&](const QString& m) {
+        etats[m] = EnCours;
+        chemin.append(m);
+        QStringList apres = suivants.value(m).values();
+        apres.sort();
+        for (const QString& s : apres) {
+            if (!cercle.isEmpty())
+                break;
+            if (etats.value(s, Nouveau) == EnCours)
+                cercle = chemin.mid(chemin.indexOf(s)) << s;
+            else if (etats.value(s, Nouveau) == Nouveau)
+                visiter(s);
+        }
+        chemin.removeLast();
+        etats[m] = Fini;
+    };
+    QStringList modules = suivants.keys();
+    modules.sort();
+    for (const QString& m : modules) {
+        if (cercle.isEmpty() && etats.value(m, Nouveau) == Nouveau)
+            visiter(m);
+    }
+    QVERIFY2(modules.size() > 20, qPrintable(QString::number(modules.size())));
+    QVERIFY2(cercle.isEmpty(), qPrintable(QStringLiteral("includes in a circle: ") + cercle.join(QStringLiteral(" -> "))));
 }
 
 void CouchesTest::laPlateformeNeConnaitPasLeProgramme_data()

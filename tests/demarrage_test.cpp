@@ -25,27 +25,27 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using namespace Fonctions;
 using Fenetres::enfant;
 using Reponse = Plateforme::Reponse;
 
 namespace {
 
 // One of the two start-up options of the Options menu: its item, the key of
-// its question, its flag, the other option's flag that it leaves alone, and
-// the report ID of its command.
+// its question, its flag and how the record changes it, the other option's
+// flag that it leaves alone, and the report ID of its command.
 struct Option {
     const char* element;
     const char* question;
     qint16 EnregistrementConfig::*drapeau;
+    void (Registre::*changer)(bool);
     qint16 EnregistrementConfig::*autre;
     const char* rapport;
 };
 
 const Option MajAuDemarrage { "OptUpdate", "OptUpd", &EnregistrementConfig::UpdateAtStart,
-    &EnregistrementConfig::StatsAtStart, "ID : 8" };
+    &Registre::changerUpdateAtStart, &EnregistrementConfig::StatsAtStart, "ID : 8" };
 const Option StatsAuDemarrage { "Affichestat", "OptStat", &EnregistrementConfig::StatsAtStart,
-    &EnregistrementConfig::UpdateAtStart, "ID : 0" };
+    &Registre::changerStatsAtStart, &EnregistrementConfig::UpdateAtStart, "ID : 0" };
 
 } // namespace
 
@@ -97,15 +97,10 @@ QString titreRapport(const Fixture& f)
 QByteArray ecritPour(const EnregistrementConfig& config)
 {
     QTemporaryDir ailleurs;
-    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ailleurs.path()));
-    Registre registre;
-    registre.Config = config;
-    SauverConfig(registre);
-    QFile fichier(CheminConfig());
-    const QByteArray octets = fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
-    qputenv("XDG_CONFIG_HOME", xdg);
-    return octets;
+    const QString chemin = ailleurs.filePath(QStringLiteral("Vobi v2.ini"));
+    Fonctions::SauverConfig(chemin, config, EnregistrementConfig {});
+    QFile fichier(chemin);
+    return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
 }
 
 QByteArray reglages(const QByteArray& langue, const QByteArray& stats, const QByteArray& maj, const QByteArray& total)
@@ -157,8 +152,8 @@ void demarrerPuisFermer(Fixture& f, const QString& langue, bool stats, bool maj,
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     const EnregistrementConfig& config = f.registre.Config;
     QCOMPARE(config.Langue, langue);
-    QCOMPARE(config.StatsAtStart, stats ? Vrai : Faux);
-    QCOMPARE(config.UpdateAtStart, maj ? Vrai : Faux);
+    QCOMPARE(config.StatsAtStart, stats ? Config::Vrai : Config::Faux);
+    QCOMPARE(config.UpdateAtStart, maj ? Config::Vrai : Config::Faux);
     QCOMPARE(qint16(config.TirageTotal), total);
     QCOMPARE(f.fichierLangue.chemin(), f.programme(QStringLiteral("Langues/") + langue + QStringLiteral(".lng")));
     QCOMPARE(enfant<QAction>(&m, QStringLiteral("OptUpdate"))->isChecked(), maj);
@@ -225,8 +220,8 @@ void DemarrageTest::chargementEchoue()
     QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 3")));
     const EnregistrementConfig& config = f.registre.Config;
     QCOMPARE(config.Langue, QStringLiteral("English"));
-    QCOMPARE(config.StatsAtStart, Vrai);
-    QCOMPARE(config.UpdateAtStart, Faux);
+    QCOMPARE(config.StatsAtStart, Config::Vrai);
+    QCOMPARE(config.UpdateAtStart, Config::Faux);
     QCOMPARE(qint16(config.TirageTotal), 0);
     QCOMPARE(f.fichierLangue.chemin(), QString());
     QVERIFY(!enfant<QAction>(&m, QStringLiteral("OptUpdate"))->isChecked());
@@ -248,7 +243,7 @@ void DemarrageTest::fichierTenu()
     const QByteArray fichier = reglages("English", "True", "False", "5");
     f.ecrireReglages(fichier);
     QProcess lecteur;
-    QVERIFY(Fixture::tenirOuvert(lecteur, CheminConfig()));
+    QVERIFY(Fixture::tenirOuvert(lecteur, Fonctions::CheminConfig()));
 
     Main m(f.contexte);
     m.Form_Initialize();
@@ -272,7 +267,7 @@ QAction* preparerBascule(Fixture& f, Main& m, const Option& option, bool avant, 
     std::function<void()> pendant = {})
 {
     QAction* action = enfant<QAction>(&m, QString::fromLatin1(option.element));
-    f.registre.Config.*option.drapeau = avant ? Vrai : Faux;
+    (f.registre.*option.changer)(avant);
     action->setChecked(avant);
     const QString question = f.texte(Sections::Main, QString::fromLatin1(option.question));
     f.plateforme.attendre(f.texte(Sections::Main, QStringLiteral("OptionsTitre")), reponse,
@@ -316,7 +311,7 @@ void DemarrageTest::bascules()
     action->trigger();
 
     QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
-    QCOMPARE(f.registre.Config.*option.drapeau, apres ? Vrai : Faux);
+    QCOMPARE(f.registre.Config.*option.drapeau, apres ? Config::Vrai : Config::Faux);
     QCOMPARE(action->isChecked(), apres);
     QCOMPARE(f.registre.Config.*option.autre, autre);
     QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
@@ -345,14 +340,14 @@ void DemarrageTest::basculeEnPanne()
     PlateformeTest& p = f.plateforme;
     Main m(f.contexte);
     QAction* action = preparerBascule(f, m, option, avant, reponse,
-        [] { Erreurs::lever(Erreurs::EntreeSortie, QStringLiteral("Essai")); });
+        [] { Echec::lever(Erreurs::EntreeSortie, QStringLiteral("Essai")); });
     p.attendre(titreRapport(f), Reponse::Non);
     const qint16 autre = f.registre.Config.*option.autre;
     action->trigger();
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(p.boites.last().texte.contains(QLatin1String(option.rapport)));
-    QCOMPARE(f.registre.Config.*option.drapeau, avant ? Vrai : Faux);
+    QCOMPARE(f.registre.Config.*option.drapeau, avant ? Config::Vrai : Config::Faux);
     QCOMPARE(action->isChecked(), avant);
     QCOMPARE(f.registre.Config.*option.autre, autre);
     QVERIFY(Fenetres::ouvertes<Stat>().isEmpty());
@@ -389,19 +384,19 @@ void DemarrageTest::quitterFermeToutPuisEcritUneFois()
     {
         Espion espion([&](QObject* objet, QEvent* evenement) {
             if (evenement->type() == QEvent::Close && objet->isWidgetType() && objet != &m)
-                fermees.append(objet->objectName() + (QFile::exists(CheminConfig()) ? " after" : " before"));
+                fermees.append(objet->objectName() + (QFile::exists(Fonctions::CheminConfig()) ? " after" : " before"));
         });
         enfant<QAction>(&m, QStringLiteral("Quitter"))->trigger();
     }
     fermees.sort();
     QCOMPARE(fermees, QStringList({ QStringLiteral("Regles1 before"), QStringLiteral("Stat before") }));
     QVERIFY(!m.isVisible());
-    QVERIFY(QFile::exists(CheminConfig()));
+    QVERIFY(QFile::exists(Fonctions::CheminConfig()));
 
     // Once only: another close of the window writes nothing more.
-    QFile::remove(CheminConfig());
+    QFile::remove(Fonctions::CheminConfig());
     m.close();
-    QVERIFY(!QFile::exists(CheminConfig()));
+    QVERIFY(!QFile::exists(Fonctions::CheminConfig()));
     QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
 }
 
@@ -414,7 +409,7 @@ void DemarrageTest::ecritureEchouee()
     m.Form_Initialize();
     m.show();
     // A file where the settings folder should be.
-    QFile bloc(QFileInfo(CheminConfig()).path());
+    QFile bloc(QFileInfo(Fonctions::CheminConfig()).path());
     QVERIFY(bloc.open(QIODevice::WriteOnly));
     bloc.close();
     p.attendre(titreRapport(f), Reponse::Non);
@@ -528,7 +523,7 @@ void DemarrageTest::programmePremierPuisSecondLancement()
     programme.lancerPuisTerminer();
     EnregistrementConfig attendu;
     attendu.Langue = QStringLiteral("Francais");
-    attendu.UpdateAtStart = Vrai;
+    attendu.UpdateAtStart = Config::Vrai;
     QCOMPARE(f.lireReglages(), ecritPour(attendu));
 
     // Written by hand: the second run must have read every value to write
@@ -538,8 +533,8 @@ void DemarrageTest::programmePremierPuisSecondLancement()
                    "TirageDe4=1\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=-1\r\n");
     programme.lancerPuisTerminer();
     attendu.Langue = QStringLiteral("English");
-    attendu.StatsAtStart = Vrai;
-    attendu.UpdateAtStart = Faux;
+    attendu.StatsAtStart = Config::Vrai;
+    attendu.UpdateAtStart = Config::Faux;
     attendu.TirageTotal = 42;
     attendu.TirageDe1 = 20;
     attendu.TirageDe2 = 9;
@@ -556,7 +551,7 @@ void DemarrageTest::programmeFichierTenu()
     const QByteArray fichier = reglages("English", "True", "False", "5");
     f.ecrireReglages(fichier);
     QProcess lecteur;
-    QVERIFY(Fixture::tenirOuvert(lecteur, CheminConfig()));
+    QVERIFY(Fixture::tenirOuvert(lecteur, Fonctions::CheminConfig()));
 
     programme.lancerPuisTerminer();
     lecteur.kill();
@@ -588,7 +583,7 @@ void ecritureEchoueeGardeLeFichier(const std::function<void(ProgrammeReel&, cons
     ProgrammeReel programme(f);
     const QByteArray fichier = "; kept by hand\r\n" + reglages("English", "0", "0", "7");
     f.ecrireReglages(fichier);
-    const QString dossier = QFileInfo(CheminConfig()).path();
+    const QString dossier = QFileInfo(Fonctions::CheminConfig()).path();
 
     panne(programme, dossier);
     QFile::setPermissions(dossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

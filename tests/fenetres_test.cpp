@@ -71,7 +71,7 @@ void FenetresTest::ligneVersion()
     QFETCH(int, mineure);
     QFETCH(int, revision);
     QFETCH(QString, ligne);
-    QCOMPARE(Apropos2::LigneVersion(majeure, mineure, revision), ligne);
+    QCOMPARE(Apropos2::ligneVersion(majeure, mineure, revision), ligne);
 }
 
 // Help > About: the caption from the language file, then the application's

@@ -1,7 +1,5 @@
-#include "base/Sections.h"
 #include "files/Fichiers.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/FixtureFichiers.h"
 #include "tests/support/Suite.h"
 
 #include <QDir>
@@ -50,7 +48,7 @@ const QByteArray ContenuReglages = "[Vrel - Vobi v2.0 - Config]\r\nLangue=Franca
 // held, and its date has not moved.
 class FichierTemoin {
 public:
-    explicit FichierTemoin(const Fixture& f, bool present = true)
+    explicit FichierTemoin(const Dossiers& f, bool present = true)
         : chemin(f.programme(QStringLiteral("Vobi v2.ini")))
         , m_present(present)
     {
@@ -109,8 +107,7 @@ void FichiersTest::existe()
     QFETCH(QString, nom);
     QFETCH(bool, attendu);
 
-    Fixture f;
-    PlateformeTest& p = f.plateforme;
+    FixtureFichiers f;
     const QString dossier = f.programme(QStringLiteral("essai"));
     creer(dossier + QStringLiteral("/a.ini"));
     creer(dossier + QStringLiteral("/lecture-seule.ini"));
@@ -130,7 +127,7 @@ void FichiersTest::existe()
 #endif
 
     QCOMPARE(Fonctions::FichierExiste(nom.isEmpty() ? nom : dossier + QLatin1Char('/') + nom), attendu);
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QVERIFY2(f.sansSignalement(), qPrintable(f.signalements.texte()));
 }
 
 void FichiersTest::tenuParUnAutre_data()
@@ -143,13 +140,13 @@ void FichiersTest::tenuParUnAutre_data()
 void FichiersTest::tenuParUnAutre()
 {
     QFETCH(QString, redirection);
-    Fixture f;
+    FixtureFichiers f;
     const FichierTemoin fichier(f);
     QProcess shell;
-    QVERIFY(Fixture::tenirOuvert(shell, fichier.chemin, redirection));
+    QVERIFY(Dossiers::tenirOuvert(shell, fichier.chemin, redirection));
 
     QVERIFY(Fonctions::FichierVerrouille(fichier.chemin));
-    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QVERIFY2(f.sansSignalement(), qPrintable(f.signalements.texte()));
     shell.kill();
     shell.waitForFinished();
     fichier.verifierIntact();
@@ -177,14 +174,14 @@ void FichiersTest::nonTenuParUnAutre()
     QFETCH(bool, ouvertIci);
     QFETCH(bool, attendu);
 
-    Fixture f;
+    FixtureFichiers f;
     const FichierTemoin fichier(f, present);
     QFile moi(fichier.chemin);
     if (ouvertIci)
         QVERIFY(moi.open(QIODevice::ReadWrite));
 
     QCOMPARE(Fonctions::FichierVerrouille(fichier.chemin), attendu);
-    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QVERIFY2(f.sansSignalement(), qPrintable(f.signalements.texte()));
     moi.close();
     fichier.verifierIntact();
 }
@@ -196,7 +193,7 @@ void FichiersTest::ouvertPendantLaVerification()
 #ifdef Q_OS_WIN
     QSKIP("the check takes no lease on Windows");
 #else
-    Fixture f;
+    FixtureFichiers f;
     const FichierTemoin fichier(f);
     QProcess ouvreur;
     ouvreur.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"),
@@ -213,7 +210,7 @@ void FichiersTest::ouvertPendantLaVerification()
     ouvreur.kill();
     ouvreur.waitForFinished();
     QVERIFY(verifications > 10);
-    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QVERIFY2(f.sansSignalement(), qPrintable(f.signalements.texte()));
     fichier.verifierIntact();
 #endif
 }
@@ -245,24 +242,19 @@ void FichiersTest::lecture()
     QFETCH(QByteArray, contenu);
     QFETCH(QString, attendu);
 
-    Fixture f;
+    FixtureFichiers f;
     const QString chemin = f.programme(QStringLiteral("Version.tmp"));
     creer(chemin, contenu);
 
     QCOMPARE(Fonctions::LireFichier(chemin), attendu);
-    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
+    QVERIFY2(f.sansSignalement(), qPrintable(f.signalements.texte()));
 }
 
 void FichiersTest::lectureFichierAbsent()
 {
-    Fixture f;
-    f.langue();
-    PlateformeTest& p = f.plateforme;
-    p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]"), Plateforme::Reponse::Non);
-
+    FixtureFichiers f;
     QCOMPARE(Fonctions::LireFichier(f.programme(QStringLiteral("Version.tmp"))), QString());
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QVERIFY(p.boites.first().texte.contains(QStringLiteral("ID : 27")));
+    QCOMPARE(f.signalements.ids(), QList<int> { 27 });
 }
 
 void FichiersTest::dossierSpecial_data()
@@ -282,8 +274,7 @@ void FichiersTest::dossierSpecial()
     QFETCH(int, numero);
     QFETCH(QString, attendu);
 
-    Fixture f;
-    PlateformeTest& p = f.plateforme;
+    FixtureFichiers f;
 #ifdef Q_OS_WIN
     // The shell names the folder; no variable moves it.
     Q_UNUSED(xdg);
@@ -292,7 +283,7 @@ void FichiersTest::dossierSpecial()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(f.reglages() + QLatin1Char('/') + xdg));
     QCOMPARE(Fonctions::DossierSpecial(numero), attendu.isNull() ? attendu : f.reglages() + QLatin1Char('/') + attendu);
 #endif
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QVERIFY2(f.sansSignalement(), qPrintable(f.signalements.texte()));
 }
 
 QTEST_MAIN(FichiersTest)

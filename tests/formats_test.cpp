@@ -5,7 +5,7 @@
 #include "game/Catalogue.h"
 #include "game/Cotes.h"
 #include "game/FichierFormat.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 
 #include <QDir>
@@ -109,7 +109,7 @@ void ecrire(const QString& chemin, const QByteArray& octets)
 // holds "my-club".
 QByteArray exempleDuReadme()
 {
-    QFile f(Fixture::dossierSource() + QStringLiteral("/README.md"));
+    QFile f(Dossiers::dossierSource() + QStringLiteral("/README.md"));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("no README.md");
     const QString texte = QString::fromUtf8(f.readAll());
@@ -124,7 +124,7 @@ QByteArray exempleDuReadme()
 
 FichierLangue fichierLangue(const QString& nom)
 {
-    return FichierLangue(Fixture::dossierSource() + QStringLiteral("/Langues/") + nom + QStringLiteral(".lng"));
+    return FichierLangue(Dossiers::dossierSource() + QStringLiteral("/Langues/") + nom + QStringLiteral(".lng"));
 }
 
 } // namespace
@@ -146,7 +146,7 @@ private slots:
 // it: its sources, its date, names in both languages.
 void FormatsTest::integres()
 {
-    const Catalogue c(Fixture::dossierSource(), QStringLiteral("/nonexistent"));
+    const Catalogue c(Dossiers::dossierSource(), QStringLiteral("/nonexistent"));
     QVERIFY2(c.refus().isEmpty(), qPrintable(c.refus().isEmpty() ? QString() : c.refus().first().description()));
     QStringList ids;
     for (const Format& f : c.formats()) {
@@ -339,7 +339,7 @@ void FormatsTest::catalogue()
     QCOMPARE(::mkfifo(qPrintable(dossier.filePath(QStringLiteral("tube.json"))), 0600), 0);
 #endif
 
-    const Catalogue c(Fixture::dossierSource(), reglages.path());
+    const Catalogue c(Dossiers::dossierSource(), reglages.path());
     QCOMPARE(c.formats().size(), 16);
     QCOMPARE(c.formats().first().id, Catalogue::Classique);
     const Format* remplace = c.trouver(QStringLiteral("uk-lotto"));

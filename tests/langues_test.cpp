@@ -1,5 +1,5 @@
 #include "files/Profil.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 
 #include <QFile>
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-using namespace Fonctions;
 
 namespace {
 
@@ -40,7 +39,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
 
 QByteArray octets(const QString& langue)
 {
-    QFile f(Fixture::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng"));
+    QFile f(Dossiers::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng"));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(f.fileName()));
     return f.readAll();
@@ -73,17 +72,17 @@ void LanguesTest::fichiers_data()
 void LanguesTest::chaqueCleLue()
 {
     QFETCH(QString, langue);
-    const QString chemin = Fixture::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng");
+    const QString chemin = Dossiers::dossierSource() + QStringLiteral("/Langues/") + langue + QStringLiteral(".lng");
 
     QStringList manquantes;
     for (const auto& [section, cles] : ClesLues)
         for (const QString& cle : cles)
-            if (LireIni(chemin, section, cle).isEmpty())
+            if (Fonctions::LireIni(chemin, section, cle).isEmpty())
                 manquantes.append(section + QLatin1Char('/') + cle);
     QVERIFY2(manquantes.isEmpty(), qPrintable(manquantes.join(QStringLiteral(", "))));
 
     for (const char* cle : { "Bug1", "Bug2", "Bug3" }) {
-        const QString texte = LireIni(chemin, QStringLiteral("Vrel - Vobi - Main"), QLatin1String(cle));
+        const QString texte = Fonctions::LireIni(chemin, QStringLiteral("Vrel - Vobi - Main"), QLatin1String(cle));
         QVERIFY2(texte.back().isSpace(), qPrintable(QStringLiteral("%1 = \"%2\"").arg(QLatin1String(cle), texte)));
     }
 
@@ -91,7 +90,7 @@ void LanguesTest::chaqueCleLue()
     const std::pair<const char*, int> modeles[] = { { "Progression", 2 }, { "Termine", 2 }, { "Interrompu", 2 },
         { "Premier", 1 }, { "AuTirage", 2 }, { "Annees", 2 } };
     for (const auto& [cle, places] : modeles) {
-        const QString texte = LireIni(chemin, QStringLiteral("Vrel - Vobi - Simulation"), QLatin1String(cle));
+        const QString texte = Fonctions::LireIni(chemin, QStringLiteral("Vrel - Vobi - Simulation"), QLatin1String(cle));
         for (int n = 1; n <= places; ++n)
             QVERIFY2(texte.contains(QStringLiteral("%%1").arg(n)), qPrintable(QStringLiteral("%1 = \"%2\"").arg(QLatin1String(cle), texte)));
     }

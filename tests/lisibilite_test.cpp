@@ -53,20 +53,22 @@ constexpr Comptes jeux[] = {
 
 void prendre(Registre& registre, const Comptes& c)
 {
-    registre.Config.TirageTotal = c.total;
+    EnregistrementConfig config = registre.Config;
+    config.TirageTotal = c.total;
     for (int k = 1; k <= 7; ++k)
-        registre.Config.TirageDe(k) = c.de[k - 1];
+        config.tirageDe(k) = c.de[k - 1];
+    registre.poser(config);
 }
 
 // The five windows open at once.
 QList<QWidget*> ouvrir(Main& m)
 {
     m.AppLangue();
-    Fenetre::Montrer(&m);
-    m.AfficherStat();
-    m.AfficherLangueform();
-    m.AfficherRegles();
-    m.AfficherApropos();
+    Fenetre::montrer(&m);
+    m.afficherStat();
+    m.afficherLangueform();
+    m.afficherRegles();
+    m.afficherApropos();
     return { &m, Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
         Fenetres::seule<Apropos2>() };
 }
@@ -347,7 +349,7 @@ void LisibiliteTest::tirageLisibleALEcran()
     PlateformeTest& p = f.plateforme;
     Main m(f.contexte);
     m.AppLangue();
-    Fenetre::Montrer(&m);
+    Fenetre::montrer(&m);
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     for (int i = 0; i < 7; ++i)
         boite(m, i)->setText(QString::number(i + 1));

@@ -1,7 +1,6 @@
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/FixtureFichiers.h"
 #include "tests/support/Suite.h"
 
 #include <QFile>
@@ -88,10 +87,10 @@ void ProfilTest::lecture_data()
     QTest::newRow("value cut to 1023 characters")
         << section("k=" + QByteArray(1030, 'a') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('a'));
     QTest::newRow("value on a line past the line bound, cut")
-        << section("k=" + QByteArray(3 * Fonctions::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "k"
+        << section("k=" + QByteArray(3 * Profil::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "k"
         << QString(1023, QLatin1Char('a'));
     QTest::newRow("the line after a line past the bound")
-        << section("k=" + QByteArray(3 * Fonctions::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "j" << "suite";
+        << section("k=" + QByteArray(3 * Profil::LigneMax, 'a') + "\r\nj=suite\r\n") << "S" << "j" << "suite";
     QTest::newRow("value of exactly 1023 characters")
         << section("k=" + QByteArray(1023, 'b') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('b'));
     QTest::newRow("Windows-1252 bytes, 0x80 to 0x9F included")
@@ -108,20 +107,18 @@ void ProfilTest::lecture()
     QFETCH(QString, cle);
     QFETCH(QString, attendu);
 
-    Fixture fixture;
-    PlateformeTest& plateforme = fixture.plateforme;
+    FixtureFichiers fixture;
     // Written in Windows-1252: the accented key's row holds "Cl\xe9".
     const QByteArray octets = QByteArray(contenu).replace("Clé", "Cl\xe9");
     fixture.ecrire(QStringLiteral("f.ini"), octets);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), sectionCherchee, cle), attendu);
-    QCOMPARE(Fonctions::ChercherIni(octets, sectionCherchee, cle), attendu);
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(Profil::chercherIni(octets, sectionCherchee, cle), attendu);
+    QVERIFY2(fixture.sansSignalement(), qPrintable(fixture.signalements.texte()));
 }
 
 void ProfilTest::fichierAbsent()
 {
-    Fixture fixture;
-    PlateformeTest& plateforme = fixture.plateforme;
+    FixtureFichiers fixture;
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("absent.ini")), QStringLiteral("S"), QStringLiteral("k")), QString());
     QCOMPARE(Fonctions::LireIni(QString(), QStringLiteral("S"), QStringLiteral("k")), QString());
     QCOMPARE(Fonctions::LireIni(fixture.programme(), QStringLiteral("S"), QStringLiteral("k")), QString());  // a folder
@@ -134,7 +131,7 @@ void ProfilTest::fichierAbsent()
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QStringLiteral("&Lancer le tirage"));
     fixture.fichierLangue.oublier();
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QString());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(fixture.sansSignalement(), qPrintable(fixture.signalements.texte()));
 }
 
 void ProfilTest::borneDuFichier_data()
@@ -150,29 +147,28 @@ void ProfilTest::borneDuFichier_data()
         return lignes + QByteArray(n - lignes.size() - 2, ';') + "\r\n";
     };
     const QByteArray section = "[S]\r\nk=v\r\n";
-    QTest::newRow("key ending at the bound") << commentaires(Fonctions::FichierMax - section.size()) + section << "v";
-    QTest::newRow("key line crossing the bound") << commentaires(Fonctions::FichierMax - section.size() + 5) + section << "";
-    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Fonctions::FichierMax, 'a') + "\r\n" + section << "";
+    QTest::newRow("key ending at the bound") << commentaires(Profil::FichierMax - section.size()) + section << "v";
+    QTest::newRow("key line crossing the bound") << commentaires(Profil::FichierMax - section.size() + 5) + section << "";
+    QTest::newRow("a single line beyond the bound") << QByteArray(3 * Profil::FichierMax, 'a') + "\r\n" + section << "";
     // Its value is cut to 1023 characters whatever follows.
     QTest::newRow("a long value crossing the bound")
-        << "[S]\r\nk=" + QByteArray(2 * Fonctions::FichierMax, 'a') + "\r\n" << QString(1023, QLatin1Char('a'));
+        << "[S]\r\nk=" + QByteArray(2 * Profil::FichierMax, 'a') + "\r\n" << QString(1023, QLatin1Char('a'));
 }
 
 void ProfilTest::borneDuFichier()
 {
     QFETCH(QByteArray, contenu);
     QFETCH(QString, attendu);
-    Fixture fixture;
+    FixtureFichiers fixture;
     fixture.ecrire(QStringLiteral("f.ini"), contenu);
     QCOMPARE(Fonctions::LireIni(fixture.programme(QStringLiteral("f.ini")), QStringLiteral("S"), QStringLiteral("k")), attendu);
-    QCOMPARE(Fonctions::ChercherIni(contenu, QStringLiteral("S"), QStringLiteral("k")), attendu);
+    QCOMPARE(Profil::chercherIni(contenu, QStringLiteral("S"), QStringLiteral("k")), attendu);
 }
 
 void ProfilTest::fichiersSpeciaux()
 {
 #ifdef Q_OS_UNIX
-    Fixture fixture;
-    PlateformeTest& plateforme = fixture.plateforme;
+    FixtureFichiers fixture;
     QCOMPARE(Fonctions::LireIni(QStringLiteral("/dev/zero"), QStringLiteral("S"), QStringLiteral("k")), QString());
 
     // A pipe whose writer stays: a reader that opened it would wait for ever,
@@ -190,7 +186,7 @@ void ProfilTest::fichiersSpeciaux()
     ::close(ecrivain);
     QVERIFY2(fini, "the lookup waited on a pipe");
     QCOMPARE(lecture.get(), QString());
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QVERIFY2(fixture.sansSignalement(), qPrintable(fixture.signalements.texte()));
 #else
     QSKIP("pipes and devices of a POSIX system");
 #endif
@@ -210,11 +206,11 @@ void ProfilTest::crlf()
 {
     QFETCH(QByteArray, valeur);
     QFETCH(QString, attendu);
-    Fixture fixture;
+    FixtureFichiers fixture;
     fixture.ecrire(QStringLiteral("Langues/Test.lng"), "[Vrel - Vobi - Regles]\r\nTexte=" + valeur + "\r\n");
     fixture.langue(QStringLiteral("Test"));
     QCOMPARE(fixture.fichierLangue.TexteLangue(Sections::Regles, QStringLiteral("Texte")), attendu);
-    QCOMPARE(Fonctions::AppliquerCrlf(QString::fromLatin1(valeur)), attendu);
+    QCOMPARE(Profil::appliquerCrlf(QString::fromLatin1(valeur)), attendu);
 }
 
 QTEST_MAIN(ProfilTest)

@@ -1,7 +1,7 @@
 // The real program as a subprocess, played through the pilot plugin: the
 // session ending during a box, unusual settings folders and language names,
 // a slow update server, a kill, and several copies drawing at once.
-#include "tests/support/Fixture.h"
+#include "tests/support/Dossiers.h"
 #include "tests/support/ServeurHttp.h"
 #include "tests/support/Suite.h"
 
@@ -47,12 +47,6 @@ struct Comptes {
         return total == autre.total && std::equal(de + 1, de + 8, autre.de + 1);
     }
 };
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A file as the program writes it: 21 lines, each ended by CR LF.
 bool entier(const QByteArray& octets)
@@ -213,7 +207,7 @@ QString decrire(const Comptes& c)
 // with its match count, since the write waits for the box's code to finish.
 void ProgrammeTest::finDeSessionPendantLeResultat()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     f.ecrireReglages(reglages("Francais", "False", 0, 0));
     Copie copie(d, f.reglages());
@@ -237,7 +231,7 @@ void ProgrammeTest::finDeSessionPendantLeResultat()
 // is read, and kept, not replaced by a first run's defaults.
 void ProgrammeTest::dossierAvecPointDInterrogation()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     const QString xdg = f.reglages() + QStringLiteral("/qu?oi*");
     const QString chemin = xdg + QStringLiteral("/Vrel Interactives/Vobi v2.ini");
@@ -254,7 +248,7 @@ void ProgrammeTest::dossierAvecPointDInterrogation()
     copie.signaler(SIGTERM);
     QVERIFY(copie.finie());
 
-    const QByteArray ecrit = lire(chemin);
+    const QByteArray ecrit = Dossiers::lire(chemin);
     QVERIFY(ecrit.contains("\r\nLangue=English\r\n"));
     COMPARER_COMPTES(comptes(ecrit), plus(copie.tirages(), 5, 2));
 }
@@ -263,9 +257,9 @@ void ProgrammeTest::dossierAvecPointDInterrogation()
 // that it can (Latin letters with accents) is.
 void ProgrammeTest::langueCyrillique()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
-    const QByteArray anglais = lire(d.chemin(QStringLiteral("Langues/English.lng")));
+    const QByteArray anglais = Dossiers::lire(d.chemin(QStringLiteral("Langues/English.lng")));
     d.ecrire(QStringLiteral("Langues/Русский.lng"), anglais);
     d.ecrire(QStringLiteral("Langues/Español.lng"), anglais);
     f.ecrireReglages(reglages("Francais", "False", 0, 0));
@@ -283,7 +277,7 @@ void ProgrammeTest::langueCyrillique()
 // window shows as soon as without the check, and the program plays.
 void ProgrammeTest::serveurMuet()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     ServeurHttp serveur;
     ServeurHttp::Reponse muet;
@@ -309,7 +303,7 @@ void ProgrammeTest::serveurMuet()
 // when the answer is whole; Yes saves the draws, then starts the updater.
 void ProgrammeTest::reponseLente()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     ServeurHttp serveur;
     ServeurHttp::Reponse lente = ServeurHttp::Reponse::texte("Ver=2.0.0.9");
@@ -341,7 +335,7 @@ void ProgrammeTest::reponseLente()
 // A kill a second and a half after the draws: none of them is lost.
 void ProgrammeTest::tueApresDesTirages()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     f.ecrireReglages(reglages("Francais", "False", 10, 4));
     Copie copie(d, f.reglages());
@@ -359,7 +353,7 @@ void ProgrammeTest::tueApresDesTirages()
 // a match.
 void ProgrammeTest::tuePendantLeResultat()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     f.ecrireReglages(reglages("Francais", "False", 0, 0));
     Copie copie(d, f.reglages());
@@ -378,7 +372,7 @@ void ProgrammeTest::tuePendantLeResultat()
 // Two copies drawing in turns, then closed: the file counts every draw.
 void ProgrammeTest::deuxCopiesChacuneSonTour()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     f.ecrireReglages(reglages("Francais", "False", 0, 0));
     Copie a(d, f.reglages());
@@ -404,7 +398,7 @@ void ProgrammeTest::deuxCopiesChacuneSonTour()
 // every version of it read meanwhile is whole.
 void ProgrammeTest::huitCopiesEnMemeTemps()
 {
-    Fixture f;
+    Dossiers f;
     Dossier d;
     const QByteArray initial = reglages("Francais", "False", 100, 30);
     f.ecrireReglages(initial);

@@ -1,24 +1,31 @@
 #include "base/Cp1252.h"
 #include "base/Garde.h"
-#include "game/Config.h"
 #include "report/RapportErreur.h"
-#include "tests/support/Fenetres.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/FixtureReseau.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
 #include "tests/support/Suite.h"
-#include "windows/Main.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
-
-using namespace Fonctions;
 
 namespace {
 
 using Reponse = Plateforme::Reponse;
+
+// What a download needs, and the error report installed for the guards
+// while the fixture lives.
+class FixtureRapport : public FixtureReseau {
+public:
+    explicit FixtureRapport(DelaisTelechargement delais = DelaisCourts, Plateforme* autre = nullptr)
+        : FixtureReseau(delais, autre)
+        , rapport(autre ? *autre : plateforme, fichierLangue, dossier, reseau)
+    {
+        rapport.installer();
+    }
+
+    RapportErreur rapport;
+};
 
 // A language of the test's own, so that the expected boxes do not follow
 // edits of the shipped wording. Bug4 spans two lines.
@@ -33,21 +40,15 @@ const QString LangueTest = QStringLiteral(
 
 const QString TitrePanne = QStringLiteral("Panne [BUG]");
 
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Points the report at a server of the test; the access code differs from
 // the shipped one to show that it comes from the file.
-void configurerRapport(const Fixture& f, const QString& url, const QString& acces = QStringLiteral("clef"))
+void configurerRapport(const FixtureRapport& f, const QString& url, const QString& acces = QStringLiteral("clef"))
 {
     f.ecrire(QStringLiteral("Rapport.cfg"),
         Cp1252::encoder(QStringLiteral("[Vrel - Vobi - Rapport]\r\nUrl=%1\r\nAcces=%2\r\n").arg(url, acces)));
 }
 
-void langueTest(Fixture& f)
+void langueTest(FixtureRapport& f)
 {
     f.ecrire(QStringLiteral("Langues/Test.lng"), Cp1252::encoder(LangueTest));
     f.langue(QStringLiteral("Test"));
@@ -55,7 +56,7 @@ void langueTest(Fixture& f)
 
 void echouer(qint16 id, int numero, const QString& description = QStringLiteral("Panne simulée"))
 {
-    Garde(IdRapport(id), [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
+    Garde::operation(IdRapport(id), [&] { throw Echec(numero, description, QStringLiteral("Essai")); });
 }
 
 // Its boxes fail, as a platform that cannot show one would.
@@ -64,7 +65,7 @@ public:
     Reponse boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone) override
     {
         PlateformeTest::boiteMessage(texte, titre, boutons, icone);
-        Erreurs::lever(Erreurs::ErreurInterne, QStringLiteral("Plateforme"), QStringLiteral("boîte"));
+        Echec::lever(Erreurs::ErreurInterne, QStringLiteral("Plateforme"), QStringLiteral("boîte"));
     }
 };
 
@@ -86,7 +87,6 @@ private slots:
     void boiteQuiEchoue();
     void erreurTxtIndelebile();
     void rapportLivreParLaConfiguration();
-    void tirageEnDepassement();
 };
 
 void RapportTest::boite_data()
@@ -122,7 +122,7 @@ void RapportTest::boite()
     QFETCH(QString, texte);
     QFETCH(QString, titre);
 
-    Fixture f;
+    FixtureRapport f;
     if (avecLangue)
         langueTest(f);
     ServeurHttp serveur;
@@ -140,7 +140,7 @@ void RapportTest::boite()
     QCOMPARE(p.boites[0].boutons, Plateforme::Boutons::OuiNon);
     QCOMPARE(p.boites[0].icone, Plateforme::Icone::Erreur);
     QVERIFY(serveur.requetes.isEmpty());
-    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("ancienne réponse"));
+    QCOMPARE(Dossiers::lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("ancienne réponse"));
 }
 
 void RapportTest::envoi_data()
@@ -155,7 +155,7 @@ void RapportTest::envoi_data()
 void RapportTest::envoi()
 {
     QFETCH(QString, description);
-    Fixture f;
+    FixtureRapport f;
     langueTest(f);
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("Merci pour le rapport."));
@@ -180,7 +180,7 @@ void RapportTest::envoi()
     QCOMPARE(Cp1252::decoder(requete.parametre("bug")),
         QStringLiteral("Erreur n°6<br />Description : ") + description
             + QStringLiteral("<br />Source : Essai<br />ID : 2<br />Version : 2.0.0.4"));
-    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("Merci pour le rapport."));
+    QCOMPARE(Dossiers::lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("Merci pour le rapport."));
 }
 
 void RapportTest::envoiSansReponse_data()
@@ -197,7 +197,7 @@ void RapportTest::envoiSansReponse_data()
 void RapportTest::envoiSansReponse()
 {
     QFETCH(QString, adresse);
-    Fixture f;
+    FixtureRapport f;
     langueTest(f);
     ServeurHttp serveur;
     if (adresse.isNull())
@@ -208,7 +208,7 @@ void RapportTest::envoiSansReponse()
     PlateformeTest& p = f.plateforme;
     p.attendre(TitrePanne, Reponse::Oui);
 
-    QVERIFY(!Garde(IdRapport::Tirage, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+    QVERIFY(!Garde::operation(IdRapport::Tirage, [] { Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("erreur.txt"))));
@@ -219,7 +219,7 @@ void RapportTest::envoiSansReponse()
 // that fails inside that inner report is shown at all.
 void RapportTest::rapportsImbriques()
 {
-    Fixture f;
+    FixtureRapport f;
     langueTest(f);
     PlateformeTest& p = f.plateforme;
     int levees = 0;
@@ -264,7 +264,7 @@ void RapportTest::reponseBornee()
     QFETCH(QByteArray, reglage);
     QFETCH(qsizetype, taille);
     QFETCH(bool, gardee);
-    Fixture f;
+    FixtureRapport f;
     langueTest(f);
     ServeurHttp serveur;
     const QByteArray reponse(taille, 'M');
@@ -279,7 +279,7 @@ void RapportTest::reponseBornee()
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(serveur.requetes.size(), 1);
-    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), gardee ? reponse : QByteArray());
+    QCOMPARE(Dossiers::lire(f.programme(QStringLiteral("erreur.txt"))), gardee ? reponse : QByteArray());
     QCOMPARE(QFile::exists(f.programme(QStringLiteral("erreur.txt"))), gardee);
 }
 
@@ -288,14 +288,14 @@ namespace {
 // A report answered Yes whose own work fails: the failure goes nowhere, the
 // guard ends normally, and nothing is left behind that would silence the
 // next report.
-void echecMuet(Fixture& f, PlateformeTest& p, qsizetype requetes)
+void echecMuet(FixtureRapport& f, PlateformeTest& p, qsizetype requetes)
 {
     langueTest(f);
     ServeurHttp serveur;
     configurerRapport(f, serveur.url(QStringLiteral("/absent")));
     p.attendre(TitrePanne, Reponse::Oui);
 
-    QVERIFY(!Garde(IdRapport::Tirage, [] { Erreurs::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
+    QVERIFY(!Garde::operation(IdRapport::Tirage, [] { Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16")); }));
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(p.boites.size(), 1);
@@ -311,14 +311,14 @@ void echecMuet(Fixture& f, PlateformeTest& p, qsizetype requetes)
 void RapportTest::boiteQuiEchoue()
 {
     PlateformeSansBoite p;
-    Fixture f(Fixture::DelaisCourts, &p);
+    FixtureRapport f(FixtureRapport::DelaisCourts, &p);
     echecMuet(f, p, 0);
 }
 
 // A failed sending must remove "erreur.txt", here a folder that holds a file.
 void RapportTest::erreurTxtIndelebile()
 {
-    Fixture f;
+    FixtureRapport f;
     f.ecrire(QStringLiteral("erreur.txt/garde"), "x");
     echecMuet(f, f.plateforme, 1);
 }
@@ -326,34 +326,9 @@ void RapportTest::erreurTxtIndelebile()
 // The shipped Rapport.cfg names the maker's server and the access code.
 void RapportTest::rapportLivreParLaConfiguration()
 {
-    Fixture f;
-    const QString url = f.rapport.UrlRapport(IdRapport::AppLangue, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
+    FixtureRapport f;
+    const QString url = f.rapport.urlRapport(IdRapport::AppLangue, Echec(6, QStringLiteral("x"), QStringLiteral("y")));
     QVERIFY2(url.startsWith(QLatin1String("https://www.vrel.fr/bug.php?acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B06%3Cbr")), qPrintable(url));
-}
-
-// A draw that overflows TirageTotal is reported by the draw's guard.
-void RapportTest::tirageEnDepassement()
-{
-    Fixture f;
-    langueTest(f);
-    f.registre.Config.TirageTotal = 32767;
-    PlateformeTest& p = f.plateforme;
-    p.attendre(TitrePanne, Reponse::Non);
-    Main fenetre(f.contexte);
-    const QStringList choix = { "3", "9", "17", "24", "31", "40", "49" };
-    Fenetres::saisir(fenetre, choix);
-
-    Fenetres::enfant<QPushButton>(&fenetre, QStringLiteral("Command1"))->click();
-
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(p.boites.size(), 1);
-    const QStringList lignes = p.boites[0].texte.split(QStringLiteral("\r\n"));
-    QCOMPARE(lignes.value(0), QStringLiteral("Erreur n° 6"));
-    QCOMPARE(lignes.value(2), QStringLiteral("Source : Compte16"));
-    QCOMPARE(lignes.value(3), QStringLiteral("ID : 2"));
-    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(32767));
-    for (int j = 7; j < 14; ++j)
-        QVERIFY(Fenetres::boite(fenetre, j)->text().isEmpty());
 }
 
 QTEST_MAIN(RapportTest)

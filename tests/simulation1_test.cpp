@@ -1,11 +1,11 @@
 #include "base/Sections.h"
 #include "game/Config.h"
+#include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
 #include "windows/Main.h"
 #include "windows/Simulation1.h"
-#include "windows/Stat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,8 +27,6 @@ class Simulation1Test : public Suite {
 private slots:
     void init();
     void cleanup();
-    void lireNombre_data();
-    void lireNombre();
     void refus_data();
     void refus();
     void unMillion();
@@ -99,31 +97,6 @@ void Simulation1Test::cleanup()
     delete m_fixture;
 }
 
-void Simulation1Test::lireNombre_data()
-{
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<quint64>("nombre");
-    QTest::newRow("digits") << "104" << quint64(104);
-    QTest::newRow("blanks around") << "  6240 " << quint64(6240);
-    QTest::newRow("grouped by blanks") << "85 900 584" << quint64(85'900'584);
-    QTest::newRow("grouped by narrow blanks") << QStringLiteral("1\u202F000\u202F000") << quint64(1'000'000);
-    QTest::newRow("the largest") << "10000000000" << quint64(10'000'000'000);
-    QTest::newRow("one past the largest") << "10000000001" << quint64(0);
-    QTest::newRow("far past") << "99999999999999999999999" << quint64(0);
-    QTest::newRow("zero") << "0" << quint64(0);
-    QTest::newRow("empty") << "" << quint64(0);
-    QTest::newRow("negative") << "-5" << quint64(0);
-    QTest::newRow("fraction") << "1.5" << quint64(0);
-    QTest::newRow("letters") << "12a" << quint64(0);
-}
-
-void Simulation1Test::lireNombre()
-{
-    QFETCH(QString, texte);
-    QFETCH(quint64, nombre);
-    QCOMPARE(quint64(Simulation::LireNombre(texte)), nombre);
-}
-
 void Simulation1Test::refus_data()
 {
     QTest::addColumn<QStringList>("choix");
@@ -174,7 +147,7 @@ void Simulation1Test::unMillion()
     QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), QLocale().toString(6240));
     combo->setCurrentIndex(2);
     emit combo->activated(2);
-    QCOMPARE(Simulation::LireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
+    QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
 
     fenetre->fixerGraine(2026);
     controle<QPushButton>(fenetre, "Command1")->click();
@@ -184,16 +157,16 @@ void Simulation1Test::unMillion()
     const Simulation::Resultat& r = fenetre->resultat();
     QCOMPARE(r.tirages, 1'000'000u);
     QCOMPARE(somme(r), 1'000'000u);
-    const Simulation::Resultat attendu = Simulation::Jouer(2026, Simulation::MasqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
+    const Simulation::Resultat attendu = Simulation::jouer(2026, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
     QVERIFY(r == attendu);
 
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
         QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
-        lus += Simulation::LireNombre(grille->item(k, 1)->text());
-        QCOMPARE(grille->item(k, 2)->text(), Statistiques::TextePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
-        QCOMPARE(grille->item(k, 3)->text(), Statistiques::TextePart(Statistiques::PartTheorique(k)));
+        lus += Simulation::lireNombre(grille->item(k, 1)->text());
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
+        QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k)));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);

@@ -1,13 +1,11 @@
 #include "game/Simulation.h"
+#include "game/Statistiques.h"
 #include "tests/support/Suite.h"
-#include "windows/Stat.h"
 
 #include <QTest>
 
 #include <bit>
 #include <vector>
-
-using namespace Simulation;
 
 class SimulationTest : public Suite {
     Q_OBJECT
@@ -17,12 +15,14 @@ private slots:
     void memesComptesQuelQueSoitLeNombreDeThreads_data();
     void memesComptesQuelQueSoitLeNombreDeThreads();
     void arretEnCours();
+    void lireNombre_data();
+    void lireNombre();
 };
 
 namespace {
 
 // Picks 1 to 7.
-const std::uint64_t Choix = MasqueChoix({ 1, 2, 3, 4, 5, 6, 7 });
+const std::uint64_t Choix = Simulation::masqueChoix({ 1, 2, 3, 4, 5, 6, 7 });
 constexpr std::uint64_t DixMillions = 10'000'000;
 
 // Pearson's statistic of counts against hypergeometric shares, the last
@@ -32,7 +32,7 @@ double khiDeux(const std::array<std::uint64_t, N>& observes, std::uint64_t total
 {
     std::array<double, N> parts {};
     for (int k = 0; k <= 7; ++k)
-        parts[std::min<std::size_t>(k, N - 1)] += Statistiques::PartTheorique(k) / 100;
+        parts[std::min<std::size_t>(k, N - 1)] += Statistiques::partTheorique(k) / 100;
     double somme = 0;
     for (std::size_t i = 0; i < N; ++i) {
         const double attendu = parts[i] * double(total);
@@ -55,17 +55,17 @@ void compter(std::array<std::uint64_t, N>& classes, std::uint64_t a, std::uint64
 // workers play). Every threshold is the chi-square's upper 1e-6 point.
 void SimulationTest::loiDesNumeros()
 {
-    constexpr std::uint64_t Tranches = DixMillions / TailleTranche + 1;
+    constexpr std::uint64_t Tranches = DixMillions / Simulation::TailleTranche + 1;
     constexpr std::uint64_t Graine = 0x5EED'0F'71AA'6Eull;
     std::array<std::uint64_t, 64> sorties {};
     std::array<std::uint64_t, 6> suivantes {};
     std::array<std::uint64_t, 6> voisines {};
-    std::vector<std::uint64_t> precedente(TailleTranche), courante(TailleTranche);
-    Resultat resultat;
+    std::vector<std::uint64_t> precedente(Simulation::TailleTranche), courante(Simulation::TailleTranche);
+    Simulation::Resultat resultat;
     for (std::uint64_t t = 0; t < Tranches; ++t) {
         std::uint64_t avant = 0;
-        JouerTranche(Graine, t, TailleTranche, Choix, resultat, [&](std::uint64_t numero, std::uint64_t masque) {
-            const std::uint64_t i = (numero - 1) % TailleTranche;
+        Simulation::jouerTranche(Graine, t, Simulation::TailleTranche, Choix, resultat, [&](std::uint64_t numero, std::uint64_t masque) {
+            const std::uint64_t i = (numero - 1) % Simulation::TailleTranche;
             for (std::uint64_t m = masque; m != 0; m &= m - 1)
                 ++sorties[std::countr_zero(m)];
             if (i > 0)
@@ -78,7 +78,7 @@ void SimulationTest::loiDesNumeros()
         std::swap(precedente, courante);
     }
 
-    const std::uint64_t total = Tranches * TailleTranche;
+    const std::uint64_t total = Tranches * Simulation::TailleTranche;
     QCOMPARE(resultat.tirages, total);
     QCOMPARE(sorties[0], 0u);
     for (int n = 50; n < 64; ++n)
@@ -90,7 +90,7 @@ void SimulationTest::loiDesNumeros()
     QVERIFY2(uniformite < 109.66, qPrintable(QStringLiteral("numbers not uniform: %1").arg(uniformite)));
     const double suite = khiDeux(suivantes, total - Tranches);
     QVERIFY2(suite < 35.89, qPrintable(QStringLiteral("consecutive draws related: %1").arg(suite)));
-    const double tranches = khiDeux(voisines, total - TailleTranche);
+    const double tranches = khiDeux(voisines, total - Simulation::TailleTranche);
     QVERIFY2(tranches < 35.89, qPrintable(QStringLiteral("neighbouring chunks related: %1").arg(tranches)));
 }
 
@@ -98,7 +98,7 @@ void SimulationTest::loiDesNumeros()
 // counts follow the hypergeometric law, 6 and 7 matches together.
 void SimulationTest::loiDesCorrespondances()
 {
-    const Resultat r = Jouer(0x1234'5678'9ABC'DEF0ull, MasqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), DixMillions, 4);
+    const Simulation::Resultat r = Simulation::jouer(0x1234'5678'9ABC'DEF0ull, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), DixMillions, 4);
     QCOMPARE(r.tirages, DixMillions);
     std::array<std::uint64_t, 7> classes {};
     std::uint64_t somme = 0;
@@ -119,7 +119,7 @@ void SimulationTest::memesComptesQuelQueSoitLeNombreDeThreads_data()
     QTest::addColumn<quint64>("tirages");
     QTest::addColumn<unsigned>("threads");
     QTest::newRow("part of one chunk, 2 threads") << quint64(1000) << 2u;
-    QTest::newRow("chunks and a part, 2 threads") << quint64(7 * TailleTranche + 123) << 2u;
+    QTest::newRow("chunks and a part, 2 threads") << quint64(7 * Simulation::TailleTranche + 123) << 2u;
     QTest::newRow("a million, 3 threads") << quint64(1'000'000) << 3u;
     QTest::newRow("a million, 8 threads") << quint64(1'000'000) << 8u;
 }
@@ -132,37 +132,62 @@ void SimulationTest::memesComptesQuelQueSoitLeNombreDeThreads()
     QFETCH(unsigned, threads);
     constexpr std::uint64_t Graine = 42;
     // Picks that meet five matches often enough to be seen in a million draws.
-    const std::uint64_t choix = MasqueChoix({ 5, 10, 15, 20, 25, 30, 35 });
-    const Resultat seul = Jouer(Graine, choix, tirages, 1);
-    const Resultat plusieurs = Jouer(Graine, choix, tirages, threads);
+    const std::uint64_t choix = Simulation::masqueChoix({ 5, 10, 15, 20, 25, 30, 35 });
+    const Simulation::Resultat seul = Simulation::jouer(Graine, choix, tirages, 1);
+    const Simulation::Resultat plusieurs = Simulation::jouer(Graine, choix, tirages, threads);
     QVERIFY(seul == plusieurs);
     QCOMPARE(seul.tirages, tirages);
 
-    Resultat attendu;
-    for (std::uint64_t t = 0; t * TailleTranche < tirages; ++t)
-        JouerTranche(Graine, t, std::min<std::uint64_t>(TailleTranche, tirages - t * TailleTranche), choix, attendu);
+    Simulation::Resultat attendu;
+    for (std::uint64_t t = 0; t * Simulation::TailleTranche < tirages; ++t)
+        Simulation::jouerTranche(Graine, t, std::min<std::uint64_t>(Simulation::TailleTranche, tirages - t * Simulation::TailleTranche), choix, attendu);
     QVERIFY(attendu == seul);
 
-    QVERIFY(!(Jouer(Graine + 1, choix, tirages, threads) == seul));
+    QVERIFY(!(Simulation::jouer(Graine + 1, choix, tirages, threads) == seul));
 }
 
 // A run stopped half way holds whole chunks only: what it counted adds up.
 void SimulationTest::arretEnCours()
 {
-    Moteur moteur;
-    moteur.lancer(7, Choix, TiragesMax, 2);
+    Simulation::Moteur moteur;
+    moteur.lancer(7, Choix, Simulation::TiragesMax, 2);
     QTRY_VERIFY(moteur.fait() > 0);
     moteur.arreter();
     moteur.attendre();
     QVERIFY(moteur.fini());
-    const Resultat r = moteur.resultat();
+    const Simulation::Resultat r = moteur.resultat();
     std::uint64_t somme = 0;
     for (std::uint64_t c : r.comptes)
         somme += c;
     QCOMPARE(somme, r.tirages);
     QCOMPARE(r.tirages, moteur.fait());
-    QVERIFY(r.tirages < TiragesMax);
-    QCOMPARE(r.tirages % TailleTranche, 0u);
+    QVERIFY(r.tirages < Simulation::TiragesMax);
+    QCOMPARE(r.tirages % Simulation::TailleTranche, 0u);
+}
+
+void SimulationTest::lireNombre_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<quint64>("nombre");
+    QTest::newRow("digits") << "104" << quint64(104);
+    QTest::newRow("blanks around") << "  6240 " << quint64(6240);
+    QTest::newRow("grouped by blanks") << "85 900 584" << quint64(85'900'584);
+    QTest::newRow("grouped by narrow blanks") << QStringLiteral("1\u202F000\u202F000") << quint64(1'000'000);
+    QTest::newRow("the largest") << "10000000000" << quint64(10'000'000'000);
+    QTest::newRow("one past the largest") << "10000000001" << quint64(0);
+    QTest::newRow("far past") << "99999999999999999999999" << quint64(0);
+    QTest::newRow("zero") << "0" << quint64(0);
+    QTest::newRow("empty") << "" << quint64(0);
+    QTest::newRow("negative") << "-5" << quint64(0);
+    QTest::newRow("fraction") << "1.5" << quint64(0);
+    QTest::newRow("letters") << "12a" << quint64(0);
+}
+
+void SimulationTest::lireNombre()
+{
+    QFETCH(QString, texte);
+    QFETCH(quint64, nombre);
+    QCOMPARE(quint64(Simulation::lireNombre(texte)), nombre);
 }
 
 QTEST_GUILESS_MAIN(SimulationTest)

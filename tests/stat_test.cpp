@@ -1,5 +1,6 @@
 #include "base/Sections.h"
 #include "game/Config.h"
+#include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
@@ -46,9 +47,11 @@ Stat* statOuverte()
 
 void ecrireCompteurs(Registre& registre, const QList<int>& compteurs)
 {
-    registre.Config.TirageTotal = static_cast<qint16>(compteurs[0]);
+    EnregistrementConfig config = registre.Config;
+    config.TirageTotal = static_cast<qint16>(compteurs[0]);
     for (int k = 1; k <= 7; ++k)
-        registre.Config.TirageDe(k) = static_cast<qint16>(compteurs[k]);
+        config.tirageDe(k) = static_cast<qint16>(compteurs[k]);
+    registre.poser(config);
 }
 
 qint64 binomial(int n, int k)
@@ -66,8 +69,6 @@ class StatTest : public Suite {
 private slots:
     void cleanup();
 
-    void pourcent_data();
-    void pourcent();
     void rafraichir_data();
     void rafraichir();
     void textesDeLaLangue_data();
@@ -83,38 +84,6 @@ void StatTest::cleanup()
 {
     QLocale::setDefault(QLocale::system());
     fenetresFermees();
-}
-
-void StatTest::pourcent_data()
-{
-    QTest::addColumn<double>("compte");
-    QTest::addColumn<double>("total");
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("attendu");
-
-    QTest::newRow("two of three, French") << 2.0 << 3.0 << "fr_FR" << "66,67";
-    QTest::newRow("one of three, English") << 1.0 << 3.0 << "en_US" << "33.33";
-    QTest::newRow("whole value has no separator") << 3.0 << 3.0 << "fr_FR" << "100";
-    QTest::newRow("none") << 0.0 << 3.0 << "fr_FR" << "0";
-    QTest::newRow("one trailing zero dropped") << 1.0 << 10.0 << "fr_FR" << "10";
-    QTest::newRow("0.125 half goes to even") << 1.0 << 800.0 << "fr_FR" << "0,12";
-    QTest::newRow("0.375 half goes to even") << 3.0 << 800.0 << "fr_FR" << "0,38";
-    // 23 x 100 / 4000 is 0.57499999999999996 in double: still the half 0.575.
-    QTest::newRow("inexact half 0.575") << 23.0 << 4000.0 << "en_US" << "0.58";
-    QTest::newRow("inexact half 1.225") << 49.0 << 4000.0 << "en_US" << "1.22";
-    QTest::newRow("near half is not a half") << 1.0 << 7.0 << "en_US" << "14.29";
-    QTest::newRow("no group separator") << 30000.0 << 3.0 << "en_US" << "1000000";
-    QTest::newRow("negative count") << -1.0 << 3.0 << "fr_FR" << "-33,33";
-    QTest::newRow("no negative zero") << 0.0 << -3.0 << "fr_FR" << "0";
-}
-
-void StatTest::pourcent()
-{
-    QFETCH(double, compte);
-    QFETCH(double, total);
-    QFETCH(QString, locale);
-    QFETCH(QString, attendu);
-    QCOMPARE(Statistiques::TextePourcent(compte, total, QLocale(locale)), attendu);
 }
 
 void StatTest::rafraichir_data()
@@ -283,7 +252,7 @@ void StatTest::suitLeRegistre()
     f.registre.compterCorrespondances(correspondances);
     QCOMPARE(rangee(stat, 1), comptes);
     QCOMPARE(boite(stat, 18)->text(), QStringLiteral("100"));
-    QCOMPARE(boite(stat, 10)->text(), Statistiques::TextePourcent(comptes[0].toInt(), 4));
+    QCOMPARE(boite(stat, 10)->text(), Statistiques::textePourcent(comptes[0].toInt(), 4));
 
     stat->close();
     QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
@@ -310,7 +279,7 @@ void StatTest::suitLesTirages()
 
     tirer();
     QCOMPARE(statsChargees(), 0);
-    m.AfficherStat();
+    m.afficherStat();
     Stat* stat = statOuverte();
     QVERIFY(stat);
     verifierComptes(stat, 1);
@@ -325,7 +294,7 @@ void StatTest::suitLesTirages()
     QCOMPARE(statsChargees(), 0);
     tirer();
     QCOMPARE(statsChargees(), 0);
-    m.AfficherStat();
+    m.afficherStat();
     QVERIFY(statOuverte());
     verifierComptes(statOuverte(), 3);
 

@@ -1,44 +1,20 @@
-#include "base/Sections.h"
-#include "game/Config.h"
 #include "net/Telecharger.h"
-#include "tests/support/Fenetres.h"
-#include "tests/support/Fixture.h"
-#include "tests/support/PlateformeTest.h"
+#include "tests/support/FixtureReseau.h"
 #include "tests/support/ServeurHttp.h"
 #include "tests/support/Suite.h"
-#include "windows/Main.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
-using namespace Fonctions;
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 namespace {
 
 // Every test starts from an older, longer file at the destination: a success
 // must replace it exactly, a failure must leave nothing.
 const QByteArray Ancien(6000, 'A');
-
-QByteArray motif(qsizetype taille)
-{
-    QByteArray octets(taille, Qt::Uninitialized);
-    for (qsizetype i = 0; i < taille; ++i)
-        octets[i] = char(i * 7 % 251);
-    return octets;
-}
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ServeurHttp::Reponse avec(ServeurHttp::Reponse r, const std::function<void(ServeurHttp::Reponse&)>& modifier)
 {
@@ -49,14 +25,6 @@ ServeurHttp::Reponse avec(ServeurHttp::Reponse r, const std::function<void(Serve
 ServeurHttp::Reponse longueurDonnee(const QByteArray& longueur, const QByteArray& corps)
 {
     return ServeurHttp::Reponse::texte(corps).entete("Content-Length", longueur);
-}
-
-ServeurHttp::Reponse goutteAGoutte(const QByteArray& corps, int octets, int ms)
-{
-    return avec(ServeurHttp::Reponse::texte(corps), [&](auto& r) {
-        r.goutteOctets = octets;
-        r.goutteMs = ms;
-    });
 }
 
 } // namespace
@@ -73,9 +41,6 @@ private slots:
     void delaisDepasses_data();
     void delaisDepasses();
     void requeteTelleQueLeServeurLaVoit();
-    void commandePendantLeTransfert_data();
-    void commandePendantLeTransfert();
-    void fermeturePendantLeTransfert();
     void memeFichierPendantLeTransfert_data();
     void memeFichierPendantLeTransfert();
     void corpsBorne_data();
@@ -90,12 +55,12 @@ void TelechargerTest::reponseDuServeur_data()
     QTest::addColumn<QList<qint64>>("morceaux");
 
     using R = ServeurHttp::Reponse;
-    const QByteArray cinqMille = motif(5000);
+    const QByteArray cinqMille = ServeurHttp::motif(5000);
     const QByteArray compresse = qCompress(cinqMille).mid(4);  // zlib stream, as "deflate" sends it
 
     QTest::newRow("5000 bytes in chunks of 2048") << R::texte(cinqMille) << true << cinqMille << QList<qint64> { 2048, 2048, 904 };
-    QTest::newRow("exact multiple of 2048") << R::texte(motif(4096)) << true << motif(4096) << QList<qint64> { 2048, 2048 };
-    QTest::newRow("slow body, same chunks") << goutteAGoutte(cinqMille, 300, 2) << true << cinqMille << QList<qint64> { 2048, 2048, 904 };
+    QTest::newRow("exact multiple of 2048") << R::texte(ServeurHttp::motif(4096)) << true << ServeurHttp::motif(4096) << QList<qint64> { 2048, 2048 };
+    QTest::newRow("slow body, same chunks") << ServeurHttp::Reponse::goutteAGoutte(cinqMille, 300, 2) << true << cinqMille << QList<qint64> { 2048, 2048, 904 };
     QTest::newRow("empty body") << R::texte({}) << true << QByteArray("") << QList<qint64> {};
     QTest::newRow("203 is a success") << R::statutCorps(203, "ok") << true << QByteArray("ok") << QList<qint64> { 2 };
     QTest::newRow("redirect followed") << R::redirection("/cible") << true << QByteArray("cible") << QList<qint64> { 5 };
@@ -113,7 +78,7 @@ void TelechargerTest::reponseDuServeur_data()
     QTest::newRow("negative length") << longueurDonnee("-1", "corps") << false << QByteArray() << QList<qint64> {};
     QTest::newRow("length past 32 bits") << longueurDonnee("2147483648", "corps") << false << QByteArray() << QList<qint64> {};
     QTest::newRow("body cut short") << avec(R::texte(cinqMille), [](auto& r) { r.couperA = 3000; }) << false << QByteArray() << QList<qint64> {};
-    QTest::newRow("slow body cut short") << avec(goutteAGoutte(cinqMille, 500, 2), [](auto& r) { r.couperA = 4500; })
+    QTest::newRow("slow body cut short") << avec(ServeurHttp::Reponse::goutteAGoutte(cinqMille, 500, 2), [](auto& r) { r.couperA = 4500; })
                                          << false << QByteArray() << QList<qint64> {};
 }
 
@@ -124,7 +89,7 @@ void TelechargerTest::reponseDuServeur()
     QFETCH(QByteArray, contenu);
     QFETCH(QList<qint64>, morceaux);
 
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), reponse);
     serveur.repondre(QStringLiteral("/cible"), ServeurHttp::Reponse::texte("cible"));
@@ -134,11 +99,11 @@ void TelechargerTest::reponseDuServeur()
     f.morceaux = [&](qsizetype n) { vus.append(n); };
 
     const QString chemin = f.programme(QStringLiteral("ver.tmp"));
-    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin), reussi);
+    QCOMPARE(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin), reussi);
 
     QCOMPARE(QFile::exists(chemin), reussi);
     if (reussi) {
-        QCOMPARE(lire(chemin), contenu);
+        QCOMPARE(Dossiers::lire(chemin), contenu);
         if (!morceaux.isEmpty() || contenu.isEmpty())
             QCOMPARE(vus, morceaux);
     }
@@ -155,26 +120,26 @@ void TelechargerTest::adresseRefusee_data()
     QTest::newRow("empty") << QString();
     QTest::newRow("no host") << QStringLiteral("http:///ver.txt");
     QTest::newRow("relative") << QStringLiteral("?acces=vuno");
-    QTest::newRow("local file") << QUrl::fromLocalFile(Fixture::dossierSource() + QStringLiteral("/Rapport.cfg")).toString();
+    QTest::newRow("local file") << QUrl::fromLocalFile(FixtureReseau::dossierSource() + QStringLiteral("/Rapport.cfg")).toString();
     QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/ver.txt");
 }
 
 void TelechargerTest::adresseRefusee()
 {
     QFETCH(QString, adresse);
-    Fixture f;
+    FixtureReseau f;
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
-    QVERIFY(!Telecharger(f.reseau, adresse, f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!Fonctions::Telecharger(f.reseau, adresse, f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
 }
 
 void TelechargerTest::destinationImpossible()
 {
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte("corps"));
     const QString chemin = f.programme(QStringLiteral("absent/ver.tmp"));
-    QVERIFY(!Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin));
+    QVERIFY(!Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin));
     QVERIFY(!QFile::exists(chemin));
 }
 
@@ -183,30 +148,30 @@ void TelechargerTest::delaisDepasses_data()
     QTest::addColumn<ServeurHttp::Reponse>("reponse");
     using R = ServeurHttp::Reponse;
     QTest::newRow("server never answers") << avec(R::texte("corps"), [](auto& r) { r.muet = true; });
-    QTest::newRow("transfer stalls") << avec(R::texte(motif(5000)), [](auto& r) { r.bloquerA = 3000; });
+    QTest::newRow("transfer stalls") << avec(R::texte(ServeurHttp::motif(5000)), [](auto& r) { r.bloquerA = 3000; });
     // Never silent long enough for the stall time-out: the overall bound ends it.
-    QTest::newRow("endless trickle") << goutteAGoutte(motif(100000), 10, 50);
+    QTest::newRow("endless trickle") << ServeurHttp::Reponse::goutteAGoutte(ServeurHttp::motif(100000), 10, 50);
 }
 
 void TelechargerTest::delaisDepasses()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/fichier"), reponse);
     f.ecrire(QStringLiteral("ver.tmp"), Ancien);
-    QVERIFY(!Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
+    QVERIFY(!Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
     QCOMPARE(serveur.requetes.size(), 1);
 }
 
 void TelechargerTest::requeteTelleQueLeServeurLaVoit()
 {
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("merci"));
     const QByteArray requete = "acces=vuno&prog=Vobi%20v2&bug=Erreur%20n%B0%26x%3D1";
-    QVERIFY(Telecharger(f.reseau, serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
+    QVERIFY(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/bug.php?") + QString::fromLatin1(requete)), f.programme(QStringLiteral("erreur.txt"))));
 
     QCOMPARE(serveur.requetes.size(), 1);
     const ServeurHttp::Requete& vue = serveur.requetes.first();
@@ -225,118 +190,13 @@ void TelechargerTest::requeteTelleQueLeServeurLaVoit()
     }
 }
 
-namespace {
-
-// A slow download into "ver.tmp" during which `commande` runs, queued from
-// the first chunk written, among the events the download handles. The
-// download must succeed whole and the command end before it does.
-// `morceaux` counts the chunks written.
-void commandePendantUnTelechargementLent(Fixture& f, int& morceaux, const std::function<void()>& commande)
-{
-    ServeurHttp serveur;
-    const QByteArray corps = motif(5000);
-    serveur.repondre(QStringLiteral("/lent"), goutteAGoutte(corps, 500, 20));
-
-    bool enCours = false;
-    bool finie = false;
-    bool finieEnCours = false;
-    morceaux = 0;
-    f.morceaux = [&](qsizetype) {
-        if (++morceaux != 1)
-            return;
-        QMetaObject::invokeMethod(&serveur, [&] {
-            commande();
-            finie = true;
-            finieEnCours = enCours;
-        }, Qt::QueuedConnection);
-    };
-
-    enCours = true;
-    const bool reussi = Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), f.programme(QStringLiteral("ver.tmp")));
-    enCours = false;
-    f.morceaux = {};
-
-    QVERIFY(reussi);
-    QCOMPARE(lire(f.programme(QStringLiteral("ver.tmp"))), corps);
-    QVERIFY(finie);
-    QVERIFY(finieEnCours);
-}
-
-// Presses a button or triggers a menu item of the main window, by its name.
-void activer(Main& fenetre, const QString& nom)
-{
-    if (auto* bouton = fenetre.findChild<QAbstractButton*>(nom))
-        bouton->click();
-    else
-        Fenetres::enfant<QAction>(&fenetre, nom)->trigger();
-}
-
-} // namespace
-
-void TelechargerTest::commandePendantLeTransfert_data()
-{
-    QTest::addColumn<QString>("commande");
-    QTest::addColumn<QString>("titre");  // the key of the box the command shows
-    QTest::addColumn<Plateforme::Reponse>("reponse");
-    QTest::addColumn<qint16>("updateAtStart");
-    QTest::addColumn<qint16>("tirages");
-    // No turns the update check at start off, which the defaults have on.
-    QTest::newRow("menu command") << QStringLiteral("OptUpdate") << QStringLiteral("OptionsTitre") << Plateforme::Reponse::Non
-                                  << Faux << qint16(0);
-    QTest::newRow("draw") << QStringLiteral("Command1") << QStringLiteral("TitreResult") << Plateforme::Reponse::Ok << Vrai
-                          << qint16(1);
-}
-
-// The player keeps using the program while a slow download runs: the command
-// runs to its end, its box shown after the first chunk, before the download
-// ends, and the download still succeeds.
-void TelechargerTest::commandePendantLeTransfert()
-{
-    QFETCH(QString, commande);
-    QFETCH(QString, titre);
-    QFETCH(Plateforme::Reponse, reponse);
-    QFETCH(qint16, updateAtStart);
-    QFETCH(qint16, tirages);
-    Fixture f;
-    f.langue();
-    PlateformeTest& p = f.plateforme;
-    Main fenetre(f.contexte);
-    fenetre.show();
-    Fenetres::saisir(fenetre);
-    int morceaux = 0;
-    int morceauxAvantLaBoite = -1;
-    p.attendre(f.texte(Sections::Main, titre), reponse, [&](const PlateformeTest::Boite&) { morceauxAvantLaBoite = morceaux; });
-
-    commandePendantUnTelechargementLent(f, morceaux, [&] { activer(fenetre, commande); });
-
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(morceauxAvantLaBoite, 1);
-    QCOMPARE(f.registre.Config.UpdateAtStart, updateAtStart);
-    QCOMPARE(qint16(f.registre.Config.TirageTotal), tirages);
-    fenetre.close();
-}
-
-// The main window closed from the events of a download: the shut-down runs
-// whole inside it, and the download still succeeds.
-void TelechargerTest::fermeturePendantLeTransfert()
-{
-    Fixture f;
-    f.langue();
-    Main fenetre(f.contexte);
-    fenetre.show();
-    int morceaux = 0;
-    commandePendantUnTelechargementLent(f, morceaux, [&] { fenetre.close(); });
-    QVERIFY(!fenetre.isVisible());
-    QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
-}
-
 void TelechargerTest::memeFichierPendantLeTransfert_data()
 {
     QTest::addColumn<ServeurHttp::Reponse>("premier");
     QTest::addColumn<bool>("premierReussi");
     const QByteArray corps = QByteArray(5000, 'L');
-    QTest::newRow("first succeeds") << goutteAGoutte(corps, 500, 20) << true;
-    QTest::newRow("first cut short") << avec(goutteAGoutte(corps, 500, 20), [](auto& r) { r.couperA = 4500; }) << false;
+    QTest::newRow("first succeeds") << ServeurHttp::Reponse::goutteAGoutte(corps, 500, 20) << true;
+    QTest::newRow("first cut short") << avec(ServeurHttp::Reponse::goutteAGoutte(corps, 500, 20), [](auto& r) { r.couperA = 4500; }) << false;
 }
 
 // A second download into the same file, run from the events that the first
@@ -346,7 +206,7 @@ void TelechargerTest::memeFichierPendantLeTransfert()
 {
     QFETCH(ServeurHttp::Reponse, premier);
     QFETCH(bool, premierReussi);
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
     serveur.repondre(QStringLiteral("/lent"), premier);
     serveur.repondre(QStringLiteral("/rapide"), ServeurHttp::Reponse::texte(QByteArray(3000, 'R')));
@@ -359,16 +219,16 @@ void TelechargerTest::memeFichierPendantLeTransfert()
         if (std::exchange(lance, true))
             return;
         QMetaObject::invokeMethod(&serveur, [&] {
-            secondReussi = Telecharger(f.reseau, serveur.url(QStringLiteral("/rapide")), chemin);
-            apresLeSecond = lire(chemin);
+            secondReussi = Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/rapide")), chemin);
+            apresLeSecond = Dossiers::lire(chemin);
         }, Qt::QueuedConnection);
     };
 
-    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
+    QCOMPARE(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/lent")), chemin), premierReussi);
     QVERIFY(secondReussi);
     QCOMPARE(apresLeSecond, QByteArray(3000, 'R'));
     if (premierReussi)
-        QCOMPARE(lire(chemin), QByteArray(5000, 'L'));
+        QCOMPARE(Dossiers::lire(chemin), QByteArray(5000, 'L'));
     else
         QVERIFY(!QFile::exists(chemin));
 }
@@ -388,7 +248,7 @@ void TelechargerTest::corpsBorne()
 {
     QFETCH(qsizetype, taille);
     QFETCH(bool, reussi);
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
     const QByteArray corps(taille, 'b');
     serveur.repondre(QStringLiteral("/fichier"), ServeurHttp::Reponse::texte(corps));
@@ -397,10 +257,10 @@ void TelechargerTest::corpsBorne()
     f.morceaux = [&](qsizetype n) { ecrits += n; };
 
     const QString chemin = f.programme(QStringLiteral("ver.tmp"));
-    QCOMPARE(Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
+    QCOMPARE(Fonctions::Telecharger(f.reseau, serveur.url(QStringLiteral("/fichier")), chemin, 5000), reussi);
 
     QCOMPARE(ecrits, reussi ? taille : 0);
-    QCOMPARE(lire(chemin), reussi ? corps : QByteArray());
+    QCOMPARE(Dossiers::lire(chemin), reussi ? corps : QByteArray());
     QCOMPARE(QFile::exists(chemin), reussi);
 }
 

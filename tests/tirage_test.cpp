@@ -1,13 +1,7 @@
 #include "base/Nombre.h"
-#include "base/Sections.h"
-#include "game/Config.h"
 #include "game/Tirage.h"
-#include "tests/support/Fenetres.h"
-#include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
-#include "windows/Main.h"
 
-#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 
@@ -26,14 +20,10 @@ private slots:
     void valeurNumerique();
     void verdict_data();
     void verdict();
-    void boitesDErreur_data();
-    void boitesDErreur();
     void rejouer();
     void correspondances_data();
     void correspondances();
     void numerosDifferents();
-    void resultat();
-    void depassement();
     void loiDuTirage();
 };
 
@@ -51,14 +41,6 @@ QStringList avec(int index, const QString& valeur)
     QStringList c = Bons;
     c[index] = valeur;
     return c;
-}
-
-QStringList tires(const Main& fenetre)
-{
-    QStringList t;
-    for (int j = 7; j < 14; ++j)
-        t.append(Fenetres::boite(fenetre, j)->text());
-    return t;
 }
 
 QStringList textes(const Tirage::Numeros& numeros)
@@ -148,44 +130,10 @@ void TirageTest::verdict()
     QFETCH(Tirage::Numeros, tires);
 
     Tirage::Generateur generateur(GraineConnue);
-    const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
+    const Tirage::Partie partie = Tirage::jouer(choix, generateur);
     QCOMPARE(partie.verdict, attendu);
     QCOMPARE(partie.tires, tires);
     QCOMPARE(partie.correspondances, 0);
-}
-
-void TirageTest::boitesDErreur_data()
-{
-    QTest::addColumn<QStringList>("choix");
-    QTest::addColumn<QString>("cle");  // of the box's text
-    QTest::newRow("empty") << avec(3, "") << "IncVal";
-    QTest::newRow("fifty") << avec(4, "50") << "IncVal";
-    QTest::newRow("same number, two spellings") << avec(0, "05") << "MmVal";
-    QTest::newRow("out of range and repeated") << QStringList { "60", "60", "3", "4", "5", "6", "7" } << "IncVal";
-}
-
-// Refused picks through the main window: an error box, nothing counted,
-// nothing drawn, the picks kept.
-void TirageTest::boitesDErreur()
-{
-    QFETCH(QStringList, choix);
-    QFETCH(QString, cle);
-
-    Fixture f;
-    f.langue();
-    PlateformeTest& p = f.plateforme;
-    Main fenetre(f.contexte);
-    fenetre.AppLangue();
-    Fenetres::saisir(fenetre, choix);
-
-    p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Reponse::Ok);
-    fenetre.Command1_Click();
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-    QCOMPARE(p.boites.first().texte, f.texte(Sections::Main, cle));
-    QCOMPARE(p.boites.first().icone, Plateforme::Icone::Erreur);
-    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(0));
-    QCOMPARE(tires(fenetre).first(), f.texte(Sections::Main, QStringLiteral("Resultat1")));
-    QCOMPARE(Fenetres::boite(fenetre, 0)->text(), choix.first());
 }
 
 // A seed replays its draw, number for number in the order drawn, whatever
@@ -194,12 +142,12 @@ void TirageTest::rejouer()
 {
     Tirage::Generateur premier(GraineConnue);
     Tirage::Generateur second(GraineConnue);
-    const Tirage::Partie a = Tirage::Jouer(Bons, premier);
-    const Tirage::Partie b = Tirage::Jouer({ "49", "48", "47", "46", "45", "44", "43" }, second);
+    const Tirage::Partie a = Tirage::jouer(Bons, premier);
+    const Tirage::Partie b = Tirage::jouer({ "49", "48", "47", "46", "45", "44", "43" }, second);
     QCOMPARE(a.tires, TirageConnu);
     QCOMPARE(b.tires, TirageConnu);
     Tirage::Generateur autre(GraineConnue + 1);
-    QVERIFY(Tirage::Jouer(Bons, autre).tires != TirageConnu);
+    QVERIFY(Tirage::jouer(Bons, autre).tires != TirageConnu);
 }
 
 void TirageTest::correspondances_data()
@@ -225,19 +173,19 @@ void TirageTest::correspondances_data()
     QTest::newRow("all seven, in another order") << QStringList { tous[6], tous[5], tous[4], tous[3], tous[2], tous[1], tous[0] } << 7;
 }
 
-// The match count of the seeded draw, from its numbers: Jouer's and
-// CompterCorrespondances' on the seven numbers agree with the table.
+// The match count of the seeded draw, from its numbers: jouer's and
+// compterCorrespondances' on the seven picks read agree with the table.
 void TirageTest::correspondances()
 {
     QFETCH(QStringList, choix);
     QFETCH(int, attendu);
 
     Tirage::Generateur generateur(GraineConnue);
-    const Tirage::Partie partie = Tirage::Jouer(choix, generateur);
+    const Tirage::Partie partie = Tirage::jouer(choix, generateur);
     QCOMPARE(partie.verdict, Verdict::Valide);
     QCOMPARE(partie.tires, TirageConnu);
     QCOMPARE(partie.correspondances, attendu);
-    QCOMPARE(Tirage::CompterCorrespondances(choix, TirageConnu), attendu);
+    QCOMPARE(Tirage::compterCorrespondances(Tirage::lireChoix(choix).numeros, TirageConnu), attendu);
 }
 
 // Over many seeds, seven different numbers from 1 to 49.
@@ -245,7 +193,7 @@ void TirageTest::numerosDifferents()
 {
     for (std::uint64_t graine = 0; graine < 5000; ++graine) {
         Tirage::Generateur generateur(graine);
-        const Tirage::Partie partie = Tirage::Jouer(Bons, generateur);
+        const Tirage::Partie partie = Tirage::jouer(Bons, generateur);
         QSet<int> differents;
         for (int n : partie.tires) {
             QVERIFY2(n >= 1 && n <= 49, qPrintable(QStringLiteral("seed %1: %2").arg(graine).arg(n)));
@@ -253,76 +201,6 @@ void TirageTest::numerosDifferents()
         }
         QVERIFY2(differents.size() == 7, qPrintable(QStringLiteral("seed %1").arg(graine)));
     }
-}
-
-// Draws through the main window: the numbers show in plain digits, the box
-// gives the match count, and the record counts the draw before the box.
-void TirageTest::resultat()
-{
-    Fixture f;
-    f.langue();
-    PlateformeTest& p = f.plateforme;
-    Registre& r = f.registre;
-    Main fenetre(f.contexte);
-    Fenetres::saisir(fenetre, Bons);
-
-    for (int essai = 0; essai < 50; ++essai) {
-        const qint16 totalAvant = r.Config.TirageTotal;
-        std::array<qint16, 8> avant {};
-        for (int n = 1; n <= 7; ++n)
-            avant[n] = r.Config.TirageDe(n);
-        QStringList pendantLaBoite;
-        p.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok, [&](const PlateformeTest::Boite&) {
-            QCOMPARE(qint16(r.Config.TirageTotal), qint16(totalAvant + 1));
-            pendantLaBoite = tires(fenetre);
-        });
-        fenetre.Command1_Click();
-        QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-
-        const QStringList nombres = tires(fenetre);
-        QCOMPARE(nombres, pendantLaBoite);
-        QSet<int> differents;
-        for (const QString& n : nombres) {
-            QCOMPARE(n, QString::number(n.toInt()));  // plain digits: no sign, blank or leading zero
-            QVERIFY(n.toInt() >= 1 && n.toInt() <= 49);
-            differents.insert(n.toInt());
-        }
-        QCOMPARE(differents.size(), 7);
-
-        int correspondances = 0;
-        for (const QString& c : Bons)
-            correspondances += differents.contains(c.toInt());
-        const PlateformeTest::Boite& boite = p.boites.last();
-        QCOMPARE(boite.texte, QString::number(correspondances) + QLatin1Char(' ') + f.texte(Sections::Main, QStringLiteral("Resultat")));
-        QCOMPARE(boite.icone, Plateforme::Icone::Information);
-        for (int n = 1; n <= 7; ++n)
-            QCOMPARE(qint16(r.Config.TirageDe(n)), qint16(avant[n] + (n == correspondances)));
-    }
-}
-
-// A full total: the draw fails with the error report (ID 2) and changes
-// nothing.
-void TirageTest::depassement()
-{
-    Fixture f;
-    f.langue();
-    PlateformeTest& p = f.plateforme;
-    Main fenetre(f.contexte);
-    fenetre.AppLangue();
-    Fenetres::saisir(fenetre, Bons);
-    f.registre.Config.TirageTotal = 32767;
-    f.registre.Config.TirageDe3 = 12;
-
-    p.attendre(f.texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]"), Plateforme::Reponse::Non);
-    fenetre.Command1_Click();
-    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
-
-    const QStringList lignes = p.boites.first().texte.split(QStringLiteral("\r\n"));
-    QCOMPARE(lignes.value(0), f.texte(Sections::Main, QStringLiteral("Bug1")) + QStringLiteral("6"));
-    QCOMPARE(lignes.value(3), QStringLiteral("ID : 2"));
-    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(32767));
-    QCOMPARE(qint16(f.registre.Config.TirageDe3), qint16(12));
-    QCOMPARE(tires(fenetre).first(), f.texte(Sections::Main, QStringLiteral("Resultat1")));
 }
 
 // Catches a generator that repeats itself or favours some numbers, and a
@@ -345,11 +223,11 @@ void TirageTest::loiDuTirage()
         Tirage::Numeros numeros {};
         for (int j = 0; j < 7; ++j) {
             generateur.reamorcer();
-            tirage.append(Tirage::TirerNumero(generateur, tirage));
+            tirage.append(Tirage::tirerNumero(generateur, tirage));
             numeros[j] = tirage.last();
             ++sorties[tirage.last()];
         }
-        ++correspondances[qMin(3, Tirage::CompterCorrespondances(Bons, numeros))];
+        ++correspondances[qMin(3, Tirage::compterCorrespondances(Tirage::lireChoix(Bons).numeros, numeros))];
         if (!precedent.isEmpty()) {
             int communs = 0;
             for (int n : tirage)

@@ -1,51 +1,38 @@
 #include "base/Adresses.h"
 #include "base/Echec.h"
-#include "base/Sections.h"
-#include "game/Config.h"
-#include "game/Configuration.h"
 #include "net/Telecharger.h"
 #include "net/VerifMaj.h"
-#include "tests/support/Fenetres.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/FixtureReseau.h"
 #include "tests/support/PlateformeTest.h"
 #include "tests/support/ServeurHttp.h"
 #include "tests/support/Suite.h"
-#include "windows/Fenetre.h"
-#include "windows/Main.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QLabel>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <optional>
 
-using namespace MiseAJour;
 using Reponse = Plateforme::Reponse;
 
 namespace {
 
-const QString TitreErreur = QStringLiteral("Erreur [BUG]");
-
 // A program folder whose Update.cfg points at the test's server.
-void pointerVers(const Fixture& fixture, const QString& url)
+void pointerVers(const Dossiers& fixture, const QString& url)
 {
     fixture.ecrire(QStringLiteral("Update.cfg"), "Url=" + url.toLatin1() + "\r\nVers=Version.txt\r\n");
 }
 
-// Expects the error box of each report ID, in order, answered No.
-void attendreRapports(PlateformeTest& plateforme, const QStringList& ids)
+// The report IDs the guards handed on, in order.
+QStringList rapportes(const Signalements& signalements)
 {
-    for (const QString& id : ids) {
-        plateforme.attendre(TitreErreur, Reponse::Non, [id](const PlateformeTest::Boite& b) {
-            QVERIFY2(b.texte.contains(QStringLiteral("ID : ") + id + QStringLiteral("\r\n")), qPrintable(b.texte));
-        });
-    }
+    QStringList ids;
+    for (const int id : signalements.ids())
+        ids.append(QString::number(id));
+    return ids;
 }
 
 const QString CheminDescription = QStringLiteral("/vobi/version.txt");
@@ -62,18 +49,18 @@ struct Publication {
         f.ecrire(QStringLiteral("Version.txt"), installee);
     }
 
-    // Runs the check, each report ID of `rapports` expected in its box in
-    // turn; then whether "ver.tmp" stays and how often the server was asked.
+    // Runs the check, each report ID of `rapports` expected in turn; then
+    // whether "ver.tmp" stays and how often the server was asked.
     void verifier(bool plusRecente, const QStringList& rapports, bool verTmpReste, qsizetype requetes)
     {
-        attendreRapports(f.plateforme, rapports);
         QCOMPARE(Fonctions::VerifMaj(f.dossier, f.reseau), plusRecente);
+        QCOMPARE(rapportes(f.signalements), rapports);
         QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
         QCOMPARE(QFile::exists(f.programme(QStringLiteral("ver.tmp"))), verTmpReste);
         QCOMPARE(serveur.requetes.size(), requetes);
     }
 
-    Fixture f;
+    FixtureReseau f;
     ServeurHttp serveur;
 };
 
@@ -113,10 +100,6 @@ private slots:
 #ifndef Q_OS_WIN
     void verTmpTenuOuvert();
 #endif
-    void demarrage_data();
-    void demarrage();
-    void menuMiseAJour_data();
-    void menuMiseAJour();
     void adressesLivrees();
 };
 
@@ -124,9 +107,9 @@ private slots:
 // addresses are all fetched or opened over https.
 void VerifmajTest::adressesLivrees()
 {
-    QFile cfg(Fixture::dossierSource() + QStringLiteral("/Update.cfg"));
+    QFile cfg(Dossiers::dossierSource() + QStringLiteral("/Update.cfg"));
     QVERIFY(cfg.open(QIODevice::ReadOnly));
-    QVERIFY(LireReglages(QString::fromLatin1(cfg.readAll())).url.startsWith(QLatin1String("https://")));
+    QVERIFY(VerifMaj::lireReglages(QString::fromLatin1(cfg.readAll())).url.startsWith(QLatin1String("https://")));
     for (const char* adresse : { Adresses::SiteSociete, Adresses::SiteProduit, Adresses::Don })
         QVERIFY2(QByteArray(adresse).startsWith("https://"), adresse);
 }
@@ -149,7 +132,7 @@ void VerifmajTest::lignes()
 {
     QFETCH(QString, texte);
     QFETCH(QStringList, lignes);
-    QCOMPARE(Lignes(texte), lignes);
+    QCOMPARE(VerifMaj::lignes(texte), lignes);
 }
 
 void VerifmajTest::comparaison_data()
@@ -179,7 +162,7 @@ void VerifmajTest::comparaison()
     QFETCH(QString, installee);
     QFETCH(QString, publiee);
     QFETCH(bool, plusRecente);
-    QCOMPARE(Anterieure(Version(installee), Version(publiee)), plusRecente);
+    QCOMPARE(VerifMaj::anterieure(VerifMaj::version(installee), VerifMaj::version(publiee)), plusRecente);
 }
 
 void VerifmajTest::versionIllisible_data()
@@ -200,7 +183,7 @@ void VerifmajTest::versionIllisible()
 {
     QFETCH(QString, texte);
     try {
-        Version(texte);
+        VerifMaj::version(texte);
         QFAIL("the version was read");
     } catch (const Echec& echec) {
         QCOMPARE(echec.numero(), Erreurs::TypeIncompatible);
@@ -227,9 +210,9 @@ void VerifmajTest::reglages()
     QFETCH(QString, url);
     QFETCH(QString, fichierVersion);
     if (url.isEmpty()) {
-        QVERIFY_THROWS_EXCEPTION(Echec, LireReglages(contenu));
+        QVERIFY_THROWS_EXCEPTION(Echec, VerifMaj::lireReglages(contenu));
     } else {
-        const Reglages lus = LireReglages(contenu);
+        const VerifMaj::Reglages lus = VerifMaj::lireReglages(contenu);
         QCOMPARE(lus.url, url);
         QCOMPARE(lus.fichierVersion, fichierVersion);
     }
@@ -249,9 +232,9 @@ void VerifmajTest::versionInstallee()
     QFETCH(QString, contenu);
     QFETCH(QString, lu);
     if (lu.isEmpty())
-        QVERIFY_THROWS_EXCEPTION(Echec, VersionInstallee(contenu));
+        QVERIFY_THROWS_EXCEPTION(Echec, VerifMaj::versionInstallee(contenu));
     else
-        QCOMPARE(VersionInstallee(contenu).join(QLatin1Char('.')), lu);
+        QCOMPARE(VerifMaj::versionInstallee(contenu).join(QLatin1Char('.')), lu);
 }
 
 void VerifmajTest::versionPubliee_data()
@@ -270,7 +253,7 @@ void VerifmajTest::versionPubliee()
     QFETCH(QString, contenu);
     QFETCH(QString, lu);
     auto lire = [&]() -> QString {
-        const auto v = VersionPubliee(contenu);
+        const auto v = VerifMaj::versionPubliee(contenu);
         return v ? v->join(QLatin1Char('.')) : QStringLiteral("aucune");
     };
     if (lu.isEmpty())
@@ -356,7 +339,7 @@ void VerifmajTest::updateCfgTenuOuvert()
     Publication publication("Ver=2.0.0.5");
     QProcess autre;
     const auto fin = qScopeGuard([&] { finir(autre); });
-    QVERIFY(Fixture::tenirOuvert(autre, publication.f.programme(QStringLiteral("Update.cfg"))));
+    QVERIFY(Dossiers::tenirOuvert(autre, publication.f.programme(QStringLiteral("Update.cfg"))));
     publication.verifier(false, {}, false, 0);
 }
 
@@ -366,7 +349,7 @@ void VerifmajTest::updateCfgTenuOuvert()
 void VerifmajTest::verTmpTenuOuvert()
 {
     Publication publication("Ver=2.0.0.5");
-    Fixture& f = publication.f;
+    FixtureReseau& f = publication.f;
     QProcess autre;
     const auto fin = qScopeGuard([&] { finir(autre); });
     // The download writes beside "ver.tmp" and renames onto it once
@@ -377,7 +360,7 @@ void VerifmajTest::verTmpTenuOuvert()
         for (const QFileInfo& fd : descripteurs.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
             if (autre.state() == QProcess::NotRunning && fd.symLinkTarget().startsWith(f.programme() + u'/')) {
                 const QString lien = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd.fileName());
-                QVERIFY(Fixture::tenirOuvert(autre, lien));
+                QVERIFY(Dossiers::tenirOuvert(autre, lien));
             }
         }
     };
@@ -385,127 +368,6 @@ void VerifmajTest::verTmpTenuOuvert()
     QVERIFY(autre.state() != QProcess::NotRunning);
 }
 #endif
-
-void VerifmajTest::demarrage_data()
-{
-    QTest::addColumn<QByteArray>("publiee");
-    QTest::addColumn<bool>("question");
-    QTest::addColumn<Reponse>("reponse");
-    QTest::addColumn<bool>("lancementImpossible");
-    QTest::addColumn<bool>("tire");        // a draw made while the check ran
-    QTest::addColumn<bool>("verrouTenu");  // the settings file's lock held by another copy
-
-    QTest::newRow("rien de nouveau") << QByteArray("Ver=2.0.0.4") << false << Reponse::Non << false << false << false;
-    QTest::newRow("Non") << QByteArray("Ver=2.0.0.5") << true << Reponse::Non << false << true << false;
-    QTest::newRow("Oui") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false << false << false;
-    QTest::newRow("Oui, Update.exe introuvable") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << true << false << false;
-    QTest::newRow("Oui après un tirage") << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false << true << false;
-    QTest::newRow("Oui après un tirage, écriture impossible")
-        << QByteArray("Ver=2.0.0.5") << true << Reponse::Oui << false << true << true;
-}
-
-// Once the window is up, the start-up offers a newer version; Yes writes what
-// changed, launches the updater and ends at once. A write that fails keeps
-// the program open, with the draw.
-void VerifmajTest::demarrage()
-{
-    QFETCH(QByteArray, publiee);
-    QFETCH(bool, question);
-    QFETCH(Reponse, reponse);
-    QFETCH(bool, lancementImpossible);
-    QFETCH(bool, tire);
-    QFETCH(bool, verrouTenu);
-
-    Fixture fixture;
-    ServeurHttp serveur;
-    serveur.repondre(QStringLiteral("/v"), ServeurHttp::Reponse::texte(publiee));
-    pointerVers(fixture, serveur.url(QStringLiteral("/v")));
-    PlateformeTest& plateforme = fixture.plateforme;
-    plateforme.lancementImpossible = lancementImpossible;
-    Main principale(fixture.contexte);
-    principale.Form_Initialize();
-    // The check waits for the window: the start-up has run whole.
-    QVERIFY(plateforme.boites.isEmpty());
-    QVERIFY(!Fenetres::enfant<QLabel>(&principale, QStringLiteral("Label1"))->text().isEmpty());
-    if (question) {
-        auto texte = [&fixture](const char* cle) { return fixture.texte(Sections::Main, QString::fromLatin1(cle)); };
-        const QString message = texte("UpdateMess1") + QStringLiteral("\r\n\r\n") + texte("UpdateMess2");
-        QVERIFY(!texte("UpdateMess1").isEmpty());
-        plateforme.attendre(texte("UpdateTitre"), reponse, [message](const PlateformeTest::Boite& b) {
-            QCOMPARE(b.texte, message);
-            QCOMPARE(b.boutons, Plateforme::Boutons::OuiNon);
-            QCOMPARE(b.icone, Plateforme::Icone::Information);
-        });
-    }
-    if (lancementImpossible)
-        attendreRapports(plateforme, { QStringLiteral("3") });
-    if (verrouTenu)
-        attendreRapports(plateforme, { QStringLiteral("5") });
-    if (tire)
-        ++fixture.registre.Config.TirageTotal;
-    QVERIFY(QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path()));
-    QLockFile verrou(Fonctions::CheminConfig() + QStringLiteral(".lock"));
-    fixture.registre.delaiVerrou = 200;
-    if (verrouTenu)
-        QVERIFY(verrou.tryLock());
-
-    const bool fin = reponse == Reponse::Oui && !lancementImpossible && !verrouTenu;
-    if (fin)
-        QVERIFY_THROWS_EXCEPTION(FinImmediate, principale.EtapeMiseAJour());
-    else
-        principale.EtapeMiseAJour();
-
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QVERIFY(Fenetres::enfant<QAction>(&principale, QStringLiteral("OptUpdate"))->isChecked());
-    QCOMPARE(plateforme.termine, fin);
-    if (fin) {
-        QCOMPARE(plateforme.lancements.size(), 1);
-        QCOMPARE(plateforme.lancements[0].programme, fixture.programme(QStringLiteral("Update.exe")));
-        QCOMPARE(plateforme.lancements[0].style, Plateforme::Style::NormalAvecFocus);
-    } else {
-        QVERIFY(plateforme.lancements.isEmpty());
-    }
-    // Yes writes only what changed since the start, before the launch.
-    QCOMPARE(fixture.lireReglages().contains("\r\nTirageTotal=1\r\n"), fin && tire);
-    QCOMPARE(fixture.lireReglages().isEmpty(), !fin || !tire);
-    QCOMPARE(qint16(fixture.registre.Config.TirageTotal), tire ? 1 : 0);
-}
-
-void VerifmajTest::menuMiseAJour_data()
-{
-    QTest::addColumn<bool>("programme");
-
-    QTest::newRow("sans Update.exe") << false;
-    QTest::newRow("avec Update.exe") << true;
-}
-
-// Help > Update launches the updater, when there is one, and quits through
-// the shut-down, which writes the settings.
-void VerifmajTest::menuMiseAJour()
-{
-    QFETCH(bool, programme);
-
-    Fixture fixture;
-    fixture.langue();
-    if (programme)
-        fixture.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\n");
-    PlateformeTest& plateforme = fixture.plateforme;
-    Main principale(fixture.contexte);
-    Fenetre::Montrer(&principale);
-
-    Fenetres::enfant<QAction>(&principale, QStringLiteral("Maj"))->trigger();
-
-    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QCOMPARE(plateforme.lancements.size(), programme ? 1 : 0);
-    if (programme) {
-        QCOMPARE(plateforme.lancements[0].programme, fixture.programme(QStringLiteral("Update.exe")));
-        QCOMPARE(plateforme.lancements[0].style, Plateforme::Style::NormalAvecFocus);
-    }
-    QCOMPARE(principale.isVisible(), !programme);
-    QCOMPARE(fixture.lireReglages().isEmpty(), !programme);
-    QVERIFY(!plateforme.termine);
-    principale.close();
-}
 
 QTEST_MAIN(VerifmajTest)
 #include "verifmaj_test.moc"

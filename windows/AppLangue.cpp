@@ -37,7 +37,7 @@ void titrer(QMenu* menu, const QString& titre)
 
 void Main::AppLangue()
 {
-    Garde(IdRapport::AppLangue, [this] {
+    Garde::operation(IdRapport::AppLangue, [this] {
         Label1->setText(texte(QStringLiteral("Valeurs")));
         // A screen reader speaks a box's name and description, never its
         // tooltip alone: the tooltip names the pick, the rule describes it.
@@ -53,9 +53,9 @@ void Main::AppLangue()
         for (int i = 0; i < 7; ++i) {
             Text1(7 + i)->setText(texte(QStringLiteral("Resultat%1").arg(i + 1)));
             Text1(7 + i)->setAccessibleName(QStringLiteral("%1 %2").arg(resultat).arg(i + 1).trimmed());
-            Fenetre::Ajuster(Text1(7 + i), { Text1(7 + i)->text(), QStringLiteral("49") });
+            Fenetre::ajuster(Text1(7 + i), { Text1(7 + i)->text(), QStringLiteral("49") });
         }
-        Fenetre::AjusterTextes(this);
+        Fenetre::ajusterTextes(this);
 
         titrer(Fichiers, texte(QStringLiteral("MenuFichiers")));
         titrer(Options, texte(QStringLiteral("MenuOptions")));

@@ -4,6 +4,7 @@
 #include "base/Garde.h"
 #include "base/Metadonnees.h"
 #include "base/Sections.h"
+#include "base/Version.h"
 #include "files/Profil.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
@@ -157,7 +158,7 @@ Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
     , m_contexte(contexte)
 {
-    Fenetre::PreparerSecondaire(this, "Apropos2", Geometrie::Taille(5325, 2625));
+    Fenetre::preparerSecondaire(this, "Apropos2", Geometrie::taille(5325, 2625));
     static const bool fabriqueInstallee = (QAccessible::installFactory(fabriqueLiens), true);
     Q_UNUSED(fabriqueInstallee);
 
@@ -181,7 +182,7 @@ Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
             // A failure reports, and a report sent handles events: the
             // window, this label and this very command must outlive it.
             const Fenetre::Occupee occupee(this);
-            Garde(id, [this, &adresse] { m_contexte.plateforme.ouvrirAdresse(adresse); });
+            Garde::operation(id, [this, &adresse] { m_contexte.plateforme.ouvrirAdresse(adresse); });
         }), nom, place, 8.25,
             alignement | Qt::AlignTop);
         QFont police = label->font();
@@ -205,47 +206,47 @@ Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(Geometrie::Rect(120, 120, 2250, 1680));
+    Image1->setGeometry(Geometrie::rect(120, 120, 2250, 1680));
     Image1->setPixmap(logo(Image1->size()));
     // The maker's logo: spoken as the maker's name.
     Image1->setAccessibleName(QString::fromUtf8(Metadonnees::Societe));
 
     const Qt::Alignment haut = Qt::AlignHCenter | Qt::AlignTop;
-    Label9 = etiquette(new QLabel(QStringLiteral("Label9"), this), "Label9", Geometrie::Rect(3000, 120, 1695, 495), 18, haut);
-    Label11 = etiquette(new QLabel(QStringLiteral("Label11"), this), "Label11", Geometrie::Rect(2520, 480, 2535, 255), 12, haut);
-    Label12 = etiquette(new QLabel(QStringLiteral("Label12"), this), "Label12", Geometrie::Rect(2520, 840, 2535, 1695), 8.25, haut);
+    Label9 = etiquette(new QLabel(QStringLiteral("Label9"), this), "Label9", Geometrie::rect(3000, 120, 1695, 495), 18, haut);
+    Label11 = etiquette(new QLabel(QStringLiteral("Label11"), this), "Label11", Geometrie::rect(2520, 480, 2535, 255), 12, haut);
+    Label12 = etiquette(new QLabel(QStringLiteral("Label12"), this), "Label12", Geometrie::rect(2520, 840, 2535, 1695), 8.25, haut);
     Label12->setWordWrap(true);
 
     const QString siteSociete = QString::fromLatin1(Adresses::SiteSociete);
     const QString siteProduit = QString::fromLatin1(Adresses::SiteProduit);
-    Label4 = lien("Label4", Geometrie::Rect(480, 1800, 1575, 255), Qt::AlignLeft, siteSociete, IdRapport::LienSociete, siteSociete);
-    Label13 = lien("Label13", Geometrie::Rect(480, 2040, 1575, 255), Qt::AlignLeft, siteProduit, IdRapport::LienProduit, siteProduit);
-    Label14 = lien("Label14", Geometrie::Rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), IdRapport::LienEmail,
+    Label4 = lien("Label4", Geometrie::rect(480, 1800, 1575, 255), Qt::AlignLeft, siteSociete, IdRapport::LienSociete, siteSociete);
+    Label13 = lien("Label13", Geometrie::rect(480, 2040, 1575, 255), Qt::AlignLeft, siteProduit, IdRapport::LienProduit, siteProduit);
+    Label14 = lien("Label14", Geometrie::rect(1080, 2280, 375, 255), Qt::AlignHCenter, QStringLiteral("Email"), IdRapport::LienEmail,
         QStringLiteral("mailto:") + QString::fromLatin1(Adresses::Email));
     Label14->setAccessibleDescription(QString::fromLatin1(Adresses::Email));
-    Fenetre::RendreLisible(this);
+    Fenetre::rendreLisible(this);
 
     Form_Load();
 }
 
-QString Apropos2::LigneVersion(int majeure, int mineure, int revision)
+QString Apropos2::ligneVersion(int majeure, int mineure, int revision)
 {
-    return QStringLiteral("Version %1.%2.0.%3").arg(majeure).arg(mineure).arg(revision);
+    return QStringLiteral("Version ") + Version::texte(majeure, mineure, revision);
 }
 
 void Apropos2::Form_Load()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(IdRapport::ChargementApropos, [this] {
+    Garde::operation(IdRapport::ChargementApropos, [this] {
         setWindowTitle(m_contexte.langue.TexteLangue(Sections::About, QStringLiteral("Titre"))
             + QStringLiteral(" de Vobi v2"));
         Label9->setText(QString::fromUtf8(Metadonnees::Titre));
-        Label11->setText(LigneVersion(Metadonnees::VersionMajeure, Metadonnees::VersionMineure, Metadonnees::Revision));
+        Label11->setText(ligneVersion(Metadonnees::VersionMajeure, Metadonnees::VersionMineure, Metadonnees::Revision));
         Label12->setText(QStringList {
             QString::fromUtf8(Metadonnees::Description),
             QString::fromUtf8(Metadonnees::Societe),
             QString::fromUtf8(Metadonnees::Copyright),
         }.join(u'\n'));
-        Fenetre::AjusterTextes(this);
+        Fenetre::ajusterTextes(this);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Contexte.h"
+#include "windows/Contexte.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ public:
     void Form_Load();
 
     // "Version " major.minor.0.revision, the third part always 0.
-    static QString LigneVersion(int majeure, int mineure, int revision);
+    static QString ligneVersion(int majeure, int mineure, int revision);
 
 private:
     Contexte& m_contexte;

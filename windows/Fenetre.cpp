@@ -72,13 +72,13 @@ private:
 
 } // namespace
 
-PlateformeQt::Legendes Fenetre::LegendesBoites(const FichierLangue& langue)
+PlateformeQt::Legendes Fenetre::legendesBoites(const FichierLangue& langue)
 {
     auto texte = [&langue](const char* cle) { return langue.TexteLangue(Sections::Main, QString::fromLatin1(cle)); };
     return { texte("Oui"), texte("Non"), texte("Ok") };
 }
 
-void Fenetre::PeindreEnVert(QWidget* widget)
+void Fenetre::peindreEnVert(QWidget* widget)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, QColor(0, 128, 0));
@@ -86,7 +86,7 @@ void Fenetre::PeindreEnVert(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-void Fenetre::PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client)
+void Fenetre::preparerSecondaire(QWidget* fenetre, const char* nom, QSize client)
 {
     fenetre->setObjectName(QString::fromLatin1(nom));
     Plateforme::marquer(fenetre);
@@ -97,7 +97,7 @@ void Fenetre::PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client
     new Gardien(fenetre);
 }
 
-void Fenetre::PreparerBouton(QPushButton* bouton)
+void Fenetre::preparerBouton(QPushButton* bouton)
 {
     // Outside a dialog, an auto-default button takes Enter only while it has
     // the focus; it is never pressed from another control.
@@ -105,7 +105,7 @@ void Fenetre::PreparerBouton(QPushButton* bouton)
     bouton->setDefault(false);
 }
 
-qreal Fenetre::LargeurDuTexte(const QWidget* controle)
+qreal Fenetre::largeurDuTexte(const QWidget* controle)
 {
     if (const auto* boite = qobject_cast<const QLineEdit*>(controle)) {
         QStyleOptionFrame option;
@@ -127,9 +127,9 @@ qreal Fenetre::LargeurDuTexte(const QWidget* controle)
     return controle->contentsRect().width();
 }
 
-QFont Fenetre::PoliceQuiTient(const QWidget* controle, const QFont& police, const QStringList& textes)
+QFont Fenetre::policeQuiTient(const QWidget* controle, const QFont& police, const QStringList& textes)
 {
-    const qreal largeur = LargeurDuTexte(controle);
+    const qreal largeur = largeurDuTexte(controle);
     auto tient = [&](const QFont& essai) {
         const QFontMetricsF mesure(essai, controle);
         for (const QString& texte : textes)
@@ -153,22 +153,22 @@ QFont Fenetre::PoliceQuiTient(const QWidget* controle, const QFont& police, cons
     return essai;
 }
 
-void Fenetre::Ajuster(QWidget* controle, const QStringList& textes)
+void Fenetre::ajuster(QWidget* controle, const QStringList& textes)
 {
     static const char* const cle = "vobiPoliceDesign";
     if (!controle->property(cle).isValid())
         controle->setProperty(cle, controle->font());
-    controle->setFont(PoliceQuiTient(controle, controle->property(cle).value<QFont>(), textes));
+    controle->setFont(policeQuiTient(controle, controle->property(cle).value<QFont>(), textes));
 }
 
-void Fenetre::AjusterTextes(QWidget* fenetre)
+void Fenetre::ajusterTextes(QWidget* fenetre)
 {
     for (QLabel* label : fenetre->findChildren<QLabel*>()) {
         if (!label->wordWrap() && !label->text().isEmpty())
-            Ajuster(label, { label->text() });
+            ajuster(label, { label->text() });
     }
     for (QPushButton* bouton : fenetre->findChildren<QPushButton*>())
-        Ajuster(bouton, { QString(bouton->text()).replace(QLatin1String("&&"), QLatin1String("\1")).remove(u'&').replace(u'\1', u'&') });
+        ajuster(bouton, { QString(bouton->text()).replace(QLatin1String("&&"), QLatin1String("\1")).remove(u'&').replace(u'\1', u'&') });
 }
 
 namespace {
@@ -235,7 +235,7 @@ void corriger(QWidget* widget)
 
 } // namespace
 
-void Fenetre::RendreLisible(QWidget* fenetre)
+void Fenetre::rendreLisible(QWidget* fenetre)
 {
     corriger(fenetre);
     // Parents first: a control without colours of its own takes them from
@@ -246,7 +246,7 @@ void Fenetre::RendreLisible(QWidget* fenetre)
     }
 }
 
-void Fenetre::Montrer(QWidget* fenetre)
+void Fenetre::montrer(QWidget* fenetre)
 {
     if (!fenetre->isVisible() && !fenetre->property("vobiCentree").toBool()) {
         fenetre->setProperty("vobiCentree", true);

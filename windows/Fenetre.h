@@ -17,47 +17,47 @@ namespace Fenetre {
 
 // The captions of a box's Yes, No and OK buttons in the language file in
 // use; each empty where the file has none.
-PlateformeQt::Legendes LegendesBoites(const FichierLangue& langue);
+PlateformeQt::Legendes legendesBoites(const FichierLangue& langue);
 
 // The dark green background, red 0, green 128, blue 0.
-void PeindreEnVert(QWidget* widget);
+void peindreEnVert(QWidget* widget);
 
 // A secondary window: a fixed tool window with a close box only, no icon,
 // no task-bar entry, no owner, unloaded when closed.
-void PreparerSecondaire(QWidget* fenetre, const char* nom, QSize client);
+void preparerSecondaire(QWidget* fenetre, const char* nom, QSize client);
 
 // A push button that Enter presses when it has the focus, as Space does.
 // Only its own key: Enter in a text box presses nothing.
-void PreparerBouton(QPushButton* bouton);
+void preparerBouton(QPushButton* bouton);
 
 // The width in pixels that a label, a one-line text box or a button gives
 // its text: the contents rectangle less the control's own margins.
-qreal LargeurDuTexte(const QWidget* controle);
+qreal largeurDuTexte(const QWidget* controle);
 
 // The type in which each of `textes` fits the text width of `controle`: the
 // design's `police` when it fits, else the largest that does, trying at each
 // size from the design's down by half a point the face itself and then its
 // condensed form, down to 6 points. Every window fits its controls this way.
-QFont PoliceQuiTient(const QWidget* controle, const QFont& police, const QStringList& textes);
+QFont policeQuiTient(const QWidget* controle, const QFont& police, const QStringList& textes);
 
 // Gives `controle` the type that fits `textes`, from its design type (the
 // type it had at the first call).
-void Ajuster(QWidget* controle, const QStringList& textes);
+void ajuster(QWidget* controle, const QStringList& textes);
 
 // Fits each one-line label and each button of a window to its current
 // text; called whenever the texts change.
-void AjusterTextes(QWidget* fenetre);
+void ajusterTextes(QWidget* fenetre);
 
 // A contrast of at least 4.5 to 1 between each text colour and its
 // background (text on window, on base, on button, on highlight), in every
 // state, disabled included: a colour short of it is darkened or lightened,
 // keeping its hue, just enough. Applied to a window and to each of its
 // controls that has colours of its own, once they are set.
-void RendreLisible(QWidget* fenetre);
+void rendreLisible(QWidget* fenetre);
 
 // Shows a window modeless, centred on the screen the first time, and brings
 // it to the front.
-void Montrer(QWidget* fenetre);
+void montrer(QWidget* fenetre);
 
 // Held by a handler of a secondary window for as long as it runs. A handler
 // may run a nested event loop (a box, a report being sent) in which the

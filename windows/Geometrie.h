@@ -6,19 +6,19 @@
 // Qt scales the pixels on high-density screens.
 namespace Geometrie {
 
-constexpr int Pixels(int twips)
+constexpr int pixels(int twips)
 {
     return (twips * 2 + 15) / 30;  // nearest pixel
 }
 
-constexpr QRect Rect(int gauche, int haut, int largeur, int hauteur)
+constexpr QRect rect(int gauche, int haut, int largeur, int hauteur)
 {
-    return QRect(Pixels(gauche), Pixels(haut), Pixels(largeur), Pixels(hauteur));
+    return QRect(pixels(gauche), pixels(haut), pixels(largeur), pixels(hauteur));
 }
 
-constexpr QSize Taille(int largeur, int hauteur)
+constexpr QSize taille(int largeur, int hauteur)
 {
-    return QSize(Pixels(largeur), Pixels(hauteur));
+    return QSize(pixels(largeur), pixels(hauteur));
 }
 
 } // namespace Geometrie

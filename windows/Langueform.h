@@ -1,29 +1,32 @@
 #pragma once
 
-#include "game/Contexte.h"
+#include "windows/Contexte.h"
 
 #include <QWidget>
 
-class Main;
 class QLabel;
 class QListWidget;
 
-// The language chooser: lists the language files and applies the one picked.
+// The language chooser: lists the language files and applies the one
+// picked: the record's language, the language file in use, and a signal for
+// the texts of whoever shows them.
 class Langueform : public QWidget {
     Q_OBJECT
 
 public:
-    // A pick goes to `principale`'s texts.
-    Langueform(Contexte& contexte, Main& principale, QWidget* parent = nullptr);
+    explicit Langueform(Contexte& contexte, QWidget* parent = nullptr);
 
     // Sets the texts and lists the languages of the folder Langues.
     void Form_Load();
+
+signals:
+    // A language was picked and is in use; a slot must not throw.
+    void langueChoisie();
 
 private:
     void List1_Click();
 
     Contexte& m_contexte;
-    Main& m_main;
     QLabel* Label1 = nullptr;
     QListWidget* List1 = nullptr;
 };

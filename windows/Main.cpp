@@ -3,7 +3,7 @@
 #include "base/Garde.h"
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Config.h"
+#include "game/SessionConfig.h"
 #include "windows/Apropos2.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -47,18 +46,18 @@ Main::Main(Contexte& contexte, QWidget* parent)
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(Geometrie::Taille(4455, 2400));
-    Fenetre::PeindreEnVert(client);
+    client->setFixedSize(Geometrie::taille(4455, 2400));
+    Fenetre::peindreEnVert(client);
     setCentralWidget(client);
 
     Label1 = new QLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Geometrie::Rect(120, 0, 1335, 255));
+    Label1->setGeometry(Geometrie::rect(120, 0, 1335, 255));
 
     for (int i = 0; i < 14; ++i) {
         auto* boiteTexte = new QLineEdit(client);
         boiteTexte->setObjectName(QStringLiteral("Text1(%1)").arg(i));
-        boiteTexte->setGeometry(Geometrie::Rect(placesText1[i].gauche, placesText1[i].haut, 855, 285));
+        boiteTexte->setGeometry(Geometrie::rect(placesText1[i].gauche, placesText1[i].haut, 855, 285));
         boiteTexte->setAlignment(Qt::AlignCenter);
         if (i < 7)
             boiteTexte->setMaxLength(2);
@@ -69,8 +68,8 @@ Main::Main(Contexte& contexte, QWidget* parent)
 
     Command1 = new QPushButton(client);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Geometrie::Rect(1320, 960, 1815, 375));
-    Fenetre::PreparerBouton(Command1);
+    Command1->setGeometry(Geometrie::rect(1320, 960, 1815, 375));
+    Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Main::Command1_Click);
 
     for (int i = 0; i < 6; ++i)
@@ -79,11 +78,7 @@ Main::Main(Contexte& contexte, QWidget* parent)
 
     construireMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    Fenetre::RendreLisible(this);
-
-    m_minuterieSauvegarde = new QTimer(this);
-    m_minuterieSauvegarde->setSingleShot(true);
-    connect(m_minuterieSauvegarde, &QTimer::timeout, this, [this] { Garde(IdRapport::Fermeture, [this] { sauver(); }); });
+    Fenetre::rendreLisible(this);
 }
 
 Main::~Main() = default;
@@ -150,29 +145,28 @@ void Main::construireMenus()
     connect(mnu_simulation, &QAction::triggered, this, &Main::mnu_simulation_Click);
 }
 
+QStringList Main::choix() const
+{
+    QStringList textes;
+    for (int i = 0; i < 7; ++i)
+        textes.append(Text1(i)->text());
+    return textes;
+}
+
 void Main::Command1_Click()
 {
-    Registre& registre = m_contexte.registre;
-    const qint16 totalAvant = registre.Config.TirageTotal;
-    Garde(IdRapport::Tirage, [this, &registre] {
-        QStringList choix;
-        for (int i = 0; i < 7; ++i)
-            choix.append(Text1(i)->text());
-        const Tirage::Partie partie = Tirage::Jouer(choix, m_generateur);
-        switch (partie.verdict) {
-        case Tirage::Verdict::IncVal:
-            boite(QStringLiteral("IncVal"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
+    // Made first: a draw counted is written soon, also after a failure past
+    // its count.
+    SessionConfig::TirageEnCours tirage(m_contexte.session);
+    Garde::operation(IdRapport::Tirage, [this, &tirage] {
+        const Tirage::Partie partie = Tirage::jouer(choix(), m_generateur);
+        if (partie.verdict != Tirage::Verdict::Valide) {
+            boite(Tirage::cleMessage(partie.verdict), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
             return;
-        case Tirage::Verdict::MmVal:
-            boite(QStringLiteral("MmVal"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
-            return;
-        case Tirage::Verdict::Valide:
-            break;
         }
 
         // A full count ends the draw here, before anything shows.
-        registre.compterTirage();
-        m_tirageEnCours = true;
+        tirage.compter();
         for (int j = 0; j < 7; ++j)
             Text1(7 + j)->setText(QString::number(partie.tires[j]));
 
@@ -180,13 +174,8 @@ void Main::Command1_Click()
             QString::number(partie.correspondances) + QLatin1Char(' ') + texte(QStringLiteral("Resultat")),
             texte(QStringLiteral("TitreResult")), Plateforme::Boutons::Ok, Plateforme::Icone::Information);
 
-        registre.compterCorrespondances(partie.correspondances);
-        m_tirageEnCours = false;
+        tirage.compterCorrespondances(partie.correspondances);
     });
-    // Also after a failure past the count: TirageTotal holds the draw.
-    m_tirageEnCours = false;
-    if (qint16(registre.Config.TirageTotal) != totalAvant)
-        sauverBientot();
 }
 
 template <class F>
@@ -196,42 +185,42 @@ static F* afficher(QPointer<F>& fenetre, Contexte& contexte)
     // all the same, and showing it again loads a new one.
     if (!fenetre || !fenetre->isVisible())
         fenetre = new F(contexte);
-    Fenetre::Montrer(fenetre);
+    Fenetre::montrer(fenetre);
     return fenetre;
 }
 
-void Main::AfficherStat()
+void Main::afficherStat()
 {
     afficher(m_stat, m_contexte);
 }
 
-void Main::AfficherLangueform()
+void Main::afficherLangueform()
 {
-    if (!m_langueform || !m_langueform->isVisible())
-        m_langueform = new Langueform(m_contexte, *this);
-    Fenetre::Montrer(m_langueform);
+    if (!m_langueform || !m_langueform->isVisible()) {
+        m_langueform = new Langueform(m_contexte);
+        // The pick is in use: this window takes its texts.
+        connect(m_langueform, &Langueform::langueChoisie, this, &Main::AppLangue);
+    }
+    Fenetre::montrer(m_langueform);
 }
 
-void Main::AfficherRegles()
+void Main::afficherRegles()
 {
     afficher(m_regles, m_contexte);
 }
 
-void Main::AfficherApropos()
+void Main::afficherApropos()
 {
     afficher(m_apropos, m_contexte);
 }
 
-void Main::AfficherSimulation()
+void Main::afficherSimulation()
 {
     if (!m_simulation || !m_simulation->isVisible()) {
         // The picks are read when a run starts, from this window while it lives.
         m_simulation = new Simulation1(m_contexte, [principale = QPointer<Main>(this)] {
-            QStringList choix;
-            for (int i = 0; principale && i < 7; ++i)
-                choix.append(principale->Text1(i)->text());
-            return choix;
+            return principale ? principale->choix() : QStringList();
         });
     }
-    Fenetre::Montrer(m_simulation);
+    Fenetre::montrer(m_simulation);
 }

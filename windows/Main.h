@@ -1,10 +1,9 @@
 #pragma once
 
-#include "game/Contexte.h"
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
+#include "windows/Contexte.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -14,9 +13,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTimer;
 class Apropos2;
 class Langueform;
+class Registre;
 class Regles1;
 class Simulation1;
 class Stat;
@@ -31,13 +30,14 @@ public:
     explicit Main(Contexte& contexte, QWidget* parent = nullptr);
     ~Main() override;
 
-    // The start-up sequence: loads the settings, may show the statistics,
-    // puts the language texts on the window. Runs once, before the window is
-    // first shown; the update check, when on, follows once it is shown.
+    // The start-up sequence: the settings file's session starts, then what
+    // the player sees: the statistics when asked for, the language texts.
+    // Runs once, before the window is first shown; the update check, when
+    // on, follows once it is shown.
     void Form_Initialize();
     // The start-up update check and its question, run with the window up:
     // on Yes, writes what changed, starts the updater and ends the program.
-    void EtapeMiseAJour();
+    void etapeMiseAJour();
     // Puts the current language's texts on the window and its menus.
     void AppLangue();
     // The draw.
@@ -45,30 +45,29 @@ public:
 
     // The secondary windows, shown modeless and brought to the front when
     // already loaded.
-    void AfficherStat();
-    void AfficherLangueform();
-    void AfficherRegles();
-    void AfficherApropos();
-    void AfficherSimulation();
+    void afficherStat();
+    void afficherLangueform();
+    void afficherRegles();
+    void afficherApropos();
+    void afficherSimulation();
 
 protected:
-    // The shut-down sequence: unloads every other window, writes the settings.
+    // The shut-down sequence: unloads every other window, then the settings
+    // file's session writes.
     void closeEvent(QCloseEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
 
 private:
     // Text1(0) .. Text1(6) are the picks, Text1(7) .. Text1(13) the drawn numbers.
     QLineEdit* Text1(int index) const { return m_text1.at(index); }
+    // The picks as typed.
+    QStringList choix() const;
     // A text of the window's section of the language file in use.
     QString texte(const QString& cle) const;
     void boite(const QString& cleTexte, const QString& cleTitre, Plateforme::Icone icone);
-    void basculer(QAction* element, bool coche, const char* cleQuestion, qint16& drapeau);
+    void basculer(QAction* element, bool coche, const char* cleQuestion, void (Registre::*changer)(bool));
 
     void construireMenus();
-    // Writes the settings file soon after a counted draw: at most once a
-    // second, the last draw always within one.
-    void sauverBientot();
-    void sauver();
 
     void Quitter_Click();
     void Langue2_Click();
@@ -109,13 +108,6 @@ private:
     QPointer<Regles1> m_regles;
     QPointer<Apropos2> m_apropos;
     QPointer<Simulation1> m_simulation;
-    // False after a start whose load failed or whose settings file was held
-    // open: writing this run's values would overwrite the player's statistics.
-    bool m_sauverALaFermeture = true;
     bool m_ferme = false;
     bool m_majEnAttente = false;
-    // From the count of a draw in TirageTotal to its count by matches.
-    bool m_tirageEnCours = false;
-    QTimer* m_minuterieSauvegarde = nullptr;
-    QElapsedTimer m_depuisEcriture;
 };

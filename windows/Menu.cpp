@@ -12,44 +12,44 @@
 // The two start-up options: a Yes/No question sets the flag and its mark.
 // Qt has already toggled the mark on the click; it goes back first, so that
 // a failure before the answer leaves the mark as it was.
-void Main::basculer(QAction* element, bool coche, const char* cleQuestion, qint16& drapeau)
+void Main::basculer(QAction* element, bool coche, const char* cleQuestion, void (Registre::*changer)(bool))
 {
     element->setChecked(!coche);
     const auto reponse = m_contexte.plateforme.boiteMessage(texte(QString::fromLatin1(cleQuestion)),
         texte(QStringLiteral("OptionsTitre")), Plateforme::Boutons::OuiNon, Plateforme::Icone::Aucune);
     const bool oui = reponse == Plateforme::Reponse::Oui;
-    drapeau = oui ? Fonctions::Vrai : Fonctions::Faux;
+    (m_contexte.registre.*changer)(oui);
     element->setChecked(oui);
 }
 
 void Main::Quitter_Click()
 {
-    Garde(IdRapport::MenuQuitter, [this] { close(); });
+    Garde::operation(IdRapport::MenuQuitter, [this] { close(); });
 }
 
 void Main::Langue2_Click()
 {
-    Garde(IdRapport::MenuLangues, [this] { AfficherLangueform(); });
+    Garde::operation(IdRapport::MenuLangues, [this] { afficherLangueform(); });
 }
 
 void Main::OptUpdate_Click(bool coche)
 {
-    Garde(IdRapport::OptionMajAuDemarrage, [&] { basculer(OptUpdate, coche, "OptUpd", m_contexte.registre.Config.UpdateAtStart); });
+    Garde::operation(IdRapport::OptionMajAuDemarrage, [&] { basculer(OptUpdate, coche, "OptUpd", &Registre::changerUpdateAtStart); });
 }
 
 void Main::Statistique_Click()
 {
-    Garde(IdRapport::MenuStatistiques, [this] { AfficherStat(); });
+    Garde::operation(IdRapport::MenuStatistiques, [this] { afficherStat(); });
 }
 
 void Main::Affichestat_Click(bool coche)
 {
-    Garde(IdRapport::OptionStatsAuDemarrage, [&] { basculer(Affichestat, coche, "OptStat", m_contexte.registre.Config.StatsAtStart); });
+    Garde::operation(IdRapport::OptionStatsAuDemarrage, [&] { basculer(Affichestat, coche, "OptStat", &Registre::changerStatsAtStart); });
 }
 
 void Main::Maj_Click()
 {
-    Garde(IdRapport::MenuMiseAJour, [this] {
+    Garde::operation(IdRapport::MenuMiseAJour, [this] {
         const QString programme = m_contexte.programme.chemin(QStringLiteral("Update.exe"));
         if (!Fonctions::FichierExiste(programme))
             return;
@@ -60,20 +60,20 @@ void Main::Maj_Click()
 
 void Main::mnu_don_Click()
 {
-    Garde(IdRapport::MenuDon, [this] { m_contexte.plateforme.ouvrirAdresse(QString::fromLatin1(Adresses::Don)); });
+    Garde::operation(IdRapport::MenuDon, [this] { m_contexte.plateforme.ouvrirAdresse(QString::fromLatin1(Adresses::Don)); });
 }
 
 void Main::Regles_Click()
 {
-    Garde(IdRapport::MenuRegles, [this] { AfficherRegles(); });
+    Garde::operation(IdRapport::MenuRegles, [this] { afficherRegles(); });
 }
 
 void Main::Apropos_Click()
 {
-    Garde(IdRapport::MenuApropos, [this] { AfficherApropos(); });
+    Garde::operation(IdRapport::MenuApropos, [this] { afficherApropos(); });
 }
 
 void Main::mnu_simulation_Click()
 {
-    Garde(IdRapport::MenuSimulation, [this] { AfficherSimulation(); });
+    Garde::operation(IdRapport::MenuSimulation, [this] { afficherSimulation(); });
 }

@@ -13,19 +13,19 @@ Regles1::Regles1(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
     , m_contexte(contexte)
 {
-    Fenetre::PreparerSecondaire(this, "Regles1", Geometrie::Taille(4680, 3090));
-    Fenetre::PeindreEnVert(this);
+    Fenetre::preparerSecondaire(this, "Regles1", Geometrie::taille(4680, 3090));
+    Fenetre::peindreEnVert(this);
 
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Geometrie::Rect(1853, 2640, 975, 375));
-    Fenetre::PreparerBouton(Command1);
+    Command1->setGeometry(Geometrie::rect(1853, 2640, 975, 375));
+    Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Regles1::Command1_Click);
 
     // Editable on purpose: what the player types is simply never saved.
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(Geometrie::Rect(120, 120, 4455, 2415));
+    Text1->setGeometry(Geometrie::rect(120, 120, 4455, 2415));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -33,7 +33,7 @@ Regles1::Regles1(Contexte& contexte, QWidget* parent)
 
     setTabOrder(Command1, Text1);
     Command1->setFocus();
-    Fenetre::RendreLisible(this);
+    Fenetre::rendreLisible(this);
 
     Form_Load();
 }
@@ -41,12 +41,12 @@ Regles1::Regles1(Contexte& contexte, QWidget* parent)
 void Regles1::Form_Load()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(IdRapport::ChargementRegles, [this] {
+    Garde::operation(IdRapport::ChargementRegles, [this] {
         const QString titre = m_contexte.langue.TexteLangue(Sections::Regles, QStringLiteral("Titre"));
         setWindowTitle(titre);
         // The text box has no caption: it is named after the window.
         Text1->setAccessibleName(titre);
-        Fenetre::AjusterTextes(this);
+        Fenetre::ajusterTextes(this);
         Text1->setPlainText(m_contexte.langue.TexteLangue(Sections::Regles, QStringLiteral("Texte")).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
 }
@@ -54,5 +54,5 @@ void Regles1::Form_Load()
 void Regles1::Command1_Click()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(IdRapport::OkRegles, [this] { close(); });
+    Garde::operation(IdRapport::OkRegles, [this] { close(); });
 }

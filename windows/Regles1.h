@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Contexte.h"
+#include "windows/Contexte.h"
 
 #include <QWidget>
 

@@ -1,32 +1,28 @@
 #include "windows/Simulation1.h"
 
 #include "base/Garde.h"
-#include "base/Nombre.h"
 #include "base/Sections.h"
 #include "files/Profil.h"
+#include "game/Statistiques.h"
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
-#include "windows/Stat.h"
+#include "windows/Graphique.h"
 
-#include <QCloseEvent>
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
-#include <cmath>
-
-using namespace Fonctions;
 
 namespace {
 
@@ -60,7 +56,7 @@ W* placer(QWidget* parent, const char* nom)
         if (qstrcmp(p.nom, nom) == 0) {
             auto* w = new W(parent);
             w->setObjectName(QString::fromLatin1(nom));
-            w->setGeometry(Geometrie::Rect(p.gauche, p.haut, p.largeur, p.hauteur));
+            w->setGeometry(Geometrie::rect(p.gauche, p.haut, p.largeur, p.hauteur));
             return w;
         }
     }
@@ -76,19 +72,7 @@ QString nombre(std::uint64_t n)
 
 QString annees(std::uint64_t tirages)
 {
-    return QLocale().toString(double(tirages) / Simulation::TiragesParAn, 'f', 1);
-}
-
-// "100", "1", "10⁻⁶": a power of ten as a person writes it.
-QString puissanceDeDix(int d)
-{
-    if (d >= 0)
-        return QString::number(qRound(std::pow(10.0, d)));
-    static const char16_t exposants[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    QString texte = QStringLiteral("10⁻");
-    for (const QChar c : QString::number(-d))
-        texte += QChar(exposants[c.digitValue()]);
-    return texte;
+    return QLocale().toString(Simulation::annees(tirages), 'f', 1);
 }
 
 QString duree(double secondes)
@@ -98,162 +82,75 @@ QString duree(double secondes)
 
 } // namespace
 
-std::uint64_t Simulation::LireNombre(const QString& texte)
-{
-    QString chiffres;
-    for (const QChar c : texte.trimmed()) {
-        if (c.isDigit())
-            chiffres.append(c);
-        else if (!(c.isSpace() || c == QLocale().groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
-            return 0;
-    }
-    // Eleven digits reach past the largest count; more would only overflow.
-    if (chiffres.isEmpty() || chiffres.size() > 11)
-        return 0;
-    const std::uint64_t n = chiffres.toULongLong();
-    return n <= TiragesMax ? n : 0;
-}
-
-Graphique::Graphique(QWidget* parent)
-    : QWidget(parent)
-{
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
-}
-
-void Graphique::montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique)
-{
-    m_observees = observees;
-    m_aObservees = true;
-    m_legendeObservee = legendeObservee;
-    m_legendeTheorique = legendeTheorique;
-    update();
-}
-
-void Graphique::paintEvent(QPaintEvent*)
-{
-    Garde(IdRapport::Simulation, [this] {
-        // Decades from 100 % down to 1e-7 %: seven matches, one in 86
-        // million, sits just above the bottom.
-        constexpr int Haut = 2, Bas = -7;
-        QPainter peintre(this);
-        peintre.setRenderHint(QPainter::Antialiasing);
-        const QFontMetrics mesures(font());
-        const int marge = mesures.horizontalAdvance(QStringLiteral("10⁻⁷ %")) + 6;
-        const int ligne = mesures.height();
-        const QRect zone(marge, ligne + 8, width() - marge - 6, height() - 2 * ligne - 14);
-        auto y = [&](double pourcent) {
-            const double d = std::clamp(std::log10(pourcent), double(Bas), double(Haut));
-            return zone.top() + (Haut - d) / (Haut - Bas) * zone.height();
-        };
-
-        peintre.setPen(QColor(200, 200, 200));
-        for (int d = Bas; d <= Haut; ++d) {
-            const int yd = int(y(std::pow(10.0, d)));
-            peintre.drawLine(zone.left(), yd, zone.right(), yd);
-            peintre.setPen(Qt::black);
-            const QString etiquette = puissanceDeDix(d) + QStringLiteral(" %");
-            peintre.drawText(QRect(0, yd - ligne / 2, marge - 4, ligne), Qt::AlignRight | Qt::AlignVCenter, etiquette);
-            peintre.setPen(QColor(200, 200, 200));
-        }
-
-        const QColor theorie(160, 160, 160), observe(0, 128, 0);
-        const double colonne = zone.width() / 8.0;
-        for (int k = 0; k <= 7; ++k) {
-            const double x = zone.left() + k * colonne;
-            const double largeur = colonne * 0.38;
-            const double yt = y(Statistiques::PartTheorique(k));
-            peintre.fillRect(QRectF(x + colonne * 0.1, yt, largeur, zone.bottom() - yt), theorie);
-            if (m_aObservees && m_observees[k] > 0) {
-                const double yo = y(m_observees[k]);
-                peintre.fillRect(QRectF(x + colonne * 0.52, yo, largeur, zone.bottom() - yo), observe);
-            }
-            peintre.setPen(Qt::black);
-            peintre.drawText(QRectF(x, zone.bottom() + 2, colonne, ligne), Qt::AlignCenter, QString::number(k));
-        }
-        peintre.setPen(Qt::black);
-        peintre.drawLine(zone.bottomLeft(), zone.bottomRight());
-
-        // The legend, over the plot.
-        int xl = marge;
-        for (const auto& [couleur, nom] : { std::pair { theorie, m_legendeTheorique }, std::pair { observe, m_legendeObservee } }) {
-            peintre.fillRect(QRect(xl, 4, ligne - 4, ligne - 4), couleur);
-            xl += ligne;
-            peintre.drawText(QPoint(xl, 2 + mesures.ascent()), nom);
-            xl += mesures.horizontalAdvance(nom) + 12;
-        }
-    });
-}
-
 Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks, QWidget* parent)
     : QWidget(parent)
     , m_contexte(contexte)
     , m_picks(std::move(picks))
 {
-    Fenetre::PreparerSecondaire(this, Client.nom, Geometrie::Taille(Client.largeur, Client.hauteur));
-    Fenetre::PeindreEnVert(this);
+    Fenetre::preparerSecondaire(this, Client.nom, Geometrie::taille(Client.largeur, Client.hauteur));
+    Fenetre::peindreEnVert(this);
 
-    m_label1 = placer<QLabel>(this, "Label1");
-    m_combo1 = placer<QComboBox>(this, "Combo1");
-    m_text1 = placer<QLineEdit>(this, "Text1");
-    m_text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_text1->setMaxLength(20);
-    m_label1->setBuddy(m_text1);
-    m_command1 = placer<QPushButton>(this, "Command1");
-    m_command2 = placer<QPushButton>(this, "Command2");
-    m_command2->setEnabled(false);
-    m_progress1 = placer<QProgressBar>(this, "ProgressBar1");
-    m_progress1->setRange(0, 1000);
-    m_progress1->setValue(0);
-    m_progress1->setTextVisible(false);
-    m_label2 = placer<QLabel>(this, "Label2");
-    m_grid1 = placer<QTableWidget>(this, "Grid1");
-    m_grid1->setRowCount(8);
-    m_grid1->setColumnCount(4);
+    Label1 = placer<QLabel>(this, "Label1");
+    Combo1 = placer<QComboBox>(this, "Combo1");
+    Text1 = placer<QLineEdit>(this, "Text1");
+    Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text1->setMaxLength(20);
+    Label1->setBuddy(Text1);
+    Command1 = placer<QPushButton>(this, "Command1");
+    Command2 = placer<QPushButton>(this, "Command2");
+    Command2->setEnabled(false);
+    ProgressBar1 = placer<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Label2 = placer<QLabel>(this, "Label2");
+    Grid1 = placer<QTableWidget>(this, "Grid1");
+    Grid1->setRowCount(8);
+    Grid1->setColumnCount(4);
     // The number of matches is a column of its own, under a heading; the
     // row headers would only repeat it.
-    m_grid1->verticalHeader()->hide();
-    m_grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid1->verticalHeader()->hide();
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int k = 0; k <= 7; ++k) {
         for (int c = 0; c < 4; ++c) {
             auto* item = new QTableWidgetItem();
             item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-            m_grid1->setItem(k, c, item);
+            Grid1->setItem(k, c, item);
         }
-        m_grid1->item(k, 0)->setText(QString::number(k));
+        Grid1->item(k, 0)->setText(QString::number(k));
         // Screen readers still speak the hidden row headers.
-        m_grid1->setVerticalHeaderItem(k, new QTableWidgetItem(QString::number(k)));
-        m_grid1->item(k, 3)->setText(Statistiques::TextePart(Statistiques::PartTheorique(k)));
+        Grid1->setVerticalHeaderItem(k, new QTableWidgetItem(QString::number(k)));
+        Grid1->item(k, 3)->setText(Statistiques::textePart(Statistiques::partTheorique(k)));
     }
-    m_premiers = { placer<QLabel>(this, "Label3"), placer<QLabel>(this, "Label4"), placer<QLabel>(this, "Label5") };
-    m_label6 = placer<QLabel>(this, "Label6");
-    m_picture1 = placer<Graphique>(this, "Picture1");
-    m_command3 = placer<QPushButton>(this, "Command3");
+    Label3 = placer<QLabel>(this, "Label3");
+    Label4 = placer<QLabel>(this, "Label4");
+    Label5 = placer<QLabel>(this, "Label5");
+    Label6 = placer<QLabel>(this, "Label6");
+    Picture1 = placer<Graphique>(this, "Picture1");
+    Command3 = placer<QPushButton>(this, "Command3");
 
-    setTabOrder(m_combo1, m_text1);
-    setTabOrder(m_text1, m_command1);
-    setTabOrder(m_command1, m_command2);
-    setTabOrder(m_command2, m_grid1);
-    setTabOrder(m_grid1, m_command3);
+    setTabOrder(Combo1, Text1);
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Grid1);
+    setTabOrder(Grid1, Command3);
 
     // A preset picked again after typing puts its count back: activated
     // comes then, where a change of index does not.
-    connect(m_combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
-    connect(m_text1, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
-    connect(m_command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
-    connect(m_command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
-    connect(m_command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
+    connect(Text1, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
 
     Form_Load();
-    m_combo1->setCurrentIndex(2);
+    Combo1->setCurrentIndex(2);
 }
 
 Simulation1::~Simulation1() = default;
@@ -265,30 +162,30 @@ QString Simulation1::texte(const char* cle) const
 
 void Simulation1::Form_Load()
 {
-    Garde(IdRapport::Simulation, [this] {
+    Garde::operation(IdRapport::Simulation, [this] {
         setWindowTitle(texte("Titre"));
-        m_label1->setText(texte("Nombre"));
-        const int choisi = qMax(0, m_combo1->currentIndex());
-        const QSignalBlocker bloque(m_combo1);
-        m_combo1->clear();
+        Label1->setText(texte("Nombre"));
+        const int choisi = qMax(0, Combo1->currentIndex());
+        const QSignalBlocker bloque(Combo1);
+        Combo1->clear();
         for (std::size_t i = 0; i < Simulation::Prereglages.size(); ++i)
-            m_combo1->addItem(m_contexte.langue.TexteLangue(Sections::Simulation, QStringLiteral("Prereglage%1").arg(i + 1)));
-        m_combo1->setCurrentIndex(choisi);
-        m_command1->setText(texte("Lancer"));
-        m_command2->setText(texte("Annuler"));
-        m_command3->setText(texte("BtnFermer"));
-        m_grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique") });
+            Combo1->addItem(m_contexte.langue.TexteLangue(Sections::Simulation, QStringLiteral("Prereglage%1").arg(i + 1)));
+        Combo1->setCurrentIndex(choisi);
+        Command1->setText(texte("Lancer"));
+        Command2->setText(texte("Annuler"));
+        Command3->setText(texte("BtnFermer"));
+        Grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique") });
 
         // Controls without a caption of their own are named for screen readers.
-        const QString nom = m_label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
-        m_combo1->setAccessibleName(texte("Prereglages"));
-        m_combo1->view()->setAccessibleName(texte("Prereglages"));
-        m_text1->setAccessibleName(nom);
-        m_progress1->setAccessibleName(texte("Barre"));
-        m_grid1->setAccessibleName(texte("Resultats"));
-        m_picture1->setAccessibleName(texte("Graphique"));
-        m_picture1->setToolTip(texte("Graphique"));
-        ecrireEtat(m_label2->text());
+        const QString nom = Label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
+        Combo1->setAccessibleName(texte("Prereglages"));
+        Combo1->view()->setAccessibleName(texte("Prereglages"));
+        Text1->setAccessibleName(nom);
+        ProgressBar1->setAccessibleName(texte("Barre"));
+        Grid1->setAccessibleName(texte("Resultats"));
+        Picture1->setAccessibleName(texte("Graphique"));
+        Picture1->setToolTip(texte("Graphique"));
+        ecrireEtat(Label2->text());
         montrerResultat();
     });
 }
@@ -296,56 +193,46 @@ void Simulation1::Form_Load()
 void Simulation1::Combo1_Click(int index)
 {
     if (index >= 0 && std::size_t(index) < Simulation::Prereglages.size())
-        m_text1->setText(nombre(Simulation::Prereglages[std::size_t(index)]));
+        Text1->setText(nombre(Simulation::Prereglages[std::size_t(index)]));
 }
 
 void Simulation1::Command1_Click()
 {
-    Garde(IdRapport::Simulation, [this] {
+    Garde::operation(IdRapport::Simulation, [this] {
         if (enCours())
             return;
         // The draw's own checks of the picks, with its boxes.
-        const QString& principale = Sections::Main;
         const FichierLangue& langue = m_contexte.langue;
         auto erreur = [&](const QString& message, const QString& section) {
             m_contexte.plateforme.boiteMessage(langue.TexteLangue(section, message),
-                langue.TexteLangue(principale, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
+                langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
         };
-        const QStringList choix = m_picks();
-        switch (Tirage::VerifierChoix(choix)) {
-        case Tirage::Verdict::IncVal:
-            erreur(QStringLiteral("IncVal"), principale);
+        const Tirage::Choix choix = Tirage::lireChoix(m_picks());
+        if (choix.verdict != Tirage::Verdict::Valide) {
+            erreur(Tirage::cleMessage(choix.verdict), Sections::Main);
             return;
-        case Tirage::Verdict::MmVal:
-            erreur(QStringLiteral("MmVal"), principale);
-            return;
-        case Tirage::Verdict::Valide:
-            break;
         }
-        const std::uint64_t total = Simulation::LireNombre(m_text1->text());
+        const std::uint64_t total = Simulation::lireNombre(Text1->text());
         if (total == 0) {
             erreur(QStringLiteral("NbInvalide"), Sections::Simulation);
-            m_text1->setFocus();
-            m_text1->selectAll();
+            Text1->setFocus();
+            Text1->selectAll();
             return;
         }
-        std::array<int, 7> numeros {};
-        for (int i = 0; i < 7; ++i)
-            numeros[std::size_t(i)] = int(ValeurNumerique(choix[i]));
 
         if (!m_graineFixee)
-            m_graine = Tirage::Graine();
+            m_graine = Tirage::graine();
         m_moteur = std::make_unique<Simulation::Moteur>();
-        m_moteur->lancer(m_graine, Simulation::MasqueChoix(numeros), total);
+        m_moteur->lancer(m_graine, Simulation::masqueChoix(choix.numeros), total);
         m_resultat = {};
         m_annule = false;
         m_chrono.start();
-        m_command1->setEnabled(false);
-        m_combo1->setEnabled(false);
-        m_text1->setEnabled(false);
-        m_command2->setEnabled(true);
-        m_command2->setFocus();
-        m_progress1->setValue(0);
+        Command1->setEnabled(false);
+        Combo1->setEnabled(false);
+        Text1->setEnabled(false);
+        Command2->setEnabled(true);
+        Command2->setFocus();
+        ProgressBar1->setValue(0);
         ecrireEtat({});
         m_timer.start();
     });
@@ -353,7 +240,7 @@ void Simulation1::Command1_Click()
 
 void Simulation1::suivre()
 {
-    Garde(IdRapport::Simulation, [this] {
+    Garde::operation(IdRapport::Simulation, [this] {
         if (!m_moteur)
             return;
         if (m_moteur->fini()) {
@@ -362,7 +249,7 @@ void Simulation1::suivre()
         }
         const std::uint64_t fait = m_moteur->fait();
         const std::uint64_t total = m_moteur->total();
-        m_progress1->setValue(int(fait * 1000 / total));
+        ProgressBar1->setValue(int(fait * 1000 / total));
         const double secondes = m_chrono.nsecsElapsed() / 1e9;
         if (fait == 0 || secondes <= 0)
             return;
@@ -373,7 +260,7 @@ void Simulation1::suivre()
 
 void Simulation1::Command2_Click()
 {
-    Garde(IdRapport::AnnulerSimulation, [this] {
+    Garde::operation(IdRapport::AnnulerSimulation, [this] {
         if (!m_moteur)
             return;
         m_annule = true;
@@ -389,22 +276,22 @@ void Simulation1::terminer()
     m_moteur->attendre();
     m_resultat = m_moteur->resultat();
     const double secondes = m_chrono.nsecsElapsed() / 1e9;
-    m_progress1->setValue(int(m_resultat.tirages * 1000 / m_moteur->total()));
+    ProgressBar1->setValue(int(m_resultat.tirages * 1000 / m_moteur->total()));
     m_moteur.reset();
-    m_command2->setEnabled(false);
-    m_command1->setEnabled(true);
-    m_combo1->setEnabled(true);
-    m_text1->setEnabled(true);
-    m_command1->setFocus();
+    Command2->setEnabled(false);
+    Command1->setEnabled(true);
+    Combo1->setEnabled(true);
+    Text1->setEnabled(true);
+    Command1->setFocus();
     ecrireEtat(remplir(m_annule ? "Interrompu" : "Termine", nombre(m_resultat.tirages), duree(secondes)));
     montrerResultat();
 }
 
 void Simulation1::ecrireEtat(const QString& etat)
 {
-    m_label2->setText(etat);
+    Label2->setText(etat);
     // Empty before the first figures come, the label is named after the bar it goes with.
-    m_label2->setAccessibleName(etat.isEmpty() ? texte("Barre") : QString());
+    Label2->setAccessibleName(etat.isEmpty() ? texte("Barre") : QString());
 }
 
 void Simulation1::montrerResultat()
@@ -415,18 +302,20 @@ void Simulation1::montrerResultat()
         const std::uint64_t compte = m_resultat.comptes[std::size_t(k)];
         parts[std::size_t(k)] = total > 0 ? double(compte) * 100 / total : 0;
         // Before any run, a dash: an empty cell would be spoken as nothing at all.
-        m_grid1->item(k, 1)->setText(total > 0 ? nombre(compte) : Tiret);
-        m_grid1->item(k, 2)->setText(total > 0 ? Statistiques::TextePart(parts[std::size_t(k)]) : Tiret);
+        Grid1->item(k, 1)->setText(total > 0 ? nombre(compte) : Tiret);
+        Grid1->item(k, 2)->setText(total > 0 ? Statistiques::textePart(parts[std::size_t(k)]) : Tiret);
     }
+    // Label3 .. Label5: the first draw of 5, 6 and 7 matches.
+    const std::array<QLabel*, 3> premiers { Label3, Label4, Label5 };
     for (int i = 0; i < 3; ++i) {
         const std::uint64_t premier = m_resultat.premiers[std::size_t(i)];
         QString quand;
         if (total > 0)
             quand = premier == 0 ? texte("Jamais") : remplir("AuTirage", nombre(premier), annees(premier));
-        m_premiers[std::size_t(i)]->setText((remplir("Premier", QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
+        premiers[std::size_t(i)]->setText((remplir("Premier", QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
     }
-    m_label6->setText(remplir("Annees", nombre(m_resultat.tirages), annees(m_resultat.tirages)));
-    m_picture1->montrer(total > 0 ? parts : std::array<double, 8> {}, texte("Observee"), texte("Theorique"));
+    Label6->setText(remplir("Annees", nombre(m_resultat.tirages), annees(m_resultat.tirages)));
+    Picture1->montrer(total > 0 ? parts : std::array<double, 8> {}, texte("Observee"), texte("Theorique"));
 }
 
 void Simulation1::closeEvent(QCloseEvent* evenement)

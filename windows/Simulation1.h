@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Contexte.h"
 #include "game/Simulation.h"
+#include "windows/Contexte.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -18,42 +18,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
-
-namespace Simulation {
-
-// Draws a year brings at two draws a week.
-constexpr double TiragesParAn = 104.0;
-
-// The presets of the count, in their order: a year, a lifetime of sixty
-// years, a million, and the average wait for seven matches.
-constexpr std::array<std::uint64_t, 4> Prereglages = { 104, 6240, 1'000'000, 85'900'584 };
-
-// A typed count: a whole number from 1 to TiragesMax, blanks around it
-// allowed, and the locale's group separators or blanks between digits; 0
-// when it is not one.
-std::uint64_t LireNombre(const QString& texte);
-
-} // namespace Simulation
-
-// The observed shares against the theoretical ones, per number of matches,
-// as bars over a logarithmic scale in percent.
-class Graphique : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit Graphique(QWidget* parent = nullptr);
-    // Shares in percent; an observed share of 0 draws no bar.
-    void montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique);
-
-protected:
-    void paintEvent(QPaintEvent* evenement) override;
-
-private:
-    std::array<double, 8> m_observees {};
-    bool m_aObservees = false;
-    QString m_legendeObservee;
-    QString m_legendeTheorique;
-};
+class Graphique;
 
 // The simulation window: the main window's seven picks played a chosen
 // number of times on every core, with the counts by number of matches set
@@ -96,18 +61,20 @@ private:
 
     Contexte& m_contexte;
     std::function<QStringList()> m_picks;
-    QLabel* m_label1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QLineEdit* m_text1 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
-    QPushButton* m_command3 = nullptr;
-    QProgressBar* m_progress1 = nullptr;
-    QLabel* m_label2 = nullptr;
-    QTableWidget* m_grid1 = nullptr;
-    std::array<QLabel*, 3> m_premiers {};
-    QLabel* m_label6 = nullptr;
-    Graphique* m_picture1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTableWidget* Grid1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    Graphique* Picture1 = nullptr;
 
     std::unique_ptr<Simulation::Moteur> m_moteur;
     Simulation::Resultat m_resultat;

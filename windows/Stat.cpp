@@ -5,6 +5,7 @@
 #include "base/Sections.h"
 #include "files/Profil.h"
 #include "game/Config.h"
+#include "game/Statistiques.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 
@@ -12,11 +13,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-
-#include <cfloat>
-#include <cmath>
-
-using namespace Fonctions;
 
 namespace {
 
@@ -41,78 +37,36 @@ constexpr int gaucheColonne(int c)
     return 1200 + 720 * c;
 }
 
-QLocale sansGroupes(QLocale locale)
-{
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-double combinaisons(int n, int k)
-{
-    double c = 1;
-    for (int i = 1; i <= k; ++i)
-        c = c * (n - k + i) / i;
-    return c;
-}
-
 } // namespace
-
-QString Statistiques::TextePourcent(double compte, double total, const QLocale& locale)
-{
-    const double centiemes = compte * 100 / total * 100;
-    // x.xx5 has no exact double: a result within a few units of the last
-    // place of a half is taken as that half, else 23 draws of 4000 would
-    // round 0,575 down.
-    const double plancher = std::floor(centiemes);
-    double arrondi;
-    if (std::fabs(centiemes - plancher - 0.5) <= 8 * DBL_EPSILON * std::fabs(centiemes))
-        arrondi = std::fmod(plancher, 2) == 0 ? plancher : plancher + 1;
-    else
-        arrondi = std::nearbyint(centiemes);
-    // + 0.0 turns -0 into 0.
-    return sansGroupes(locale).toString(arrondi / 100 + 0.0, 'f', QLocale::FloatingPointShortest);
-}
-
-double Statistiques::PartTheorique(int correspondances)
-{
-    return combinaisons(7, correspondances) * combinaisons(42, 7 - correspondances) / combinaisons(49, 7) * 100;
-}
-
-QString Statistiques::TextePart(double pourcent, const QLocale& locale)
-{
-    const double grandeur = std::fabs(pourcent);
-    const int decimales = grandeur > 0 && grandeur < DBL_MAX ? qMax(0, 3 - static_cast<int>(std::floor(std::log10(grandeur)))) : 0;
-    return sansGroupes(locale).toString(pourcent, 'f', decimales);
-}
 
 Stat::Stat(Contexte& contexte, QWidget* parent)
     : QWidget(parent)
     , m_contexte(contexte)
 {
-    Fenetre::PreparerSecondaire(this, "Stat", Geometrie::Taille(7710, 1590));
-    Fenetre::PeindreEnVert(this);
+    Fenetre::preparerSecondaire(this, "Stat", Geometrie::taille(7710, 1590));
+    Fenetre::peindreEnVert(this);
     // The design's 8-point type, which the boxes narrow to fit their figures.
     QFont police = font();
     police.setPointSize(8);
     setFont(police);
 
-    m_command1 = new QPushButton(this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(Geometrie::Rect(120, 360, 855, 375));
-    Fenetre::PreparerBouton(m_command1);
-    connect(m_command1, &QPushButton::clicked, this, &Stat::Command1_Click);
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(Geometrie::rect(120, 360, 855, 375));
+    Fenetre::preparerBouton(Command1);
+    connect(Command1, &QPushButton::clicked, this, &Stat::Command1_Click);
 
     auto etiquette = [this](int n, int gauche, int haut, Qt::Alignment alignement) {
         auto* l = new QLabel(this);
         l->setObjectName(QStringLiteral("Label%1").arg(n));
-        l->setGeometry(Geometrie::Rect(gauche, haut, 495, 255));
+        l->setGeometry(Geometrie::rect(gauche, haut, 495, 255));
         l->setAlignment(alignement);
         m_labels[n - 1] = l;
     };
     auto boite = [this](int n, int gauche, int haut) {
         auto* t = new QLineEdit(this);
         t->setObjectName(QStringLiteral("Text%1").arg(n));
-        t->setGeometry(Geometrie::Rect(gauche, haut, 495, 285));
+        t->setGeometry(Geometrie::rect(gauche, haut, 495, 285));
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_texts[n - 1] = t;
     };
@@ -134,13 +88,13 @@ Stat::Stat(Contexte& contexte, QWidget* parent)
     }
     // One type for every box, fitted to the widest figures: counts up to
     // 32767 and percentages with two decimals, with either decimal sign.
-    const QFont figures = Fenetre::PoliceQuiTient(Text(1), police,
+    const QFont figures = Fenetre::policeQuiTient(Text(1), police,
         { QStringLiteral("32767"), QStringLiteral("00000"), QStringLiteral("88888"), QStringLiteral("100"),
             QStringLiteral("99,99"), QStringLiteral("99.99"), QStringLiteral("88,88"), QStringLiteral("88.88"),
-            Statistiques::TextePourcent(1, 3) });
+            Statistiques::textePourcent(1, 3) });
     for (QLineEdit* t : m_texts)
         t->setFont(figures);
-    Fenetre::RendreLisible(this);
+    Fenetre::rendreLisible(this);
 
     // Every finished draw shows here while the window is open.
     connect(&m_contexte.registre, &Registre::comptesChanges, this, [this] {
@@ -160,37 +114,37 @@ void Stat::Form_Load()
     // A failed lookup reports, and the report's sending handles events: the
     // window may be closed before the lookups are done.
     const Fenetre::Occupee occupee(this);
-    Garde(IdRapport::ChargementStat, [this, &occupee] {
+    Garde::operation(IdRapport::ChargementStat, [this, &occupee] {
         const EnregistrementConfig& Config = m_contexte.registre.Config;
         setWindowTitle(texte(Sections::Stats, QStringLiteral("Titre")));
-        m_command1->setText(texte(Sections::Stats, QStringLiteral("BtnFermer")));
+        Command1->setText(texte(Sections::Stats, QStringLiteral("BtnFermer")));
         Label(10)->setText(texte(Sections::Stats, QStringLiteral("Total")));
         Label(8)->setText(texte(Sections::Stats, QStringLiteral("Pourcent")));
         const QString theorie = texte(Sections::Stats, QStringLiteral("Theorie"));
         if (!occupee.chargee())
             return;
         for (int k = 0; k <= 7; ++k) {
-            const QString part = Statistiques::TextePart(Statistiques::PartTheorique(k));
+            const QString part = Statistiques::textePart(Statistiques::partTheorique(k));
             Text(10 + k)->setToolTip(theorie.isEmpty() ? part : theorie + QLatin1Char(' ') + part);
         }
         nommerBoites();
-        Fenetre::AjusterTextes(this);
+        Fenetre::ajusterTextes(this);
 
         for (int k = 1; k <= 7; ++k)
-            Text(1 + k)->setText(QString::number(Config.TirageDe(k)));
+            Text(1 + k)->setText(QString::number(Config.tirageDe(k)));
         Text(9)->setText(QString::number(Config.TirageTotal));
 
         // Figures are read back from the boxes just written.
         double autres = 0;
         for (int n = 2; n <= 8; ++n)
-            autres += ValeurNumerique(Text(n)->text());
-        Text(1)->setText(QString::number(ValeurNumerique(Text(9)->text()) - autres, 'f', 0));
+            autres += Fonctions::ValeurNumerique(Text(n)->text());
+        Text(1)->setText(QString::number(Fonctions::ValeurNumerique(Text(9)->text()) - autres, 'f', 0));
 
         if (Config.TirageTotal == 0)
             return;
-        const double total = ValeurNumerique(Text(9)->text());
+        const double total = Fonctions::ValeurNumerique(Text(9)->text());
         for (int c = 0; c <= 8; ++c)
-            Text(10 + c)->setText(Statistiques::TextePourcent(ValeurNumerique(Text(1 + c)->text()), total));
+            Text(10 + c)->setText(Statistiques::textePourcent(Fonctions::ValeurNumerique(Text(1 + c)->text()), total));
     });
 }
 
@@ -213,16 +167,16 @@ void Stat::nommerBoites()
 void Stat::Command1_Click()
 {
     const Fenetre::Occupee occupee(this);
-    Garde(IdRapport::FermerStat, [this] { close(); });
+    Garde::operation(IdRapport::FermerStat, [this] { close(); });
 }
 
 void Stat::paintEvent(QPaintEvent* evenement)
 {
     QWidget::paintEvent(evenement);
-    Garde(IdRapport::ChargementStat, [this] {
+    Garde::peinture(IdRapport::ChargementStat, [this] {
         QPainter peintre(this);
         peintre.setPen(QPen(Qt::black, 0));
         for (const Trait& t : grille)
-            peintre.drawLine(Geometrie::Pixels(t.x1), Geometrie::Pixels(t.y1), Geometrie::Pixels(t.x2), Geometrie::Pixels(t.y2));
+            peintre.drawLine(Geometrie::pixels(t.x1), Geometrie::pixels(t.y1), Geometrie::pixels(t.x2), Geometrie::pixels(t.y2));
     });
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "game/Contexte.h"
+#include "windows/Contexte.h"
 
-#include <QLocale>
 #include <QString>
 #include <QWidget>
 
@@ -11,24 +10,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace Statistiques {
-
-// A count's share of the total in percent: count x 100 / total in double,
-// rounded to 2 decimals with a half going to the even digit, written as the
-// shortest decimal text with the locale's decimal separator and no group
-// separator ("66,67", "0,12", "100"). The total must not be 0.
-QString TextePourcent(double compte, double total, const QLocale& locale = QLocale());
-
-// The share in percent of the draws that match `correspondances` of seven
-// picks when seven of 49 numbers are drawn: C(7,k) C(42,7-k) / C(49,7).
-double PartTheorique(int correspondances);
-
-// A share in percent with four significant digits in fixed notation, so that
-// even a one-in-86-million chance reads as a figure and not as 0.
-QString TextePart(double pourcent, const QLocale& locale = QLocale());
-
-} // namespace Statistiques
 
 // The statistics window: the count of draws by number of matches, the total,
 // and each count's share in percent, all derived from the record's Config,
@@ -57,7 +38,7 @@ private:
     QLineEdit* Text(int n) const { return m_texts[n - 1]; }
 
     Contexte& m_contexte;
-    QPushButton* m_command1 = nullptr;
+    QPushButton* Command1 = nullptr;
     std::array<QLabel*, 10> m_labels {};
     std::array<QLineEdit*, 18> m_texts {};
 };

@@ -14,20 +14,20 @@
 namespace {
 
 QTemporaryDir* reglages = nullptr;
-Registre* registre = nullptr;
+QString chemin;
 
 void ecrire(const QByteArray& octets)
 {
-    QFile fichier(Fonctions::CheminConfig());
+    QFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(octets) != octets.size())
         __builtin_trap();
 }
 
-bool charger()
+bool charger(EnregistrementConfig& config)
 {
-    registre->Config = EnregistrementConfig {};
+    config = EnregistrementConfig {};
     try {
-        Fonctions::ChargerConfig(*registre);
+        Fonctions::ChargerConfig(chemin, config);
         return true;
     } catch (const Echec& echec) {
         // Only the two refusals of a value that does not convert.
@@ -53,31 +53,32 @@ bool langueStable(const QString& langue)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     reglages = new QTemporaryDir;
-    registre = new Registre;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(reglages->path()));
-    QDir().mkpath(QFileInfo(Fonctions::CheminConfig()).path());
+    chemin = Fonctions::CheminConfig();
+    QDir().mkpath(QFileInfo(chemin).path());
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
     ecrire(QByteArray(reinterpret_cast<const char*>(donnees), qsizetype(taille)));
-    if (!charger())
+    EnregistrementConfig lu;
+    if (!charger(lu))
         return 0;
-    const EnregistrementConfig lu = registre->Config;
-    if (lu.StatsAtStart != Fonctions::Vrai && lu.StatsAtStart != Fonctions::Faux)
+    if (lu.StatsAtStart != Config::Vrai && lu.StatsAtStart != Config::Faux)
         __builtin_trap();
-    if (lu.UpdateAtStart != Fonctions::Vrai && lu.UpdateAtStart != Fonctions::Faux)
+    if (lu.UpdateAtStart != Config::Vrai && lu.UpdateAtStart != Config::Faux)
         __builtin_trap();
 
-    Fonctions::SauverConfig(*registre);
-    if (!charger())
+    // Written as a copy that has drawn nothing since it read the file.
+    Fonctions::SauverConfig(chemin, lu, lu);
+    EnregistrementConfig relu;
+    if (!charger(relu))
         __builtin_trap();
-    const EnregistrementConfig& relu = registre->Config;
     if (relu.StatsAtStart != lu.StatsAtStart || relu.UpdateAtStart != lu.UpdateAtStart || relu.TirageTotal != lu.TirageTotal)
         __builtin_trap();
     for (int n = 1; n <= 7; ++n) {
-        if (relu.TirageDe(n) != lu.TirageDe(n))
+        if (relu.tirageDe(n) != lu.tirageDe(n))
             __builtin_trap();
     }
     if (langueStable(lu.Langue) && relu.Langue != lu.Langue)

@@ -5,8 +5,6 @@
 #include "base/DossierProgramme.h"
 #include "base/Echec.h"
 #include "files/Profil.h"
-#include "game/Config.h"
-#include "game/Contexte.h"
 #include "net/Telecharger.h"
 #include "net/VerifMaj.h"
 #include "report/RapportErreur.h"
@@ -19,16 +17,14 @@ namespace {
 
 constexpr qsizetype TailleMax = 8 * 1024 * 1024;
 
-// The report's context: a silent platform and, with no Rapport.cfg, an
+// What the report is given: a silent platform and, with no Rapport.cfg, an
 // empty address (its query all the same).
 struct Banc {
     PlateformeMuette plateforme;
-    Registre registre;
     FichierLangue langue;
     const DossierProgramme programme { QStringLiteral("/vobi-fuzz-absent") };
     Reseau reseau { plateforme };
-    Contexte contexte { plateforme, registre, langue, programme, reseau };
-    RapportErreur rapport { contexte };
+    RapportErreur rapport { plateforme, langue, programme, reseau };
 };
 
 } // namespace
@@ -43,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const QByteArray corps = motif.repeated(qMin<qsizetype>(repetitions, motif.isEmpty() ? 1 : TailleMax / motif.size()));
 
     try {
-        const std::optional<QStringList> publiee = MiseAJour::VersionPubliee(MiseAJour::Texte(corps, QStringLiteral("ver.tmp")));
-        if (corps.size() > MiseAJour::TailleMaxFichier || (publiee && publiee->isEmpty()))
+        const std::optional<QStringList> publiee = VerifMaj::versionPubliee(VerifMaj::texte(corps, QStringLiteral("ver.tmp")));
+        if (corps.size() > VerifMaj::TailleMaxFichier || (publiee && publiee->isEmpty()))
             __builtin_trap();
     } catch (const Echec& echec) {
         if (echec.numero() != Erreurs::TypeIncompatible && echec.numero() != Erreurs::AppelIncorrect
@@ -53,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         // The description quotes an excerpt of the answer at most.
         if (echec.description().size() > 2 * Erreurs::LongueurExtrait)
             __builtin_trap();
-        const QString message = banc.rapport.MessageRapport(IdRapport::VerifMaj, echec);
+        const QString message = banc.rapport.messageRapport(IdRapport::VerifMaj, echec);
         if (message.size() > 1000 || message.count(QLatin1String("\r\n")) != 6 || message.count(u'\r') != 6
             || message.count(u'\n') != 6)
             __builtin_trap();
-        if (banc.rapport.UrlRapport(IdRapport::VerifMaj, echec).size() > 8000)
+        if (banc.rapport.urlRapport(IdRapport::VerifMaj, echec).size() > 8000)
             __builtin_trap();
     }
     return 0;

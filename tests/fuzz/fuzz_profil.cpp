@@ -14,10 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const qsizetype barre = entete.indexOf('|');
     const QString section = Cp1252::decoder(barre < 0 ? entete : entete.first(barre));
     const QString cle = barre < 0 ? QString() : Cp1252::decoder(entete.sliced(barre + 1));
-    const QString valeur = Fonctions::ChercherIni(octets, section, cle);
+    const QString valeur = Profil::chercherIni(octets, section, cle);
     if (valeur.size() > 1023)
         __builtin_trap();
-    Fonctions::AppliquerCrlf(valeur);
+    Profil::appliquerCrlf(valeur);
     if (Cp1252::decoder(Cp1252::encoder(valeur)).size() != valeur.size())
         __builtin_trap();
     return 0;

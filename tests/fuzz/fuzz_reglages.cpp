@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
     const QString texte = Cp1252::decoder(QByteArrayView(reinterpret_cast<const char*>(donnees), qsizetype(taille)));
-    const QStringList lignes = MiseAJour::Lignes(texte);
+    const QStringList lignes = VerifMaj::lignes(texte);
     for (const QString& ligne : lignes) {
         if (ligne.contains(u'\r'))
             __builtin_trap();
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         __builtin_trap();
 
     try {
-        const MiseAJour::Reglages reglages = MiseAJour::LireReglages(texte);
+        const VerifMaj::Reglages reglages = VerifMaj::lireReglages(texte);
         if (lignes.size() < 2 || reglages.url != lignes[0].sliced(4) || reglages.fichierVersion != lignes[1].sliced(5))
             __builtin_trap();
     } catch (const Echec& echec) {

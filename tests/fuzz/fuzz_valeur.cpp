@@ -3,7 +3,6 @@
 #include "base/Nombre.h"
 #include "game/Tirage.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,20 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (std::isnan(valeur))
         __builtin_trap();
     const QStringList choix = texte.split(QLatin1Char(','));
-    const Tirage::Verdict verdict = Tirage::VerifierChoix(choix);
-    // The picks' own values as a draw: valid picks, all different, match
-    // one each.
-    Tirage::Numeros tires {};
-    for (qsizetype i = 0; i < qMin<qsizetype>(choix.size(), 7); ++i)
-        tires[i] = int(std::clamp(Fonctions::ValeurNumerique(choix[i]), -1e9, 1e9));
-    const int correspondances = Tirage::CompterCorrespondances(choix, tires);
-    if (verdict == Tirage::Verdict::Valide) {
-        for (const QString& c : choix) {
-            const double v = Fonctions::ValeurNumerique(c);
-            if (v < 1 || v > 49 || v != std::floor(v))
+    const Tirage::Choix lu = Tirage::lireChoix(choix);
+    if (lu.verdict == Tirage::Verdict::Valide) {
+        // Seven whole numbers from 1 to 49, read as their numeric values...
+        if (choix.size() != 7)
+            __builtin_trap();
+        for (qsizetype i = 0; i < 7; ++i) {
+            const double v = Fonctions::ValeurNumerique(choix[i]);
+            if (v < 1 || v > 49 || v != std::floor(v) || lu.numeros[std::size_t(i)] != int(v))
                 __builtin_trap();
         }
-        if (correspondances != qMin<qsizetype>(choix.size(), 7))
+        // ... and all different: as a draw, each matches one.
+        if (Tirage::compterCorrespondances(lu.numeros, lu.numeros) != 7)
             __builtin_trap();
     }
     return 0;

@@ -41,19 +41,19 @@ std::optional<QStringList> lire(Lecture&& lecture)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
     const QString texte = Cp1252::decoder(QByteArrayView(reinterpret_cast<const char*>(donnees), qsizetype(taille)));
-    const std::optional<QStringList> installee = lire([&] { return MiseAJour::VersionInstallee(texte); });
-    const std::optional<QStringList> publiee = lire([&] { return MiseAJour::VersionPubliee(texte).value_or(QStringList { QStringLiteral("0") }); });
+    const std::optional<QStringList> installee = lire([&] { return VerifMaj::versionInstallee(texte); });
+    const std::optional<QStringList> publiee = lire([&] { return VerifMaj::versionPubliee(texte).value_or(QStringList { QStringLiteral("0") }); });
 
     for (const auto& v : { installee, publiee }) {
         if (!v)
             continue;
-        if (!bienFormee(*v) || MiseAJour::Anterieure(*v, *v))
+        if (!bienFormee(*v) || VerifMaj::anterieure(*v, *v))
             __builtin_trap();
         // A version and the same with a trailing ".0" are equal.
-        if (MiseAJour::Anterieure(*v, *v + QStringList { QStringLiteral("0") }))
+        if (VerifMaj::anterieure(*v, *v + QStringList { QStringLiteral("0") }))
             __builtin_trap();
     }
-    if (installee && publiee && MiseAJour::Anterieure(*installee, *publiee) && MiseAJour::Anterieure(*publiee, *installee))
+    if (installee && publiee && VerifMaj::anterieure(*installee, *publiee) && VerifMaj::anterieure(*publiee, *installee))
         __builtin_trap();
     return 0;
 }

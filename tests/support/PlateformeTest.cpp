@@ -37,14 +37,14 @@ Plateforme::Reponse PlateformeTest::boiteMessage(const QString& texte, const QSt
 void PlateformeTest::lancer(const QString& programme, Style style)
 {
     if (lancementImpossible)
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::nomFichier(programme));
+        Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::nomFichier(programme));
     lancements.append({ programme, style });
 }
 
 void PlateformeTest::ouvrirAdresse(const QString& adresse)
 {
     if (lancementImpossible)
-        Erreurs::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), adresse);
+        Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), adresse);
     adresses.append(adresse);
 }
 

@@ -70,6 +70,22 @@ ServeurHttp::Reponse ServeurHttp::Reponse::texte(const QByteArray& corps)
     return statutCorps(200, corps);
 }
 
+ServeurHttp::Reponse ServeurHttp::Reponse::goutteAGoutte(const QByteArray& corps, int octets, int ms)
+{
+    Reponse r = texte(corps);
+    r.goutteOctets = octets;
+    r.goutteMs = ms;
+    return r;
+}
+
+QByteArray ServeurHttp::motif(qsizetype taille)
+{
+    QByteArray octets(taille, Qt::Uninitialized);
+    for (qsizetype i = 0; i < taille; ++i)
+        octets[i] = char(i * 7 % 251);
+    return octets;
+}
+
 ServeurHttp::Reponse ServeurHttp::Reponse::statutCorps(int statut, const QByteArray& corps)
 {
     Reponse r;

@@ -58,6 +58,8 @@ public:
 
         // A 200 answer with this body and its length.
         static Reponse texte(const QByteArray& corps);
+        // The same, its body sent `octets` bytes every `ms` milliseconds.
+        static Reponse goutteAGoutte(const QByteArray& corps, int octets, int ms);
         // Any status with this body (and its length).
         static Reponse statutCorps(int statut, const QByteArray& corps);
         // A redirection to `cible`, an absolute URL or a path of this server.
@@ -65,6 +67,9 @@ public:
         // Appends a header; returns this answer, so that calls chain.
         Reponse& entete(const QByteArray& nom, const QByteArray& valeur);
     };
+
+    // `taille` bytes of a pattern that does not repeat within 251 bytes.
+    static QByteArray motif(qsizetype taille);
 
     struct Requete {
         QByteArray methode;

@@ -5,13 +5,15 @@ class FichierLangue;
 class Plateforme;
 class Registre;
 class Reseau;
+class SessionConfig;
 
 // What the windows work with, made once by main() and handed to each window
-// that it opens: the platform, the record, the language file in use, the
-// program folder and the downloads' network.
+// that it opens: the platform, the record and its settings file's session,
+// the language file in use, the program folder and the downloads' network.
 struct Contexte {
     Plateforme& plateforme;
     Registre& registre;
+    SessionConfig& session;
     FichierLangue& langue;
     const DossierProgramme& programme;
     Reseau& reseau;

@@ -59,8 +59,8 @@ extern "C" const char* __asan_default_options()
 }
 #endif
 
-using namespace Fonctions;
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 namespace {
 
@@ -78,12 +78,6 @@ const QString TitreRapport = QStringLiteral("Erreur [BUG]");
 // The report box of a start-up whose load failed: no language file is set.
 const QString TitreRapportSansLangue = QStringLiteral(" [BUG]");
 constexpr qsizetype Mo = 1024 * 1024;
-
-QByteArray lire(const QString& chemin)
-{
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray binaire(qsizetype taille)
 {
@@ -103,7 +97,7 @@ QByteArray remplissage(qsizetype taille)
 
 QByteArray francais()
 {
-    return lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
+    return Dossiers::lire(Fixture::dossierSource() + QStringLiteral("/Langues/Francais.lng"));
 }
 
 // The French file with the value of one key of its main section replaced.
@@ -301,7 +295,7 @@ private:
 
 } // namespace
 
-class FaultsTest : public Suite {
+class PannesTest : public Suite {
     Q_OBJECT
 private slots:
     void fichierDeLangue_data();
@@ -351,10 +345,10 @@ void textesEtFenetres(Fixture& f, const QString& tirer, const QString& valeurs, 
     ::tirer(fenetre)->click();
     QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(1));
 
-    fenetre.AfficherStat();
-    fenetre.AfficherRegles();
-    fenetre.AfficherApropos();
-    fenetre.AfficherLangueform();
+    fenetre.afficherStat();
+    fenetre.afficherRegles();
+    fenetre.afficherApropos();
+    fenetre.afficherLangueform();
     QVERIFY(Fenetres::seule<Stat>());
     QCOMPARE(Fenetres::seule<Stat>()->windowTitle(), titreStat);
     fenetre.close();
@@ -364,7 +358,7 @@ void textesEtFenetres(Fixture& f, const QString& tirer, const QString& valeurs, 
 
 } // namespace
 
-void FaultsTest::fichierDeLangue_data()
+void PannesTest::fichierDeLangue_data()
 {
     QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QString>("tirer");
@@ -386,7 +380,7 @@ void FaultsTest::fichierDeLangue_data()
 }
 
 // A language file that is not one is no failure.
-void FaultsTest::fichierDeLangue()
+void PannesTest::fichierDeLangue()
 {
     QFETCH(QByteArray, contenu);
     QFETCH(QString, tirer);
@@ -398,7 +392,7 @@ void FaultsTest::fichierDeLangue()
     textesEtFenetres(f, tirer, valeurs, titreStat, titreResultat);
 }
 
-void FaultsTest::fichierDeLangueEstUnDossier()
+void PannesTest::fichierDeLangueEstUnDossier()
 {
     Fixture f(Delais);
     const QString fichier = f.programme(QStringLiteral("Langues/Francais.lng"));
@@ -409,7 +403,7 @@ void FaultsTest::fichierDeLangueEstUnDossier()
 
 // No language file can be reached: empty texts everywhere, and the chooser
 // reports that it cannot list the folder (ID 17) and opens empty.
-void FaultsTest::languesEstUnFichier()
+void PannesTest::languesEstUnFichier()
 {
     Fixture f(Delais);
     QVERIFY(QDir(f.programme(QStringLiteral("Langues"))).removeRecursively());
@@ -454,7 +448,7 @@ void demarrerEtFermer(Fixture& f, const QList<int>& ids, qint16 total)
 
 } // namespace
 
-void FaultsTest::fichierDeReglages_data()
+void PannesTest::fichierDeReglages_data()
 {
     QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QList<int>>("ids");
@@ -477,7 +471,7 @@ void FaultsTest::fichierDeReglages_data()
     QTest::newRow("10 MB long, the values past the bound") << remplissage(10 * Mo) + reglagesValides() << QList<int> { 3 } << qint16(0);
 }
 
-void FaultsTest::fichierDeReglages()
+void PannesTest::fichierDeReglages()
 {
     QFETCH(QByteArray, contenu);
     QFETCH(QList<int>, ids);
@@ -497,15 +491,15 @@ void FaultsTest::fichierDeReglages()
 }
 
 // A folder is no file: the defaults, then the write fails at shut-down (ID 5).
-void FaultsTest::fichierDeReglagesEstUnDossier()
+void PannesTest::fichierDeReglagesEstUnDossier()
 {
     Fixture f(Delais);
-    QVERIFY(QDir().mkpath(CheminConfig()));
+    QVERIFY(QDir().mkpath(Fonctions::CheminConfig()));
     demarrerEtFermer(f, { 5 }, 0);
-    QVERIFY(QFileInfo(CheminConfig()).isDir());
+    QVERIFY(QFileInfo(Fonctions::CheminConfig()).isDir());
 }
 
-void FaultsTest::mauvaisServeur_data()
+void PannesTest::mauvaisServeur_data()
 {
     QTest::addColumn<ServeurHttp::Reponse>("reponse");
     using R = ServeurHttp::Reponse;
@@ -527,7 +521,7 @@ void FaultsTest::mauvaisServeur_data()
 // ends within its time-outs, the windows keep getting their events, memory
 // stays flat, and neither "ver.tmp" nor "erreur.txt" remains (older copies
 // included).
-void FaultsTest::mauvaisServeur()
+void PannesTest::mauvaisServeur()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
     Fixture f(Delais);
@@ -553,7 +547,7 @@ void FaultsTest::mauvaisServeur()
     };
     const Memoire memoire(f);
 
-    pendant([&] { QVERIFY(!VerifMaj(f.dossier, f.reseau)); });
+    pendant([&] { QVERIFY(!Fonctions::VerifMaj(f.dossier, f.reseau)); });
     pendant([&] { f.rapport(IdRapport::Tirage, Echec(Erreurs::Depassement, QStringLiteral("Panne"), QStringLiteral("Test"))); });
 
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
@@ -567,7 +561,7 @@ void FaultsTest::mauvaisServeur()
 
 // A program folder that takes no file: the server is reached, the downloads
 // fail, and nothing is shown or left.
-void FaultsTest::dossierProgrammeFige()
+void PannesTest::dossierProgrammeFige()
 {
     Fixture f(Delais);
     f.langue();
@@ -582,7 +576,7 @@ void FaultsTest::dossierProgrammeFige()
 
     PlateformeTest& p = f.plateforme;
     p.attendre(TitreRapport, Plateforme::Reponse::Oui);
-    QVERIFY(!VerifMaj(f.dossier, f.reseau));
+    QVERIFY(!Fonctions::VerifMaj(f.dossier, f.reseau));
     f.rapport(IdRapport::MenuQuitter, Echec(Erreurs::AccesRefuse, QStringLiteral("Panne"), QStringLiteral("Test")));
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(serveur.requetes.size(), 2);
@@ -604,7 +598,7 @@ struct ArretSansEcriture {
     void demarrer()
     {
         fenetre.Form_Initialize();
-        ++f.registre.Config.TirageTotal;
+        f.registre.compterTirage();
         f.plateforme.attendre(TitreRapport, Plateforme::Reponse::Non);
     }
 
@@ -615,7 +609,7 @@ struct ArretSansEcriture {
         QVERIFY(!fenetre.isVisible());
         QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
         QCOMPARE(rapports(f.plateforme), QList<int> { 5 });
-        QCOMPARE(lire(bloquant), reglagesValides());
+        QCOMPARE(Dossiers::lire(bloquant), reglagesValides());
         if (seul)
             QCOMPARE(QDir(QFileInfo(bloquant).path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("Vobi v2.ini") });
     }
@@ -626,20 +620,20 @@ struct ArretSansEcriture {
 
 } // namespace
 
-void FaultsTest::reglagesDansUnDossierFige()
+void PannesTest::reglagesDansUnDossierFige()
 {
     Fixture f(Delais);
     f.ecrireReglages(reglagesValides());
     ArretSansEcriture arret(f);
     arret.demarrer();
-    const DossierFige fige(QFileInfo(CheminConfig()).path());
+    const DossierFige fige(QFileInfo(Fonctions::CheminConfig()).path());
     if (!fige.fige())
         QSKIP("this system cannot make a folder refuse new files (chattr +i is refused)");
     arret.fenetre.close();
-    arret.verifier(CheminConfig(), true);
+    arret.verifier(Fonctions::CheminConfig(), true);
 }
 
-void FaultsTest::reglagesSurUnDisquePlein()
+void PannesTest::reglagesSurUnDisquePlein()
 {
     Fixture f(Delais);
     f.ecrireReglages(reglagesValides());
@@ -649,13 +643,13 @@ void FaultsTest::reglagesSurUnDisquePlein()
         const DisquePlein plein;
         arret.fenetre.close();
     }
-    arret.verifier(CheminConfig(), true);
+    arret.verifier(Fonctions::CheminConfig(), true);
 }
 
-void FaultsTest::dossierDesReglagesEstUnFichier()
+void PannesTest::dossierDesReglagesEstUnFichier()
 {
     Fixture f(Delais);
-    const QString dossier = QFileInfo(CheminConfig()).path();
+    const QString dossier = QFileInfo(Fonctions::CheminConfig()).path();
     QVERIFY(QDir().mkpath(QFileInfo(dossier).path()));
     QFile bloc(dossier);
     QVERIFY(bloc.open(QIODevice::WriteOnly));
@@ -670,7 +664,7 @@ void FaultsTest::dossierDesReglagesEstUnFichier()
 // While an error report is sent to a slow server, the player draws, a second
 // failure is reported and sent, and the main window is closed: each runs to
 // its end inside the first sending, which still completes.
-void FaultsTest::pendantUnEnvoiLent()
+void PannesTest::pendantUnEnvoiLent()
 {
     Fixture f({ 5s, 30s });
     f.langue();
@@ -718,25 +712,25 @@ void FaultsTest::pendantUnEnvoiLent()
     QCOMPARE(rapports(p), (QList<int> { 28, 28 }));
     QCOMPARE(fait, (QStringList { QStringLiteral("tirage"), QStringLiteral("fermeture"), QStringLiteral("second rapport") }));
     QCOMPARE(serveur.requetes.size(), 2);
-    QCOMPARE(lire(f.programme(QStringLiteral("erreur.txt"))), reponse);
+    QCOMPARE(Dossiers::lire(f.programme(QStringLiteral("erreur.txt"))), reponse);
     QVERIFY(!fenetre.isVisible());
     QVERIFY(f.lireReglages().contains("\r\nTirageTotal=1\r\n"));
 }
 
-void FaultsTest::reponseDeMiseAJourDemesuree_data()
+void PannesTest::reponseDeMiseAJourDemesuree_data()
 {
     QTest::addColumn<ServeurHttp::Reponse>("reponse");
     QTest::addColumn<bool>("rapport");
     using R = ServeurHttp::Reponse;
     QTest::newRow("a line of 4 MB") << R::texte(QByteArray(4 * Mo, 'x')) << false;
     QTest::newRow("a description of 100 MB") << avec(R::texte({}), [](auto& r) { r.flot = 100 * Mo; }) << false;
-    QTest::newRow("a line of garbage at the bound") << R::texte(QByteArray(MiseAJour::TailleMaxFichier, 'x')) << true;
+    QTest::newRow("a line of garbage at the bound") << R::texte(QByteArray(VerifMaj::TailleMaxFichier, 'x')) << true;
 }
 
 // A hostile update server: a description past its bound is refused before
 // it is written, one within it is read and reported in a box of a few
 // lines; either way in little time and memory.
-void FaultsTest::reponseDeMiseAJourDemesuree()
+void PannesTest::reponseDeMiseAJourDemesuree()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
     QFETCH(bool, rapport);
@@ -752,7 +746,7 @@ void FaultsTest::reponseDeMiseAJourDemesuree()
     QElapsedTimer chrono;
     chrono.start();
 
-    QVERIFY(!VerifMaj(f.dossier, f.reseau));
+    QVERIFY(!Fonctions::VerifMaj(f.dossier, f.reseau));
 
     const qint64 ms = chrono.elapsed();
     const qint64 ko = memoire.croissance();
@@ -793,17 +787,17 @@ void surUnFichierCreux(const std::function<void(Fixture&)>& lecture)
 
 } // namespace
 
-void FaultsTest::texteDUnFichierDeLangueCreux()
+void PannesTest::texteDUnFichierDeLangueCreux()
 {
     surUnFichierCreux([](Fixture& f) { QCOMPARE(f.fichierLangue.TexteLangue(Sections::Main, QStringLiteral("Tirer")), QString()); });
 }
 
 // The About window opened and closed at once.
-void FaultsTest::aproposSurUnFichierDeLangueCreux()
+void PannesTest::aproposSurUnFichierDeLangueCreux()
 {
     surUnFichierCreux([](Fixture& f) {
         Main fenetre(f.contexte);
-        fenetre.AfficherApropos();
+        fenetre.afficherApropos();
         auto* apropos = Fenetres::seule<Apropos2>();
         QVERIFY(apropos);
         QCOMPARE(apropos->windowTitle(), QStringLiteral(" de Vobi v2"));
@@ -870,10 +864,10 @@ struct FermeePendantSonRapport {
 
 } // namespace
 
-void FaultsTest::lienFermePendantSonRapport()
+void PannesTest::lienFermePendantSonRapport()
 {
     FermeePendantSonRapport t;
-    t.fenetre.AfficherApropos();
+    t.fenetre.afficherApropos();
     t.cible = Fenetres::seule<Apropos2>();
     QVERIFY(t.cible);
     QTest::mouseClick(Fenetres::enfant<QLabel>(t.cible, QStringLiteral("Label4")), Qt::LeftButton);
@@ -882,10 +876,10 @@ void FaultsTest::lienFermePendantSonRapport()
 }
 
 // The statistics refreshed by a draw.
-void FaultsTest::statistiquesFermeesPendantLeurRapport()
+void PannesTest::statistiquesFermeesPendantLeurRapport()
 {
     FermeePendantSonRapport t;
-    t.fenetre.AfficherStat();
+    t.fenetre.afficherStat();
     t.cible = Fenetres::seule<Stat>();
     QVERIFY(t.cible);
     Fenetres::saisir(t.fenetre);
@@ -894,10 +888,10 @@ void FaultsTest::statistiquesFermeesPendantLeurRapport()
     t.verifier();
 }
 
-void FaultsTest::choixDeLangueFermePendantSonRapport()
+void PannesTest::choixDeLangueFermePendantSonRapport()
 {
     FermeePendantSonRapport t;
-    t.fenetre.AfficherLangueform();
+    t.fenetre.afficherLangueform();
     t.cible = Fenetres::seule<Langueform>();
     QVERIFY(t.cible);
     const QList<QListWidgetItem*> creux = Fenetres::enfant<QListWidget>(t.cible, QStringLiteral("List1"))
@@ -952,7 +946,7 @@ struct SansDossierPersonnel {
 
 } // namespace
 
-void FaultsTest::descriptionsSansDossierPersonnel_data()
+void PannesTest::descriptionsSansDossierPersonnel_data()
 {
     QTest::addColumn<QString>("absent");  // a file of the program folder removed
     QTest::addColumn<int>("id");
@@ -963,7 +957,7 @@ void FaultsTest::descriptionsSansDossierPersonnel_data()
 }
 
 // The update check.
-void FaultsTest::descriptionsSansDossierPersonnel()
+void PannesTest::descriptionsSansDossierPersonnel()
 {
     QFETCH(QString, absent);
     QFETCH(int, id);
@@ -971,12 +965,12 @@ void FaultsTest::descriptionsSansDossierPersonnel()
     SansDossierPersonnel t;
     if (!absent.isEmpty())
         QVERIFY(QFile::remove(t.f.programme(absent)));
-    QVERIFY(!VerifMaj(t.f.dossier, t.f.reseau));
+    QVERIFY(!Fonctions::VerifMaj(t.f.dossier, t.f.reseau));
     t.verifier(id, descriptions);
 }
 
 // The language chooser, with Langues missing.
-void FaultsTest::listeDesLanguesSansDossierPersonnel()
+void PannesTest::listeDesLanguesSansDossierPersonnel()
 {
     SansDossierPersonnel t;
     QVERIFY(QDir(t.f.programme(QStringLiteral("Langues"))).removeRecursively());
@@ -991,18 +985,20 @@ void FaultsTest::listeDesLanguesSansDossierPersonnel()
 // Counts loaded from an edited file sit at the top of their range: a draw
 // with a match counts its total, shows its result, then fails on the match
 // count; that count is not changed and the statistics are not refreshed.
-void FaultsTest::depassementDUnCompteDeCorrespondances()
+void PannesTest::depassementDUnCompteDeCorrespondances()
 {
     PlateformeReglee p;
     Fixture f(Delais, &p);
     f.langue();
-    EnregistrementConfig& config = f.registre.Config;
-    config.TirageTotal = 100;
-    for (int k = 1; k <= 7; ++k)
-        config.TirageDe(k) = 32767;
+    f.modifierConfig([](EnregistrementConfig& c) {
+        c.TirageTotal = 100;
+        for (int k = 1; k <= 7; ++k)
+            c.tirageDe(k) = 32767;
+    });
+    const EnregistrementConfig& config = f.registre.Config;
     Main fenetre(f.contexte);
     fenetre.AppLangue();
-    fenetre.AfficherStat();
+    fenetre.afficherStat();
     auto* stat = Fenetres::seule<Stat>();
     QVERIFY(stat);
     Fenetres::saisir(fenetre);
@@ -1029,9 +1025,9 @@ void FaultsTest::depassementDUnCompteDeCorrespondances()
     }
     QVERIFY(!rapports(p).isEmpty());
     for (int k = 1; k <= 7; ++k)
-        QCOMPARE(qint16(config.TirageDe(k)), qint16(32767));
+        QCOMPARE(qint16(config.tirageDe(k)), qint16(32767));
     fenetre.close();
 }
 
-QTEST_MAIN(FaultsTest)
-#include "faults_test.moc"
+QTEST_MAIN(PannesTest)
+#include "pannes_test.moc"
