@@ -182,7 +182,8 @@ public:
     explicit Clavier(int cle)
     {
         QObject::connect(&m_attente, &QTimer::timeout, [this, cle] {
-            if (QWidget* boite = QApplication::activeModalWidget()) {
+            // A key sent before the box is active misses its buttons' access keys.
+            if (QWidget* boite = QApplication::activeModalWidget(); boite && boite->isActiveWindow()) {
                 m_attente.stop();
                 QTest::keyClick(boite, static_cast<Qt::Key>(cle & ~Qt::KeyboardModifierMask),
                     Qt::KeyboardModifiers(cle & Qt::KeyboardModifierMask));
