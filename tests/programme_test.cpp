@@ -248,6 +248,21 @@ private:
     QFile::Permissions m_avant;
 };
 
+// Update.cfg of the program folder points at `reponse` on the server.
+void publier(const Dossier& d, ServeurHttp& serveur, const ServeurHttp::Reponse& reponse)
+{
+    serveur.repondre(QStringLiteral("/v"), reponse);
+    d.ecrire(QStringLiteral("Update.cfg"), "Url=" + serveur.url(QStringLiteral("/v")).toLatin1() + "\r\nVers=Version.txt\r\n");
+}
+
+// The box that offers a newer version, shown by a copy in French.
+QString questionMaj(const Dossier& d)
+{
+    return QStringLiteral("boite ")
+        + Dossiers::texteDe(d.chemin(QStringLiteral("Langues/Francais.lng")), QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("UpdateTitre"))
+        + QLatin1Char('\t');
+}
+
 // The desktop's opener, first on the path of the copies given its
 // environment: it notes each address it is asked to open, one a line.
 class Ouvreur {
@@ -396,8 +411,7 @@ void ProgrammeTest::reponseLente()
     ServeurHttp::Reponse lente = ServeurHttp::Reponse::texte("Ver=2.0.0.9");
     lente.goutteOctets = 1;
     lente.goutteMs = 250;
-    serveur.repondre(QStringLiteral("/v"), lente);
-    d.ecrire(QStringLiteral("Update.cfg"), "Url=" + serveur.url(QStringLiteral("/v")).toLatin1() + "\r\nVers=Version.txt\r\n");
+    publier(d, serveur, lente);
     d.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\ntouch \"$(dirname \"$0\")/lance\"\n");
     QFile::setPermissions(d.chemin(QStringLiteral("Update.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     f.ecrireReglages(reglages("Francais", "True", 3, 1));
@@ -541,8 +555,7 @@ void ProgrammeTest::dossierProgrammeEnLectureSeule()
     Dossiers f;
     Dossier d;
     ServeurHttp serveur;
-    serveur.repondre(QStringLiteral("/v"), ServeurHttp::Reponse::texte("Ver=2.0.0.9"));
-    d.ecrire(QStringLiteral("Update.cfg"), "Url=" + serveur.url(QStringLiteral("/v")).toLatin1() + "\r\nVers=Version.txt\r\n");
+    publier(d, serveur, ServeurHttp::Reponse::texte("Ver=2.0.0.9"));
     f.ecrireReglages(reglages("Francais", "True", 0, 0));
     const QString dossier = QFileInfo(d.programme).path();
     const LectureSeule lectureSeule(dossier);
@@ -556,9 +569,7 @@ void ProgrammeTest::dossierProgrammeEnLectureSeule()
 
     Copie copie(d, f.reglages(), environnement, sansPasseDroit);
     QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
-    const QString titre = Dossiers::texteDe(d.chemin(QStringLiteral("Langues/Francais.lng")),
-        QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("UpdateTitre"));
-    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(QStringLiteral("boite ") + titre + QLatin1Char('\t')).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(questionMaj(d)).isEmpty(), 10000);
     QCOMPARE(serveur.requetes.size(), 1);
     QCOMPARE(contenu(temporaire.path()), QStringList {});
     QVERIFY(!QFile::exists(d.chemin(QStringLiteral("ver.tmp"))));
@@ -574,15 +585,12 @@ void ProgrammeTest::miseAJourParLaPageWeb()
     Dossiers f;
     Dossier d;
     ServeurHttp serveur;
-    serveur.repondre(QStringLiteral("/v"), ServeurHttp::Reponse::texte("Ver=2.0.0.9"));
-    d.ecrire(QStringLiteral("Update.cfg"), "Url=" + serveur.url(QStringLiteral("/v")).toLatin1() + "\r\nVers=Version.txt\r\n");
+    publier(d, serveur, ServeurHttp::Reponse::texte("Ver=2.0.0.9"));
     f.ecrireReglages(reglages("Francais", "True", 0, 0));
     const Ouvreur ouvreur;
 
     Copie copie(d, f.reglages(), ouvreur.environnement());
-    const QString titre = Dossiers::texteDe(d.chemin(QStringLiteral("Langues/Francais.lng")),
-        QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("UpdateTitre"));
-    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(QStringLiteral("boite ") + titre + QLatin1Char('\t')).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(questionMaj(d)).isEmpty(), 10000);
     copie.envoyer("repondre oui");
     QTRY_COMPARE(ouvreur.ouvertes(), pageProduit(1));
     copie.envoyer("declencher Maj");
