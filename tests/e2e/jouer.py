@@ -487,6 +487,14 @@ class Partie:
         if lire(self.programme.config) != config:
             raise Echec("the second run changed the settings file: %r" % lire(self.programme.config))
 
+    def lancerJusquALaQuestion(self):
+        pid = self.programme.lancer()
+        question = self.ecran.fenetre(pid, "^Vobi update$", "the update question")
+        # The check never holds up the main window: it is up by then.
+        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
+            raise Echec("the main window is not shown when the update question comes")
+        return pid, question
+
     def miseAJour(self, config):
         e = self.ecran
         marque = os.path.join(self.programme.dossier, "updater-started")
@@ -495,11 +503,7 @@ class Partie:
         self.serveur.version = b"Ver=2.0.0.5\r\n"
 
         # No: the game goes on, and quits through File > Quit.
-        pid = self.programme.lancer()
-        question = e.fenetre(pid, "^Vobi update$", "the update question")
-        # The check never holds up the main window: it is up by then.
-        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
-            raise Echec("the main window is not shown when the update question comes")
+        pid, question = self.lancerJusquALaQuestion()
         self.capture("mise-a-jour", question)
         e.activer(question)
         e.touches("Escape")
@@ -527,10 +531,7 @@ class Partie:
 
         def pages():
             return lire(ouvertes).decode().splitlines() if os.path.exists(ouvertes) else []
-        pid = self.programme.lancer()
-        question = e.fenetre(pid, "^Vobi update$", "the update question")
-        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
-            raise Echec("the main window is not shown when the update question comes")
+        pid, question = self.lancerJusquALaQuestion()
         e.activer(question)
         e.touches("Return")
         e.disparue(pid, "^Vobi update$", "the update question")
