@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -33,8 +34,11 @@ int main(int argc, char* argv[])
     Main fenetre(contexte);
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     Systeme::fermerSurDemandeDeFin(&fenetre);
+    // A report of the start-up is sent once the main window is up.
+    rapport.differerEnvois();
     fenetre.Form_Initialize();
     if (!Systeme::finDemandee()) {
+        QTimer::singleShot(0, &fenetre, [&rapport] { rapport.envoyerDifferes(); });
         Fenetre::montrer(&fenetre);
         application.exec();
     }

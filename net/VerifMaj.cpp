@@ -7,7 +7,9 @@
 #include "files/Fichiers.h"
 #include "net/Telecharger.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -128,7 +130,13 @@ bool Fonctions::VerifMaj(const DossierProgramme& programme, Reseau& reseau)
         const QStringList installee
             = VerifMaj::versionInstallee(LireFichier(programme.chemin(reglages.fichierVersion)));
 
-        const QString description = programme.chemin(QStringLiteral("ver.tmp"));
+        // The program folder may be read-only (an installed copy): the
+        // description goes to a folder of this check's own among the user's
+        // temporary files, which goes with everything in it at the end.
+        const QTemporaryDir dossier(QDir::tempPath() + QStringLiteral("/vobi-XXXXXX"));
+        if (!dossier.isValid())
+            return false;
+        const QString description = dossier.filePath(QStringLiteral("ver.tmp"));
         if (!Telecharger(reseau, reglages.url, description, VerifMaj::TailleMaxFichier))
             return false;
         if (FichierVerrouille(description))

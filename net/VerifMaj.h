@@ -13,9 +13,10 @@ class Reseau;
 namespace Fonctions {
 
 // Whether the maker publishes a newer version than the one installed.
-// Reads "Update.cfg", the local version file it names and the downloaded
-// "ver.tmp", all in the program folder; a failure is reported under
-// IdRapport::VerifMaj and answers false.
+// Reads "Update.cfg" and the local version file it names, in the program
+// folder, and the description downloaded into "ver.tmp" in a temporary
+// folder of the user's, removed afterwards whatever happens; a failure is
+// reported under IdRapport::VerifMaj and answers false.
 bool VerifMaj(const DossierProgramme& programme, Reseau& reseau);
 
 } // namespace Fonctions

@@ -14,6 +14,10 @@ public:
     enum class Icone { Aucune, Erreur, Information };
     enum class Reponse { Ok, Oui, Non };
     enum class Style { NormalAvecFocus, MinimiseAvecFocus };
+    // How a newer version reaches the copy of the program in a folder: its
+    // updater, "Update.exe" beside it; a download from the product's web
+    // page; or the system's package manager, which installed it.
+    enum class MiseAJour { Programme, PageWeb, Paquet };
 
     virtual ~Plateforme() = default;
 
@@ -26,6 +30,8 @@ public:
     // "explorer <address>" does on Windows. Raises a failure when the opener
     // cannot be started.
     virtual void ouvrirAdresse(const QString& adresse) = 0;
+    // How the program in `dossierProgramme` is updated on this system.
+    virtual MiseAJour modeMiseAJour(const QString& dossierProgramme) const = 0;
     // Ends the process on the spot: no window is unloaded, nothing is written.
     virtual void terminerImmediatement() = 0;
     // Handles the window events waiting in the queue, then returns.

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -82,8 +83,23 @@ void PlateformeQt::ouvrirAdresse(const QString& adresse)
     if (!Systeme::lancerCommande(QStringLiteral("explorer ") + adresse, true))
         Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), QStringLiteral("explorer"));
 #else
-    if (!QDesktopServices::openUrl(QUrl(adresse)))
+    // A platform plugin without the desktop's services (offscreen, a frame
+    // buffer) leaves the desktop's own opener.
+    if (!QDesktopServices::openUrl(QUrl(adresse)) && !QProcess::startDetached(QStringLiteral("xdg-open"), { adresse }))
         Echec::lever(Erreurs::FichierIntrouvable, QStringLiteral("Plateforme"), Erreurs::extrait(adresse));
+#endif
+}
+
+Plateforme::MiseAJour PlateformeQt::modeMiseAJour(const QString& dossierProgramme) const
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(dossierProgramme);
+    return MiseAJour::Programme;
+#else
+    const QString dossier = QDir::cleanPath(dossierProgramme) + QLatin1Char('/');
+    if (dossier.startsWith(QLatin1String("/usr/")) && !dossier.startsWith(QLatin1String("/usr/local/")))
+        return MiseAJour::Paquet;
+    return MiseAJour::PageWeb;
 #endif
 }
 

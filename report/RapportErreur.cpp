@@ -151,11 +151,48 @@ void RapportErreur::operator()(IdRapport id, const Echec& echec) noexcept
         if (reponse == Plateforme::Reponse::Oui) {
             const QString url = urlRapport(id, signale);
             const qint64 taille = tailleReponse(m_programme.chemin(QStringLiteral("Rapport.cfg")));
-            if (exterieur)
-                m_envoiExterieur = true;
-            Fonctions::Telecharger(m_reseau, url, m_programme.chemin(QStringLiteral("erreur.txt")), taille);
+            if (m_differer) {
+                m_differes.append({ url, taille });
+            } else {
+                if (exterieur)
+                    m_envoiExterieur = true;
+                envoyer({ url, taille });
+            }
         }
     } catch (...) {
+    }
+    if (exterieur)
+        m_envoiExterieur = false;
+    --m_profondeur;
+}
+
+void RapportErreur::envoyer(const Envoi& envoi)
+{
+    Fonctions::Telecharger(m_reseau, envoi.url, m_programme.chemin(QStringLiteral("erreur.txt")), envoi.tailleMax);
+}
+
+void RapportErreur::differerEnvois()
+{
+    m_differer = true;
+}
+
+// The reports that waited are sent as an outer report is: a failure
+// meanwhile is reported inside them. Inside a report, they are sent as that
+// report's own.
+void RapportErreur::envoyerDifferes()
+{
+    m_differer = false;
+    const bool exterieur = m_profondeur == 0;
+    ++m_profondeur;
+    if (exterieur) {
+        m_interieurDonne = true;
+        m_envoiExterieur = true;
+    }
+    while (!m_differes.isEmpty()) {
+        try {
+            envoyer(m_differes.takeFirst());
+        } catch (...) {
+        }
     }
     if (exterieur)
         m_envoiExterieur = false;

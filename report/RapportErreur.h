@@ -3,6 +3,7 @@
 #include "base/Echec.h"
 #include "base/IdRapport.h"
 
+#include <QList>
 #include <QString>
 
 class DossierProgramme;
@@ -24,6 +25,14 @@ public:
     RapportErreur(const RapportErreur&) = delete;
     RapportErreur& operator=(const RapportErreur&) = delete;
 
+    // From now on, a report the player agrees to send waits for
+    // envoyerDifferes(): at start-up the box may show before the main
+    // window, and a slow server must not keep the window from showing.
+    void differerEnvois();
+    // Sends the reports that waited, in order, and sends at once from then
+    // on. Called with the main window up: the sending handles its events.
+    void envoyerDifferes();
+
     // `id` names the guarded operation that caught the failure. Never
     // throws; see RapportErreur.cpp for failures raised during a report.
     void operator()(IdRapport id, const Echec& echec) noexcept;
@@ -36,7 +45,13 @@ public:
     QString urlRapport(IdRapport id, const Echec& echec) const;
 
 private:
+    struct Envoi {
+        QString url;
+        qint64 tailleMax;
+    };
+
     bool accepter();
+    void envoyer(const Envoi& envoi);
 
     Plateforme& m_plateforme;
     const FichierLangue& m_langue;
@@ -46,4 +61,6 @@ private:
     int m_profondeur = 0;
     bool m_interieurDonne = false;  // the outer report has had its inner one
     bool m_envoiExterieur = false;  // the outer report is being sent
+    bool m_differer = false;
+    QList<Envoi> m_differes;
 };

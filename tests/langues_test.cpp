@@ -19,7 +19,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
             "Resultat1", "Resultat2", "Resultat3", "Resultat4", "Resultat5", "Resultat6", "Resultat7",
             "MenuFichiers", "MenuOptions", "MenuAide", "Quitter", "Langues", "UpdateAtStart", "Statistiques",
             "StatsAtStart", "Update", "Don", "Regles", "Apropos", "IncVal", "MmVal", "MsgErreur", "Resultat",
-            "TitreResult", "OptUpd", "OptStat", "OptionsTitre", "UpdateMess1", "UpdateMess2", "UpdateTitre",
+            "TitreResult", "OptUpd", "OptStat", "OptionsTitre", "UpdateMess1", "UpdateMess2", "UpdateTitre", "UpdatePaquet",
             "Bug1", "Bug2", "Bug3", "Bug4", "Bug5", "Oui", "Non", "Ok", "Simulation" } },
     { QStringLiteral("Vrel - Vobi - Langue"), { "Langue", "SelLangue", "Code" } },
     { QStringLiteral("Vrel - Vobi - Stats"), { "Titre", "BtnFermer", "Total", "Pourcent", "Theorie" } },

@@ -1,5 +1,6 @@
 // The main window: the draw as the player sees it, its commands while a
 // download runs, and the update offered at start or asked for from Help.
+#include "base/Adresses.h"
 #include "base/Cp1252.h"
 #include "base/Sections.h"
 #include "game/Config.h"
@@ -42,6 +43,10 @@ private slots:
     void miseAJourAuDemarrage();
     void menuMiseAJour_data();
     void menuMiseAJour();
+    void miseAJourSansProgramme_data();
+    void miseAJourSansProgramme();
+    void modeMiseAJour_data();
+    void modeMiseAJour();
 };
 
 namespace {
@@ -450,6 +455,90 @@ void MainTest::menuMiseAJour()
     QCOMPARE(fixture.lireReglages().isEmpty(), !programme);
     QVERIFY(!plateforme.termine);
     principale.close();
+}
+
+void MainTest::miseAJourSansProgramme_data()
+{
+    QTest::addColumn<Plateforme::MiseAJour>("mode");
+    QTest::addColumn<bool>("menu");  // Help > Update, else Yes to the offer at start-up
+
+    QTest::newRow("page web, au demarrage") << Plateforme::MiseAJour::PageWeb << false;
+    QTest::newRow("page web, menu") << Plateforme::MiseAJour::PageWeb << true;
+    QTest::newRow("paquet, au demarrage") << Plateforme::MiseAJour::Paquet << false;
+    QTest::newRow("paquet, menu") << Plateforme::MiseAJour::Paquet << true;
+}
+
+// Without an updater, an updater beside the program all the same: the
+// product's page opens, or a box tells that the package manager updates the
+// program; nothing is launched and the game goes on, nothing written.
+void MainTest::miseAJourSansProgramme()
+{
+    QFETCH(Plateforme::MiseAJour, mode);
+    QFETCH(bool, menu);
+
+    Fixture fixture;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/v"), ServeurHttp::Reponse::texte("Ver=2.0.0.5"));
+    pointerVers(fixture, serveur.url(QStringLiteral("/v")));
+    fixture.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\n");
+    PlateformeTest& plateforme = fixture.plateforme;
+    plateforme.miseAJour = mode;
+    Main principale(fixture.contexte);
+    // At start-up the check runs once the window is up, and Yes is answered.
+    if (menu)
+        fixture.langue();
+    else
+        principale.Form_Initialize();
+    auto texte = [&fixture](const char* cle) { return fixture.texte(Sections::Main, QString::fromLatin1(cle)); };
+    if (!menu)
+        plateforme.attendre(texte("UpdateTitre"), Reponse::Oui);
+    if (mode == Plateforme::MiseAJour::Paquet) {
+        QVERIFY(!texte("UpdatePaquet").isEmpty());
+        plateforme.attendre(texte("UpdateTitre"), Reponse::Ok, [&](const PlateformeTest::Boite& b) {
+            QCOMPARE(b.texte, texte("UpdatePaquet"));
+            QCOMPARE(b.boutons, Plateforme::Boutons::Ok);
+            QCOMPARE(b.icone, Plateforme::Icone::Information);
+        });
+    }
+    Fenetre::montrer(&principale);
+    if (menu)
+        Fenetres::enfant<QAction>(&principale, QStringLiteral("Maj"))->trigger();
+    QTRY_VERIFY(plateforme.ecarts().isEmpty() && (mode != Plateforme::MiseAJour::PageWeb || !plateforme.adresses.isEmpty()));
+    QTest::qWait(50);
+
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QCOMPARE(plateforme.adresses, mode == Plateforme::MiseAJour::PageWeb ? QStringList { QString::fromLatin1(Adresses::SiteProduit) } : QStringList {});
+    QVERIFY(plateforme.lancements.isEmpty());
+    QVERIFY(!plateforme.termine);
+    QVERIFY(principale.isVisible());
+    QVERIFY(fixture.lireReglages().isEmpty());
+    principale.close();
+}
+
+void MainTest::modeMiseAJour_data()
+{
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<Plateforme::MiseAJour>("mode");
+
+#ifdef Q_OS_WIN
+    QTest::newRow("Program Files") << QStringLiteral("C:/Program Files/Vrel Interactives/Vobi") << Plateforme::MiseAJour::Programme;
+    QTest::newRow("dossier portable") << QStringLiteral("D:/jeux/vobi") << Plateforme::MiseAJour::Programme;
+#else
+    QTest::newRow("paquet") << QStringLiteral("/usr/lib/vobi") << Plateforme::MiseAJour::Paquet;
+    QTest::newRow("paquet, chemin non nettoye") << QStringLiteral("/usr//lib/./vobi/") << Plateforme::MiseAJour::Paquet;
+    QTest::newRow("/usr/local") << QStringLiteral("/usr/local/lib/vobi") << Plateforme::MiseAJour::PageWeb;
+    QTest::newRow("sorti de /usr") << QStringLiteral("/usr/../home/joueur/vobi") << Plateforme::MiseAJour::PageWeb;
+    QTest::newRow("/usrx") << QStringLiteral("/usrx/vobi") << Plateforme::MiseAJour::PageWeb;
+    QTest::newRow("dossier personnel") << QStringLiteral("/home/joueur/.local/lib/vobi") << Plateforme::MiseAJour::PageWeb;
+#endif
+}
+
+// How the real platform says a program folder is updated.
+void MainTest::modeMiseAJour()
+{
+    QFETCH(QString, dossier);
+    QFETCH(Plateforme::MiseAJour, mode);
+    QCOMPARE(PlateformeQt().modeMiseAJour(dossier), mode);
 }
 
 QTEST_MAIN(MainTest)

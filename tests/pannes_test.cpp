@@ -519,8 +519,8 @@ void PannesTest::mauvaisServeur_data()
 
 // The update check and an error report meet the same bad server: each call
 // ends within its time-outs, the windows keep getting their events, memory
-// stays flat, and neither "ver.tmp" nor "erreur.txt" remains (older copies
-// included).
+// stays flat, and no "erreur.txt" remains (an older copy included) nor any
+// "ver.tmp" in the program folder.
 void PannesTest::mauvaisServeur()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
@@ -531,7 +531,6 @@ void PannesTest::mauvaisServeur()
         serveur.repondre(chemin, reponse);
     pointerVers(f, serveur.url({}));
     const QStringList avant = QDir(f.programme()).entryList(QDir::Files | QDir::Hidden);
-    f.ecrire(QStringLiteral("ver.tmp"), "ancien");
     f.ecrire(QStringLiteral("erreur.txt"), "ancien");
 
     PlateformeTest& p = f.plateforme;
@@ -559,8 +558,9 @@ void PannesTest::mauvaisServeur()
     QVERIFY2(memoire.croissance() < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(memoire.croissance())));
 }
 
-// A program folder that takes no file: the server is reached, the downloads
-// fail, and nothing is shown or left.
+// A program folder that takes no file: the server is reached, the check
+// still finds the newer version (it downloads elsewhere), the report's
+// answer cannot be stored, and nothing is shown or left.
 void PannesTest::dossierProgrammeFige()
 {
     Fixture f(Delais);
@@ -576,7 +576,7 @@ void PannesTest::dossierProgrammeFige()
 
     PlateformeTest& p = f.plateforme;
     p.attendre(TitreRapport, Plateforme::Reponse::Oui);
-    QVERIFY(!Fonctions::VerifMaj(f.dossier, f.reseau));
+    QVERIFY(Fonctions::VerifMaj(f.dossier, f.reseau));
     f.rapport(IdRapport::MenuQuitter, Echec(Erreurs::AccesRefuse, QStringLiteral("Panne"), QStringLiteral("Test")));
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
     QCOMPARE(serveur.requetes.size(), 2);
@@ -754,8 +754,8 @@ void PannesTest::reponseDeMiseAJourDemesuree()
     QCOMPARE(rapports(p), rapport ? QList<int> { 26 } : QList<int> {});
     if (rapport)
         QVERIFY2(p.boites[0].texte.size() < 1000, qPrintable(QString::number(p.boites[0].texte.size())));
-    // A failed check keeps what it downloaded; a refused download left none.
-    QCOMPARE(QFile::exists(f.programme(QStringLiteral("ver.tmp"))), rapport);
+    // What was downloaded went elsewhere, and is gone.
+    QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
     QVERIFY2(ms < 10000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     QVERIFY2(ko < 64 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(ko)));
 }

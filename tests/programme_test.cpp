@@ -1,6 +1,7 @@
 // The real program as a subprocess, played through the pilot plugin: the
 // session ending during a box, unusual settings folders and language names,
 // a slow update server, a kill, and several copies drawing at once.
+#include "base/Adresses.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/ServeurHttp.h"
 #include "tests/support/Suite.h"
@@ -16,7 +17,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+
+#include <linux/capability.h>
+#include <sys/prctl.h>
 
 class ProgrammeTest : public Suite {
     Q_OBJECT
@@ -31,6 +36,9 @@ private slots:
     void tuePendantLeResultat();
     void deuxCopiesChacuneSonTour();
     void huitCopiesEnMemeTemps();
+    void dossierProgrammeEnLectureSeule();
+    void miseAJourParLaPageWeb();
+    void rapportAuDemarrageServeurLent();
 };
 
 namespace {
@@ -107,9 +115,13 @@ private:
 // One running copy, its output read line by line.
 class Copie {
 public:
-    Copie(const Dossier& dossier, const QString& xdg)
+    // `ajouts` adds to the environment or replaces its variables;
+    // `avantExec` runs in the child before the program starts.
+    Copie(const Dossier& dossier, const QString& xdg, const QProcessEnvironment& ajouts = {},
+        const std::function<void()>& avantExec = {})
     {
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert(ajouts);
         environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), xdg);
         environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environnement.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(VOBI_PILOTE));
@@ -120,6 +132,8 @@ public:
             while (m_processus.canReadLine())
                 lignes.append(QString::fromUtf8(m_processus.readLine()).chopped(1));
         });
+        if (avantExec)
+            m_processus.setChildProcessModifier(avantExec);
         m_processus.start(dossier.programme, {});
         m_processus.waitForStarted();
     }
@@ -196,6 +210,93 @@ QString decrire(const Comptes& c)
     for (int n = 1; n <= 7; ++n)
         texte += QLatin1Char(' ') + QString::number(c.de[n]);
     return texte;
+}
+
+// In the child, before exec: the folders' permissions hold for root too,
+// who otherwise writes anywhere.
+void sansPasseDroit()
+{
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+}
+
+// Whether a program started as sansPasseDroit starts one fails to create a
+// file in `dossier`.
+bool ecritureRefusee(const QString& dossier)
+{
+    QProcess sonde;
+    sonde.setChildProcessModifier(sansPasseDroit);
+    sonde.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral(": > \"$0/sonde\""), dossier });
+    sonde.waitForFinished();
+    QFile::remove(dossier + QStringLiteral("/sonde"));
+    return sonde.exitStatus() == QProcess::NormalExit && sonde.exitCode() != 0;
+}
+
+// A program folder that takes no new file, and its permissions put back.
+class LectureSeule {
+public:
+    explicit LectureSeule(const QString& dossier)
+        : m_dossier(dossier)
+        , m_avant(QFile::permissions(dossier))
+    {
+        QFile::setPermissions(dossier, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                | QFile::ReadOther | QFile::ExeOther);
+    }
+    ~LectureSeule() { QFile::setPermissions(m_dossier, m_avant); }
+
+private:
+    QString m_dossier;
+    QFile::Permissions m_avant;
+};
+
+// Update.cfg of the program folder points at `reponse` on the server.
+void publier(const Dossier& d, ServeurHttp& serveur, const ServeurHttp::Reponse& reponse)
+{
+    serveur.repondre(QStringLiteral("/v"), reponse);
+    d.ecrire(QStringLiteral("Update.cfg"), "Url=" + serveur.url(QStringLiteral("/v")).toLatin1() + "\r\nVers=Version.txt\r\n");
+}
+
+// The box that offers a newer version, shown by a copy in French.
+QString questionMaj(const Dossier& d)
+{
+    return QStringLiteral("boite ")
+        + Dossiers::texteDe(d.chemin(QStringLiteral("Langues/Francais.lng")), QStringLiteral("Vrel - Vobi - Main"), QStringLiteral("UpdateTitre"))
+        + QLatin1Char('\t');
+}
+
+// The desktop's opener, first on the path of the copies given its
+// environment: it notes each address it is asked to open, one a line.
+class Ouvreur {
+public:
+    Ouvreur()
+    {
+        QFile script(m_dossier.filePath(QStringLiteral("xdg-open")));
+        if (script.open(QIODevice::WriteOnly))
+            script.write("#!/bin/sh\necho \"$*\" >> \"" + QFile::encodeName(m_dossier.filePath(QStringLiteral("ouvertes"))) + "\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QProcessEnvironment environnement() const
+    {
+        QProcessEnvironment e;
+        e.insert(QStringLiteral("PATH"), m_dossier.path() + QLatin1Char(':') + qEnvironmentVariable("PATH"));
+        return e;
+    }
+    QByteArray ouvertes() const { return Dossiers::lire(m_dossier.filePath(QStringLiteral("ouvertes"))); }
+
+private:
+    QTemporaryDir m_dossier;
+};
+
+// The product's page, as the opener notes it `fois` times.
+QByteArray pageProduit(int fois)
+{
+    return (QByteArray(Adresses::SiteProduit) + '\n').repeated(fois);
+}
+
+// The names in a folder.
+QStringList contenu(const QString& dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 #define COMPARER_COMPTES(obtenu, attendu) \
@@ -300,7 +401,8 @@ void ProgrammeTest::serveurMuet()
 }
 
 // A version that drips in: the window first, draws meanwhile, the question
-// when the answer is whole; Yes saves the draws, then starts the updater.
+// when the answer is whole. Yes opens the product's page, never the updater
+// (there is none to run on Linux); the draws are saved as the game ends.
 void ProgrammeTest::reponseLente()
 {
     Dossiers f;
@@ -309,13 +411,13 @@ void ProgrammeTest::reponseLente()
     ServeurHttp::Reponse lente = ServeurHttp::Reponse::texte("Ver=2.0.0.9");
     lente.goutteOctets = 1;
     lente.goutteMs = 250;
-    serveur.repondre(QStringLiteral("/v"), lente);
-    d.ecrire(QStringLiteral("Update.cfg"), "Url=" + serveur.url(QStringLiteral("/v")).toLatin1() + "\r\nVers=Version.txt\r\n");
+    publier(d, serveur, lente);
     d.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\ntouch \"$(dirname \"$0\")/lance\"\n");
     QFile::setPermissions(d.chemin(QStringLiteral("Update.exe")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     f.ecrireReglages(reglages("Francais", "True", 3, 1));
+    const Ouvreur ouvreur;
 
-    Copie copie(d, f.reglages());
+    Copie copie(d, f.reglages(), ouvreur.environnement());
     QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
     copie.envoyer("tirer 2");
     QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 2")).isEmpty());
@@ -327,8 +429,11 @@ void ProgrammeTest::reponseLente()
     QVERIFY(copie.lignes.indexOf(copie.ligne(QStringLiteral("montre Main"))) < question);
 
     copie.envoyer("repondre oui");
+    QTRY_COMPARE(ouvreur.ouvertes(), pageProduit(1));
+    QVERIFY(copie.enCours());
+    QVERIFY(!QFile::exists(d.chemin(QStringLiteral("lance"))));
+    copie.signaler(SIGTERM);
     QVERIFY(copie.finie());
-    QTRY_VERIFY(QFile::exists(d.chemin(QStringLiteral("lance"))));
     COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 3, 1));
 }
 
@@ -440,6 +545,92 @@ void ProgrammeTest::huitCopiesEnMemeTemps()
     const QByteArray fin = f.lireReglages();
     QVERIFY(entier(fin));
     COMPARER_COMPTES(comptes(fin), attendu);
+}
+
+// An installed copy, its folder read-only: the check downloads the
+// description among the user's temporary files, offers the newer version,
+// and leaves nothing there.
+void ProgrammeTest::dossierProgrammeEnLectureSeule()
+{
+    Dossiers f;
+    Dossier d;
+    ServeurHttp serveur;
+    publier(d, serveur, ServeurHttp::Reponse::texte("Ver=2.0.0.9"));
+    f.ecrireReglages(reglages("Francais", "True", 0, 0));
+    const QString dossier = QFileInfo(d.programme).path();
+    const LectureSeule lectureSeule(dossier);
+    if (!ecritureRefusee(dossier))
+        QSKIP("no way here to make a folder read-only to the program");
+    QTemporaryDir temporaire;
+    QTemporaryDir execution;  // else Qt makes its runtime folder among the temporary files
+    QProcessEnvironment environnement;
+    environnement.insert(QStringLiteral("TMPDIR"), temporaire.path());
+    environnement.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution.path());
+
+    Copie copie(d, f.reglages(), environnement, sansPasseDroit);
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(questionMaj(d)).isEmpty(), 10000);
+    QCOMPARE(serveur.requetes.size(), 1);
+    QCOMPARE(contenu(temporaire.path()), QStringList {});
+    QVERIFY(!QFile::exists(d.chemin(QStringLiteral("ver.tmp"))));
+    copie.envoyer("repondre non");
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
+}
+
+// Without an updater, Yes to a newer version and Help > Update both open the
+// product's page with the desktop's opener; the game goes on.
+void ProgrammeTest::miseAJourParLaPageWeb()
+{
+    Dossiers f;
+    Dossier d;
+    ServeurHttp serveur;
+    publier(d, serveur, ServeurHttp::Reponse::texte("Ver=2.0.0.9"));
+    f.ecrireReglages(reglages("Francais", "True", 0, 0));
+    const Ouvreur ouvreur;
+
+    Copie copie(d, f.reglages(), ouvreur.environnement());
+    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(questionMaj(d)).isEmpty(), 10000);
+    copie.envoyer("repondre oui");
+    QTRY_COMPARE(ouvreur.ouvertes(), pageProduit(1));
+    copie.envoyer("declencher Maj");
+    QTRY_COMPARE(ouvreur.ouvertes(), pageProduit(2));
+    // Still playing, and no other box came.
+    copie.envoyer("tirer 1");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 1")).isEmpty());
+    QCOMPARE(copie.lignes.filter(QStringLiteral("boite ")).size(), 2);
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
+}
+
+// A settings value that does not load, then Yes to the report with a server
+// that answers a byte at a time: the main window shows at once and plays
+// while the report goes.
+void ProgrammeTest::rapportAuDemarrageServeurLent()
+{
+    Dossiers f;
+    Dossier d;
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::goutteAGoutte(QByteArray(100, 'x'), 1, 200));
+    d.ecrire(QStringLiteral("Rapport.cfg"), "[Vrel - Vobi - Rapport]\r\nUrl=" + serveur.url(QStringLiteral("/bug.php")).toLatin1()
+            + "\r\nAcces=vuno\r\n");
+    f.ecrireReglages(reglages("Francais", "False", 40000, 0));
+
+    Copie copie(d, f.reglages());
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("boite ")).isEmpty());
+    QVERIFY(copie.ligne(QStringLiteral("boite ")).contains(QStringLiteral("ID : 3")));
+    QVERIFY(copie.ligne(QStringLiteral("montre Main")).isEmpty());
+    QElapsedTimer chrono;
+    chrono.start();
+    copie.envoyer("repondre oui");
+    QTRY_VERIFY_WITH_TIMEOUT(!copie.ligne(QStringLiteral("montre Main")).isEmpty(), 30000);
+    QVERIFY2(chrono.elapsed() < 2000, qPrintable(QString::number(chrono.elapsed())));
+    QTRY_COMPARE(serveur.requetes.size(), 1);
+    QCOMPARE(serveur.requetes[0].chemin, QStringLiteral("/bug.php"));
+    copie.envoyer("tirer 1");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 1")).isEmpty());
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
 }
 
 QTEST_MAIN(ProgrammeTest)

@@ -82,6 +82,7 @@ private slots:
     void envoiSansReponse_data();
     void envoiSansReponse();
     void rapportsImbriques();
+    void envoisDifferes();
     void reponseBornee_data();
     void reponseBornee();
     void boiteQuiEchoue();
@@ -243,6 +244,39 @@ void RapportTest::rapportsImbriques()
     p.attendre(TitrePanne, Reponse::Non);
     echouer(2, 6);
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+// Held back, the reports accepted go later, in order, and only they; from
+// then on a report goes at once.
+void RapportTest::envoisDifferes()
+{
+    FixtureRapport f;
+    langueTest(f);
+    ServeurHttp serveur;
+    serveur.repondre(QStringLiteral("/bug.php"), ServeurHttp::Reponse::texte("Merci."));
+    configurerRapport(f, serveur.url(QStringLiteral("/bug.php")));
+    PlateformeTest& p = f.plateforme;
+    p.attendre(TitrePanne, Reponse::Oui).attendre(TitrePanne, Reponse::Non).attendre(TitrePanne, Reponse::Oui);
+
+    f.rapport.differerEnvois();
+    echouer(3, 6);
+    echouer(4, 6);
+    echouer(22, 6);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QTest::qWait(50);
+    QVERIFY(serveur.requetes.isEmpty());
+
+    f.rapport.envoyerDifferes();
+    auto id = [&serveur](qsizetype i) { return Cp1252::decoder(serveur.requetes[i].parametre("bug")).section(QStringLiteral("<br />"), 3, 3); };
+    QCOMPARE(serveur.requetes.size(), 2);
+    QCOMPARE(id(0), QStringLiteral("ID : 3"));
+    QCOMPARE(id(1), QStringLiteral("ID : 22"));
+    QCOMPARE(Dossiers::lire(f.programme(QStringLiteral("erreur.txt"))), QByteArray("Merci."));
+
+    p.attendre(TitrePanne, Reponse::Oui);
+    echouer(2, 6);
+    QCOMPARE(serveur.requetes.size(), 3);
+    QCOMPARE(id(2), QStringLiteral("ID : 2"));
 }
 
 void RapportTest::reponseBornee_data()

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 using Reponse = Plateforme::Reponse;
 
@@ -39,9 +41,14 @@ const QString CheminDescription = QStringLiteral("/vobi/version.txt");
 
 // A program folder at version 2.0.0.4 whose Update.cfg points at a server of
 // the test publishing `description` (none: the server answers 404).
+// The user's temporary files go to a folder of the test's own.
 struct Publication {
     explicit Publication(const std::optional<QByteArray>& description, const QByteArray& installee = "Ver=2.0.0.4\r\n")
     {
+        for (const char* variable : { "TMPDIR", "TMP", "TEMP" }) {
+            m_temporaireAvant.append({ variable, qgetenv(variable) });
+            qputenv(variable, QFile::encodeName(QDir::toNativeSeparators(temporaire.path())));
+        }
         f.langue();
         if (description)
             serveur.repondre(CheminDescription, ServeurHttp::Reponse::texte(*description));
@@ -49,19 +56,35 @@ struct Publication {
         f.ecrire(QStringLiteral("Version.txt"), installee);
     }
 
+    ~Publication()
+    {
+        for (const auto& [variable, valeur] : m_temporaireAvant) {
+            if (valeur.isNull())
+                qunsetenv(variable);
+            else
+                qputenv(variable, valeur);
+        }
+    }
+
     // Runs the check, each report ID of `rapports` expected in turn; then
-    // whether "ver.tmp" stays and how often the server was asked.
-    void verifier(bool plusRecente, const QStringList& rapports, bool verTmpReste, qsizetype requetes)
+    // how often the server was asked. "ver.tmp" is never in the program
+    // folder, and nothing stays among the temporary files.
+    void verifier(bool plusRecente, const QStringList& rapports, qsizetype requetes)
     {
         QCOMPARE(Fonctions::VerifMaj(f.dossier, f.reseau), plusRecente);
         QCOMPARE(rapportes(f.signalements), rapports);
         QVERIFY2(f.plateforme.ecarts().isEmpty(), qPrintable(f.plateforme.ecarts()));
-        QCOMPARE(QFile::exists(f.programme(QStringLiteral("ver.tmp"))), verTmpReste);
+        QVERIFY(!QFile::exists(f.programme(QStringLiteral("ver.tmp"))));
+        QCOMPARE(QDir(temporaire.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {});
         QCOMPARE(serveur.requetes.size(), requetes);
     }
 
+    QTemporaryDir temporaire;
     FixtureReseau f;
     ServeurHttp serveur;
+
+private:
+    QList<std::pair<const char*, QByteArray>> m_temporaireAvant;
 };
 
 // Kills a process left holding a file, when the test ends.
@@ -263,26 +286,25 @@ void VerifmajTest::versionPubliee()
 }
 
 // A server that answers: the description decides, and one that cannot be
-// read is reported and kept.
+// read is reported.
 void VerifmajTest::verification_data()
 {
     QTest::addColumn<QByteArray>("installee");
     QTest::addColumn<QByteArray>("description");
     QTest::addColumn<bool>("plusRecente");
     QTest::addColumn<QStringList>("rapports");
-    QTest::addColumn<bool>("verTmpReste");
 
     const QByteArray v2004 = "Ver=2.0.0.4\r\n";
     const QStringList aucun;
-    QTest::newRow("egales") << v2004 << QByteArray("Ver=2.0.0.4;notes") << false << aucun << false;
-    QTest::newRow("plus recente") << v2004 << QByteArray("Ver=2.0.0.5;notes\r\n") << true << aucun << false;
-    QTest::newRow("2.0.0.10 puis 2.1.0.0") << QByteArray("Ver=2.0.0.10") << QByteArray("Ver=2.1.0.0") << true << aucun << false;
-    QTest::newRow("3.2.7.68") << v2004 << QByteArray("Ver=3.2.7.68") << true << aucun << false;
+    QTest::newRow("egales") << v2004 << QByteArray("Ver=2.0.0.4;notes") << false << aucun;
+    QTest::newRow("plus recente") << v2004 << QByteArray("Ver=2.0.0.5;notes\r\n") << true << aucun;
+    QTest::newRow("2.0.0.10 puis 2.1.0.0") << QByteArray("Ver=2.0.0.10") << QByteArray("Ver=2.1.0.0") << true << aucun;
+    QTest::newRow("3.2.7.68") << v2004 << QByteArray("Ver=3.2.7.68") << true << aucun;
     QTest::newRow("seule la derniere ligne compte") << QByteArray("Ver=2.0.0.6") << QByteArray("Ver=2.0.0.9;a\r\nVer=2.0.0.5;b\r\n")
-                                                    << false << aucun << false;
-    QTest::newRow("description vide") << v2004 << QByteArray() << false << aucun << false;
-    QTest::newRow("derniere ligne vide") << v2004 << QByteArray("Ver=2.0.0.5\r\n\r\n") << false << QStringList { "26" } << true;
-    QTest::newRow("version publiee illisible") << v2004 << QByteArray("Ver=2.0.x.5") << false << QStringList { "26" } << true;
+                                                    << false << aucun;
+    QTest::newRow("description vide") << v2004 << QByteArray() << false << aucun;
+    QTest::newRow("derniere ligne vide") << v2004 << QByteArray("Ver=2.0.0.5\r\n\r\n") << false << QStringList { "26" };
+    QTest::newRow("version publiee illisible") << v2004 << QByteArray("Ver=2.0.x.5") << false << QStringList { "26" };
 }
 
 void VerifmajTest::verification()
@@ -291,9 +313,8 @@ void VerifmajTest::verification()
     QFETCH(QByteArray, description);
     QFETCH(bool, plusRecente);
     QFETCH(QStringList, rapports);
-    QFETCH(bool, verTmpReste);
     Publication publication(description, installee);
-    publication.verifier(plusRecente, rapports, verTmpReste, 1);
+    publication.verifier(plusRecente, rapports, 1);
 }
 
 void VerifmajTest::sansDescription_data()
@@ -313,7 +334,7 @@ void VerifmajTest::sansDescription()
     QFETCH(qsizetype, requetes);
     Publication publication(std::nullopt);
     pointerVers(publication.f, adresse.replace(QLatin1String("{serveur}"), publication.serveur.url({})));
-    publication.verifier(false, {}, false, requetes);
+    publication.verifier(false, {}, requetes);
 }
 
 void VerifmajTest::fichierAbsent_data()
@@ -331,7 +352,7 @@ void VerifmajTest::fichierAbsent()
     QFETCH(QStringList, rapports);
     Publication publication("Ver=2.0.0.5");
     QVERIFY(QFile::remove(publication.f.programme(fichier)));
-    publication.verifier(false, rapports, false, 0);
+    publication.verifier(false, rapports, 0);
 }
 
 void VerifmajTest::updateCfgTenuOuvert()
@@ -340,12 +361,12 @@ void VerifmajTest::updateCfgTenuOuvert()
     QProcess autre;
     const auto fin = qScopeGuard([&] { finir(autre); });
     QVERIFY(Dossiers::tenirOuvert(autre, publication.f.programme(QStringLiteral("Update.cfg"))));
-    publication.verifier(false, {}, false, 0);
+    publication.verifier(false, {}, 0);
 }
 
 #ifndef Q_OS_WIN
 // Held from the moment it is written (the holder reaches it through
-// /proc): the check leaves it to its holder.
+// /proc): the check reads nothing from it and answers nothing newer.
 void VerifmajTest::verTmpTenuOuvert()
 {
     Publication publication("Ver=2.0.0.5");
@@ -358,13 +379,13 @@ void VerifmajTest::verTmpTenuOuvert()
     f.morceaux = [&](qsizetype) {
         const QDir descripteurs(QStringLiteral("/proc/self/fd"));
         for (const QFileInfo& fd : descripteurs.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-            if (autre.state() == QProcess::NotRunning && fd.symLinkTarget().startsWith(f.programme() + u'/')) {
+            if (autre.state() == QProcess::NotRunning && fd.symLinkTarget().startsWith(publication.temporaire.path() + u'/')) {
                 const QString lien = QStringLiteral("/proc/%1/fd/%2").arg(QCoreApplication::applicationPid()).arg(fd.fileName());
                 QVERIFY(Dossiers::tenirOuvert(autre, lien));
             }
         }
     };
-    publication.verifier(false, {}, true, 1);
+    publication.verifier(false, {}, 1);
     QVERIFY(autre.state() != QProcess::NotRunning);
 }
 #endif

@@ -59,6 +59,11 @@ void Main::etapeMiseAJour()
             Plateforme::Boutons::OuiNon, Plateforme::Icone::Information);
         if (reponse != Plateforme::Reponse::Oui || m_ferme)
             return;
+        // Without an updater the program has nothing to hand over to: it
+        // shows the way to the new version and stays open.
+        const Plateforme::MiseAJour mode = plateforme.modeMiseAJour(m_contexte.programme.dossier());
+        if (mode != Plateforme::MiseAJour::Programme)
+            return montrerMiseAJour(mode);
         // The program ends without its shut-down: what changed since the
         // last write goes to the file first. Should that fail, the program
         // stays, so that nothing drawn is lost.

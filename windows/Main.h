@@ -65,6 +65,10 @@ private:
     // A text of the window's section of the language file in use.
     QString texte(const QString& cle) const;
     void boite(const QString& cleTexte, const QString& cleTitre, Plateforme::Icone icone);
+    // Where a newer version comes from when there is no updater to start:
+    // the product's web page opens, or a box tells that the package manager
+    // brings it.
+    void montrerMiseAJour(Plateforme::MiseAJour mode);
     void basculer(QAction* element, bool coche, const char* cleQuestion, void (Registre::*changer)(bool));
 
     void construireMenus();

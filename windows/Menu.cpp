@@ -47,9 +47,21 @@ void Main::Affichestat_Click(bool coche)
     Garde::operation(IdRapport::OptionStatsAuDemarrage, [&] { basculer(Affichestat, coche, "OptStat", &Registre::changerStatsAtStart); });
 }
 
+void Main::montrerMiseAJour(Plateforme::MiseAJour mode)
+{
+    if (mode == Plateforme::MiseAJour::Paquet)
+        m_contexte.plateforme.boiteMessage(texte(QStringLiteral("UpdatePaquet")), texte(QStringLiteral("UpdateTitre")),
+            Plateforme::Boutons::Ok, Plateforme::Icone::Information);
+    else
+        m_contexte.plateforme.ouvrirAdresse(QString::fromLatin1(Adresses::SiteProduit));
+}
+
 void Main::Maj_Click()
 {
     Garde::operation(IdRapport::MenuMiseAJour, [this] {
+        const Plateforme::MiseAJour mode = m_contexte.plateforme.modeMiseAJour(m_contexte.programme.dossier());
+        if (mode != Plateforme::MiseAJour::Programme)
+            return montrerMiseAJour(mode);
         const QString programme = m_contexte.programme.chemin(QStringLiteral("Update.exe"));
         if (!Fonctions::FichierExiste(programme))
             return;

@@ -487,6 +487,14 @@ class Partie:
         if lire(self.programme.config) != config:
             raise Echec("the second run changed the settings file: %r" % lire(self.programme.config))
 
+    def lancerJusquALaQuestion(self):
+        pid = self.programme.lancer()
+        question = self.ecran.fenetre(pid, "^Vobi update$", "the update question")
+        # The check never holds up the main window: it is up by then.
+        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
+            raise Echec("the main window is not shown when the update question comes")
+        return pid, question
+
     def miseAJour(self, config):
         e = self.ecran
         marque = os.path.join(self.programme.dossier, "updater-started")
@@ -495,11 +503,7 @@ class Partie:
         self.serveur.version = b"Ver=2.0.0.5\r\n"
 
         # No: the game goes on, and quits through File > Quit.
-        pid = self.programme.lancer()
-        question = e.fenetre(pid, "^Vobi update$", "the update question")
-        # The check never holds up the main window: it is up by then.
-        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
-            raise Echec("the main window is not shown when the update question comes")
+        pid, question = self.lancerJusquALaQuestion()
         self.capture("mise-a-jour", question)
         e.activer(question)
         e.touches("Escape")
@@ -513,23 +517,38 @@ class Partie:
         if lire(self.programme.config) != config:
             raise Echec("the run after No changed the settings: %r" % lire(self.programme.config))
 
-        # Yes: the updater starts and the program ends at once; with nothing
-        # changed since the start, the settings file is not written (a layout
-        # of the player's own shows a write).
-        aLaMain = b"; kept by hand\r\n" + config
-        with open(self.programme.config, "wb") as f:
-            f.write(aLaMain)
-        avant = os.stat(self.programme.config).st_mtime_ns
-        pid = self.programme.lancer()
-        question = e.fenetre(pid, "^Vobi update$", "the update question")
-        if not self.ecran.fenetres(pid, "^Vrel Vobi$"):
-            raise Echec("the main window is not shown when the update question comes")
+        # Yes: on Linux there is no updater to hand over to. The product's
+        # page opens with the desktop's opener, never "Update.exe", and the
+        # game goes on; Help > Update opens the page again.
+        ouvreurs = os.path.join(os.path.dirname(self.programme.dossier), "ouvreurs")
+        os.makedirs(ouvreurs, exist_ok=True)
+        ouvertes = os.path.join(ouvreurs, "ouvertes")
+        with open(os.path.join(ouvreurs, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\necho "$*" >> "%s"\n' % ouvertes)
+        os.chmod(os.path.join(ouvreurs, "xdg-open"), 0o755)
+        chemin = self.programme.env.get("PATH", os.environ.get("PATH", ""))
+        self.programme.env["PATH"] = ouvreurs + os.pathsep + chemin
+
+        def pages():
+            return lire(ouvertes).decode().splitlines() if os.path.exists(ouvertes) else []
+        pid, question = self.lancerJusquALaQuestion()
         e.activer(question)
         e.touches("Return")
-        self.programme.attendreFin(self.args.delai, "Yes to the update question")
-        attendre(lambda: os.path.exists(marque), self.args.delai, "the updater did not start after Yes")
-        if lire(self.programme.config) != aLaMain or os.stat(self.programme.config).st_mtime_ns != avant:
-            raise Echec("the settings file was written after Yes to the update, with nothing changed")
+        e.disparue(pid, "^Vobi update$", "the update question")
+        attendre(lambda: len(pages()) == 1, self.args.delai, "Yes to the update did not open the product's page")
+        main = self.principale(pid)
+        e.activer(main)
+        e.touches("alt+h", "u")
+        attendre(lambda: len(pages()) == 2, self.args.delai, "Help > Update did not open the product's page")
+        if any(page != "https://vobi.vrel.fr/" for page in pages()):
+            raise Echec("the opener was asked for %r, expected the product's page" % pages())
+        if os.path.exists(marque):
+            raise Echec("Update.exe started on Linux")
+        self.capture("apres-oui", main)
+        e.touches("alt+f", "q")
+        self.programme.attendreFin(self.args.delai, "File > Quit after the page opened")
+        if lire(self.programme.config) != config:
+            raise Echec("the run after Yes changed the settings: %r" % lire(self.programme.config))
         self.verifierMiseAJourDemandee(4)
 
     def jouer(self):

@@ -15,6 +15,7 @@ public:
     }
     void lancer(const QString&, Style) override { __builtin_trap(); }
     void ouvrirAdresse(const QString&) override { __builtin_trap(); }
+    MiseAJour modeMiseAJour(const QString&) const override { return MiseAJour::Programme; }
     void terminerImmediatement() override { __builtin_trap(); }
     void traiterEvenements() override {}
     QList<QWidget*> fenetresChargees() override { return {}; }

@@ -32,6 +32,9 @@ public:
     PlateformeTest& attendre(const QString& titre, Reponse reponse, std::function<void(const Boite&)> pendant = {});
     // Launching a program or opening an address fails, as when it cannot start.
     bool lancementImpossible = false;
+    // How updates come, whatever the program folder: the updater unless a
+    // test says otherwise.
+    MiseAJour miseAJour = MiseAJour::Programme;
 
     // Empty when every box shown was expected and every answer used;
     // otherwise what went wrong, for the test's failure message.
@@ -45,6 +48,7 @@ public:
     Reponse boiteMessage(const QString& texte, const QString& titre, Boutons boutons, Icone icone) override;
     void lancer(const QString& programme, Style style) override;
     void ouvrirAdresse(const QString& adresse) override;
+    MiseAJour modeMiseAJour(const QString&) const override { return miseAJour; }
     void terminerImmediatement() override;
 
 private:
