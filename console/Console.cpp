@@ -202,9 +202,14 @@ Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, co
     QElapsedTimer montre;
     montre.start();
     bool montree = false;
+    qint64 derniere = 0;
     while (!execution.fini()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (env.terminal && montre.elapsed() >= 1000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A quarter of a second between two lines of progress, from the
+        // first second on.
+        const qint64 maintenant = montre.elapsed();
+        if (env.terminal && maintenant >= 1000 && maintenant - derniere >= 250) {
+            derniere = maintenant;
             const std::uint64_t fait = execution.fait();
             const std::uint64_t total = std::max<std::uint64_t>(execution.total(), 1);
             env.erreurs << '\r'
