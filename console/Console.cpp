@@ -221,8 +221,10 @@ Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, co
         }
     }
     execution.attendre();
-    if (montree)
-        env.erreurs << '\n' << Qt::flush;
+    if (montree) {
+        const QString total = env.locale.toString(qulonglong(execution.total()));
+        env.erreurs << '\r' << texte(langue, "Progression").arg(100).arg(total, total) << '\n' << Qt::flush;
+    }
     return execution.resultat();
 }
 
