@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -77,7 +78,10 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
             refuser("Langue", { c.langue });
     }
     c.json = vues.contains(QStringLiteral("--json"));
-    if (vues.contains(QStringLiteral("--help")) || vues.isEmpty())
+    // Nothing asked but the form of the answer: the help.
+    const bool rien = std::all_of(ordre.cbegin(), ordre.cend(),
+        [](const QString& nom) { return nom == QLatin1String("--lang") || nom == QLatin1String("--json"); });
+    if (vues.contains(QStringLiteral("--help")) || rien)
         return c;
 
     const auto exclusifs = [&vues](const char* a, const char* b) {
@@ -101,10 +105,10 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
     const bool partie = vues.contains(QStringLiteral("--draws")) || vues.contains(QStringLiteral("--years"));
     if (!vues.contains(QStringLiteral("--format"))) {
         for (const QString& nom : ordre) {
-            if (nom != QLatin1String("--lang") && nom != QLatin1String("--json"))
+            if (nom != QLatin1String("--lang") && nom != QLatin1String("--json") && nom != QLatin1String("--odds"))
                 refuser("SansFormat", { nom });
         }
-        refuser("RienDemande");
+        refuser("SansFormat", { QStringLiteral("--odds") });
     }
     c.format = vues.value(QStringLiteral("--format"));
     if (c.format.trimmed().isEmpty())

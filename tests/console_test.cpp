@@ -125,6 +125,8 @@ void ConsoleTest::liste()
 void ConsoleTest::aide()
 {
     for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English") }) {
+        // Nothing asked but the language: the help too.
+        QCOMPARE(lancer({ QStringLiteral("--lang"), langue }).sortie, lancer({ QStringLiteral("--help"), QStringLiteral("--lang"), langue }).sortie);
         const Sortie s = lancer({ QStringLiteral("--help"), QStringLiteral("--lang"), langue });
         QCOMPARE(s.statut, 0);
         for (const char* option : { "--list", "--format", "--odds", "--draws", "--years", "--per-week", "--lines",
@@ -278,6 +280,7 @@ void ConsoleTest::refus_data()
     QTest::newRow("draws in words") << QStringList { "--lang", "English", "--format", "euromillions", "--draws", "ten" } << "\"ten\" is not a whole number";
     QTest::newRow("odds and draws") << QStringList(euro) + QStringList { "--odds" } << "--odds and --draws do not go together";
     QTest::newRow("no format") << QStringList { "--lang", "English", "--draws", "10" } << "--draws needs a format";
+    QTest::newRow("odds of no format") << QStringList { "--lang", "English", "--odds" } << "--odds needs a format";
     QTest::newRow("nothing to do") << QStringList { "--lang", "English", "--format", "euromillions" } << "--format needs --odds";
     QTest::newRow("a run's option with the odds") << QStringList { "--lang", "English", "--format", "euromillions", "--odds", "--seed", "1" }
                                                   << "--seed goes with a run only";

@@ -39,7 +39,7 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
         { "Usage", "AideListe", "AideFormat", "AideCotes", "AideTirages", "AideAnnees", "AideParSemaine",
             "AideLignes", "AideChoix", "AideJackpot", "AideGraine", "AideThreads", "AideJson", "AideLangue",
             "AideAide", "AideStatut", "VoirAide", "Inconnu", "SansValeur", "DeuxFois", "Nombre", "Exclusifs",
-            "SansFormat", "RienDemande", "SansAction", "SeulementPartie", "ChoixVide", "ChoixForme", "ChoixNombre",
+            "SansFormat", "SansAction", "SeulementPartie", "ChoixVide", "ChoixForme", "ChoixNombre",
             "ChoixCompte", "ChoixBornes", "ChoixDouble", "ChoixSecond", "ChoixSansSecond", "ChoixTrop",
             "LignesParPartie", "Langue", "FormatInconnu", "SansJackpot", "Montant", "SansJours", "TropDeTirages",
             "NonCharge", "Identifiant", "Nom", "AsOf", "Fichier", "TitreFormat", "Prix", "Sources", "Palier",
