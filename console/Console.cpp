@@ -61,8 +61,9 @@ QString texte(const FichierLangue& langue, const char* cle)
 QString message(const FichierLangue& langue, const Refus& refus)
 {
     QString m = langue.TexteLangue(Sections::Console, refus.cle);
-    if (m.isEmpty())  // no language file: the key, so that something tells
-        m = refus.cle + QStringLiteral(" %1 %2 %3 %4");
+    // Without a language file, the key and what fills it still tell.
+    if (m.isEmpty())
+        return refus.cle + QStringLiteral(": ") + refus.arguments.join(QLatin1Char(' '));
     for (const QString& a : refus.arguments)
         m = m.arg(a);
     return m;
