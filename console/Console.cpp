@@ -195,7 +195,7 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
     return d;
 }
 
-// Plays the run; past a second, its progress shows on a terminal.
+// Plays the run; past the delay, its progress shows on a terminal.
 Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, const FichierLangue& langue)
 {
     Moteur::Execution execution;
@@ -206,10 +206,9 @@ Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, co
     qint64 derniere = 0;
     while (!execution.fini()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        // A quarter of a second between two lines of progress, from the
-        // first second on.
+        // A quarter of a second between two lines of progress.
         const qint64 maintenant = montre.elapsed();
-        if (env.terminal && maintenant >= 1000 && maintenant - derniere >= 250) {
+        if (env.terminal && maintenant >= env.delaiProgression && (!montree || maintenant - derniere >= 250)) {
             derniere = maintenant;
             const std::uint64_t fait = execution.fait();
             const std::uint64_t total = std::max<std::uint64_t>(execution.total(), 1);

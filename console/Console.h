@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QTextStream;
 
 // The console program, from its command line to its exit status: the
@@ -25,6 +23,8 @@ struct Environnement {
     // only then.
     bool terminal = false;
     QLocale locale;
+    // How long a run goes before its progress shows, in milliseconds.
+    int delaiProgression = 1000;
 };
 
 // Runs the command line `arguments` (the program's name left out) and

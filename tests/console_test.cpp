@@ -1,5 +1,6 @@
 // The console program, run as a player runs it: what it lists, the odds and
 // runs it prints as JSON, and how it refuses a bad command line or file.
+#include "console/Console.h"
 #include "game/Cotes.h"
 #include "game/FichierFormat.h"
 #include "game/Moteur.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QTextStream>
 
 namespace {
 
@@ -69,6 +71,7 @@ private slots:
     void refus_data();
     void refus();
     void fichierRefuse();
+    void progressionSurUnTerminal();
 };
 
 // The shipped formats, the program's own first; a player's file with a
@@ -333,6 +336,26 @@ void ConsoleTest::fichierRefuse()
     f.write(octets(QStringLiteral("euromillions")));
     f.close();
     QCOMPARE(lancer({ QStringLiteral("--format"), chemin, QStringLiteral("--odds") }).statut, 0);
+}
+
+// A run's progress goes to the standard error once the delay is past, and
+// only when that is a terminal; the results go to the standard output alone.
+void ConsoleTest::progressionSurUnTerminal()
+{
+    for (const bool terminal : { true, false }) {
+        QString sortie, erreurs;
+        QTextStream flotSortie(&sortie), flotErreurs(&erreurs);
+        Console::Environnement env { QFileInfo(QStringLiteral(VOBI_SIMULATION)).absolutePath(), QDir::tempPath(),
+            flotSortie, flotErreurs, terminal, QLocale::c(), 0 };
+        const QStringList arguments { "--format", "lotto-max", "--draws", "4000000", "--seed", "3", "--lang", "English", "--json" };
+        QCOMPARE(Console::executer(arguments, env), 0);
+        QVERIFY(QJsonDocument::fromJson(sortie.toUtf8()).isObject());
+        if (terminal)
+            QVERIFY2(erreurs.startsWith(QLatin1Char('\r')) && erreurs.endsWith(QStringLiteral("\r100 % (4000000 of 4000000 draws)\n")),
+                qPrintable(erreurs));
+        else
+            QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
+    }
 }
 
 QTEST_MAIN(ConsoleTest)
