@@ -13,6 +13,8 @@ inline const QString Langue = QStringLiteral("Vrel - Vobi - Langue");
 inline const QString Simulation = QStringLiteral("Vrel - Vobi - Simulation");
 // The lottery formats: their refusals and their figures.
 inline const QString Formats = QStringLiteral("Vrel - Vobi - Formats");
+// The console program.
+inline const QString Console = QStringLiteral("Vrel - Vobi - Console");
 // Rapport.cfg.
 inline const QString Rapport = QStringLiteral("Vrel - Vobi - Rapport");
 // The settings file.

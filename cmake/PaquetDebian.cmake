@@ -9,7 +9,10 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 Type seven different numbers from 1 to 49 and ask for a draw: Vobi draws
 seven numbers and tells you how many of yours came out. It keeps the
 statistics of every draw you have made, next to the share each result
-should have in theory. In French and English; plays from the keyboard alone.]])
+should have in theory. In French and English; plays from the keyboard alone.
+The vobi-simulation command gives the exact odds, expected value and return
+rate of real lotteries (EuroMillions, Powerball and a dozen more, or a format
+of your own) and plays years of draws in seconds, as text or JSON.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -44,7 +44,8 @@ function(vobi_dossier_windows cible)
 endfunction()
 
 # What a Windows player downloads: `cmake --build --preset windows --target
-# paquets_windows` leaves the zip and the installer in the build folder.
+# paquets_windows` leaves the zip and the installer in the build folder;
+# the programs after `cible` go into the folder as well.
 function(vobi_paquets_windows cible)
     find_program(VOBI_MAKENSIS makensis REQUIRED)
     add_custom_target(paquets_windows
@@ -53,6 +54,6 @@ function(vobi_paquets_windows cible)
             "-DVERSION=${PROJECT_VERSION}" "-DSOCIETE=${VOBI_SOCIETE}" "-DCOPYRIGHT=${VOBI_COPYRIGHT}"
             "-DNSI=${PROJECT_SOURCE_DIR}/dist/windows/vobi.nsi" "-DMAKENSIS=${VOBI_MAKENSIS}"
             -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/PaquetsWindows.cmake"
-        DEPENDS ${cible}
+        DEPENDS ${cible} ${ARGN}
         VERBATIM)
 endfunction()

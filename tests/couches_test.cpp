@@ -17,10 +17,6 @@
 
 namespace {
 
-// From the bottom up; main.cpp, at the top, may include anything.
-const QStringList Couches = { QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("files"),
-    QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("report"), QStringLiteral("windows") };
-
 struct Inclusion {
     QString fichier;  // relative to the source root
     int ligne;
@@ -40,11 +36,44 @@ QString lire(const QString& nom)
     return QString::fromUtf8(f.readAll());
 }
 
+const QRegularExpression& blocBibliotheque()
+{
+    static const QRegularExpression bloc(QStringLiteral("qt_add_library\\(\\s*vobi_\\w+\\s+STATIC([^)]*)\\)"));
+    return bloc;
+}
+
+// The layers from the bottom up, in the order the top CMakeLists.txt adds
+// their folders: those that make a library of the product.
+const QStringList& couches()
+{
+    static const QStringList liste = [] {
+        static const QRegularExpression dossier(QStringLiteral("^add_subdirectory\\((\\w+)\\)"), QRegularExpression::MultilineOption);
+        QStringList l;
+        auto it = dossier.globalMatch(lire(QStringLiteral("CMakeLists.txt")));
+        while (it.hasNext()) {
+            const QString nom = it.next().captured(1);
+            QFile f(racine() + QLatin1Char('/') + nom + QStringLiteral("/CMakeLists.txt"));
+            if (f.open(QIODevice::ReadOnly) && blocBibliotheque().match(QString::fromUtf8(f.readAll())).hasMatch())
+                l.append(nom);
+        }
+        return l;
+    }();
+    return liste;
+}
+
+// The programs' own files beside the layers, above them all: they may
+// include anything.
+const QStringList& programmes()
+{
+    static const QStringList liste = QDir(racine()).entryList({ QStringLiteral("*.cpp") }, QDir::Files, QDir::Name);
+    return liste;
+}
+
 // The product's sources, relative to the source root.
 QStringList sources()
 {
-    QStringList fichiers = { QStringLiteral("main.cpp") };
-    for (const QString& dossier : Couches) {
+    QStringList fichiers = programmes();
+    for (const QString& dossier : couches()) {
         QDirIterator it(racine() + QLatin1Char('/') + dossier, { QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.in") },
             QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -70,13 +99,13 @@ QList<Inclusion> inclusions()
     return trouvees;
 }
 
-// The layer of a path's first folder; main.cpp is above them all, and a
+// The layer of a path's first folder; the programs are above them all, and a
 // path outside the layers (a generated header aside) has none.
 int couche(const QString& chemin)
 {
-    if (chemin == QLatin1String("main.cpp"))
-        return int(Couches.size());
-    return int(Couches.indexOf(chemin.section(QLatin1Char('/'), 0, 0)));
+    if (programmes().contains(chemin))
+        return int(couches().size());
+    return int(couches().indexOf(chemin.section(QLatin1Char('/'), 0, 0)));
 }
 
 QString dossierDe(const QString& chemin)
@@ -100,11 +129,10 @@ QString module(const QString& chemin)
 // Each folder's modules in the order its library lists its sources.
 QHash<QString, int> rangs()
 {
-    static const QRegularExpression bloc(QStringLiteral("qt_add_library\\(\\s*vobi_\\w+\\s+STATIC([^)]*)\\)"));
     static const QRegularExpression source(QStringLiteral("(\\w+)\\.(?:h|cpp)\\b"));
     QHash<QString, int> rang;
-    for (const QString& dossier : Couches) {
-        const auto m = bloc.match(lire(dossier + QStringLiteral("/CMakeLists.txt")));
+    for (const QString& dossier : couches()) {
+        const auto m = blocBibliotheque().match(lire(dossier + QStringLiteral("/CMakeLists.txt")));
         if (!m.hasMatch())
             qFatal("%s/CMakeLists.txt lists no library", qPrintable(dossier));
         auto it = source.globalMatch(m.captured(1));
@@ -123,12 +151,24 @@ QHash<QString, int> rangs()
 class CouchesTest : public Suite {
     Q_OBJECT
 private slots:
+    void couchesDansLOrdre();
     void aucuneInclusionNeRemonte();
     void dansUnDossierLOrdreDeSaListe();
     void aucunCercle();
     void laPlateformeNeConnaitPasLeProgramme_data();
     void laPlateformeNeConnaitPasLeProgramme();
 };
+
+// Read from the build: the layers from the bottom up, the console's
+// library above the game, below what reports failures and shows windows.
+void CouchesTest::couchesDansLOrdre()
+{
+    const QStringList attendues = { QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("files"),
+        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("console"), QStringLiteral("report"),
+        QStringLiteral("windows") };
+    QCOMPARE(couches(), attendues);
+    QCOMPARE(programmes(), QStringList({ QStringLiteral("main.cpp"), QStringLiteral("vobi-simulation.cpp") }));
+}
 
 void CouchesTest::aucuneInclusionNeRemonte()
 {
@@ -146,7 +186,7 @@ void CouchesTest::aucuneInclusionNeRemonte()
             ++entreDossiers;
         if (vers > depuis)
             fautes.append(QStringLiteral("%1:%2 includes \"%3\" (%4 is above %5)")
-                              .arg(i.fichier).arg(i.ligne).arg(i.cible, Couches.value(vers), Couches.value(depuis, QStringLiteral("main.cpp"))));
+                              .arg(i.fichier).arg(i.ligne).arg(i.cible, couches().value(vers), couches().value(depuis, i.fichier)));
     }
     // The walk saw the code: the windows alone include from every layer below.
     QVERIFY2(entreDossiers > 50, qPrintable(QString::number(entreDossiers)));

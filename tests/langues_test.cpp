@@ -35,6 +35,17 @@ const QList<std::pair<QString, QStringList>> ClesLues = {
             "Decimales", "Exclusifs", "JamaisAtteint", "SansDevise", "SansMultiplicateur", "SansOption", "SansFonds",
             "FondsInsuffisant", "JackpotSeul", "SansJackpot", "JackpotInconnu", "HorsCalcul", "IdPris", "TropDeFichiers",
             "UnSur" } },
+    { QStringLiteral("Vrel - Vobi - Console"),
+        { "Usage", "AideListe", "AideFormat", "AideCotes", "AideTirages", "AideAnnees", "AideParSemaine",
+            "AideLignes", "AideChoix", "AideJackpot", "AideGraine", "AideThreads", "AideJson", "AideLangue",
+            "AideAide", "AideStatut", "VoirAide", "Inconnu", "SansValeur", "DeuxFois", "Nombre", "Exclusifs",
+            "SansFormat", "SansAction", "SeulementPartie", "ChoixVide", "ChoixForme", "ChoixNombre",
+            "ChoixCompte", "ChoixBornes", "ChoixDouble", "ChoixSecond", "ChoixSansSecond", "ChoixTrop",
+            "LignesParPartie", "Langue", "FormatInconnu", "SansJackpot", "Montant", "SansJours", "TropDeTirages",
+            "NonCharge", "Identifiant", "Nom", "AsOf", "Fichier", "TitreFormat", "Prix", "Sources", "Palier",
+            "Cotes", "Lot", "Compte", "Observe", "Gagne", "Premier", "Aucun", "Jamais", "AuTirage", "GainQuelconque",
+            "Esperance", "Taux", "Tirages", "TiragesDetail", "Lignes", "Graine", "Depense", "Net", "TauxObserve",
+            "Estimation", "Progression" } },
 };
 
 QByteArray octets(const QString& langue)

@@ -1,7 +1,9 @@
 #include "base/Echec.h"
+#include "game/Catalogue.h"
 #include "game/Moteur.h"
 #include "tests/support/Suite.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <bit>
@@ -30,6 +32,9 @@ private slots:
     void refusees_data();
     void refusees();
     void arretEnCours();
+    void loiDesFormatsLivres_data();
+    void loiDesFormatsLivres();
+    void formatsLivresMemesComptes();
 };
 
 namespace {
@@ -352,6 +357,35 @@ std::uint64_t somme(const std::vector<std::uint64_t>& v)
 
 Q_DECLARE_METATYPE(Format)
 Q_DECLARE_METATYPE(Lignes)
+
+namespace {
+
+// The formats the program ships, from the repository's folder.
+QList<Format> formatsLivres()
+{
+    const QTemporaryDir joueur;
+    const Catalogue catalogue(QStringLiteral(VOBI_DOSSIER_SOURCE), joueur.path());
+    if (!catalogue.refus().isEmpty() || catalogue.formats().size() != 15)
+        qFatal("the shipped formats do not all load");
+    return catalogue.formats();
+}
+
+// A play of `f`: one line of the first numbers of each drum; for a play of
+// several lines, quick picks, which meet the draw independently of each
+// other.
+Lignes unePartie(const Format& f)
+{
+    if (f.lignesParPartie > 1)
+        return auHasard(f.lignesParPartie);
+    Choix choix;
+    for (int n = 1; n <= f.principal.choisis; ++n)
+        choix.principal.push_back(n);
+    for (int n = 1; f.second && n <= f.second->choisis; ++n)
+        choix.second.push_back(f.second->taille + 1 - n);
+    return { choix };
+}
+
+} // namespace
 
 void MoteurTest::loiDesPaliers_data()
 {
@@ -827,4 +861,44 @@ void MoteurTest::arretEnCours()
 }
 
 QTEST_GUILESS_MAIN(MoteurTest)
+void MoteurTest::loiDesFormatsLivres_data()
+{
+    QTest::addColumn<Format>("format");
+    for (const Format& f : formatsLivres())
+        QTest::newRow(qPrintable(f.id)) << f;
+}
+
+// Ten million lines of every shipped format: each tier's count within what
+// its exact law allows.
+void MoteurTest::loiDesFormatsLivres()
+{
+    QFETCH(Format, format);
+    const Lignes lignes = unePartie(format);
+    const std::uint64_t tirages = DixMillions / lignes.size();
+    const Moteur::Resultat r = Moteur::jouer(demande(format, lignes, tirages, 0xF0'4D'A7'5ull));
+    QCOMPARE(somme(r.comptes), tirages * lignes.size());
+    std::vector<double> attendus;
+    for (double p : partsExactes(format))
+        attendus.push_back(p * double(tirages * lignes.size()));
+    const QString ecart = ecartALaLoi(r.comptes, attendus);
+    QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
+}
+
+// Every shipped format, a seed: the same counts, first draws and money on
+// one thread, two and eight.
+void MoteurTest::formatsLivresMemesComptes()
+{
+    for (const Format& f : formatsLivres()) {
+        Lignes lignes = unePartie(f);
+        lignes.insert(lignes.end(), std::size_t(f.lignesParPartie), std::nullopt);
+        Moteur::Demande d = demande(f, lignes, 5 * Moteur::tailleTranche(lignes.size()) + 17, 2026, 1);
+        const Moteur::Resultat seul = Moteur::jouer(d);
+        QVERIFY2(seul.gagne > 0 || !f.avecArgent(), qPrintable(f.id));
+        for (unsigned threads : { 2u, 8u }) {
+            d.threads = threads;
+            QVERIFY2(Moteur::jouer(d) == seul, qPrintable(QStringLiteral("%1, %2 threads").arg(f.id).arg(threads)));
+        }
+    }
+}
+
 #include "moteur_test.moc"

@@ -17,6 +17,7 @@ screen), 77 when the tools are missing and VOBI_E2E_OBLIGATOIRE is not set.
 
 import argparse
 import glob
+import json
 import os
 import select
 import shutil
@@ -312,7 +313,7 @@ class PartieWindows:
         self.wine.lancer(["wine", installeur, "/S"], attendre=True)
         self.wine.attendreServeur()
         dossier = self.wine.drive_c("Program Files", "Vrel Interactives", "Vobi")
-        for nom in ("vobi.exe", "Qt6Core.dll", "platforms/qwindows.dll", "Langues/Francais.lng", "Update.cfg",
+        for nom in ("vobi.exe", "vobi-simulation.exe", "Qt6Core.dll", "platforms/qwindows.dll", "Langues/Francais.lng", "Update.cfg",
                     "Formats/classic.json", "Formats/euromillions.json", "Desinstaller.exe"):
             if not os.path.isfile(os.path.join(dossier, nom)):
                 raise Echec("the installer left no %s in %s" % (nom, dossier))
@@ -333,6 +334,7 @@ class PartieWindows:
         self.ecran.activer(main)
         self.capture("installe", main)
         self.fermerParLaCase(main, "closing the installed program")
+        self.console(dossier)
 
         self.wine.lancer(["wine", os.path.join(dossier, "Desinstaller.exe"), "/S"], attendre=True)
         attendre(lambda: not os.path.exists(dossier), self.args.delai, "the uninstaller left %s behind" % dossier)
@@ -344,6 +346,22 @@ class PartieWindows:
             raise Echec("the uninstaller left the Start menu entry")
         if lire(self.config) != reglages:
             raise Echec("the uninstaller touched the player's settings file")
+
+    def console(self, dossier):
+        """The installed console program: EuroMillions' odds as JSON, kept
+        beside the captures."""
+        chemin = os.path.join(self.args.sortie, "windows-vobi-simulation.json")
+        with open(chemin, "wb") as sortie:
+            self.wine.lancer(["wine", os.path.join(dossier, "vobi-simulation.exe"), "--format", "euromillions",
+                              "--odds", "--json"], cwd=self.args.sortie, attendre=True, journal=sortie)
+        texte = lire(chemin).decode("utf-8", "replace")
+        try:
+            cotes = json.loads(texte[texte.index("{"):texte.rindex("}") + 1])
+        except ValueError:
+            raise Echec("vobi-simulation.exe printed no JSON: %r" % texte[:300])
+        if cotes.get("format") != "euromillions" or cotes.get("currency") != "EUR" \
+                or len(cotes.get("tiers", [])) != 13 or cotes["tiers"][0].get("probability") != "1/139838160":
+            raise Echec("vobi-simulation.exe gave other odds: %r" % texte[:300])
 
     def jouer(self):
         statistiques, config = self.premierLancement()

@@ -30,17 +30,26 @@ for attendu in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6netw
 done
 ! grep -Eq -- '-dev$|^libqt6test6$' <<<"$noms" || echouer "a build-only package in Depends"
 
-# Nothing but the command, the program folder and the desktop's files.
+# Nothing but the commands, the program folder and the desktop's files.
 racine="$travail/racine"
 dpkg-deb -x "$paquet" "$racine"
-etrangers=$(cd "$racine" && find . ! -type d | grep -Ev '^\./usr/(bin/vobi|lib/vobi/.+|share/(applications|metainfo|icons/hicolor)/.+)$' || true)
+etrangers=$(cd "$racine" && find . ! -type d | grep -Ev '^\./usr/(bin/vobi|bin/vobi-simulation|lib/vobi/.+|share/(applications|metainfo|icons/hicolor)/.+)$' || true)
 [ -z "$etrangers" ] || echouer "unexpected files: $etrangers"
-[ "$(readlink "$racine/usr/bin/vobi")" = "../lib/vobi/vobi" ] || echouer "usr/bin/vobi is not a relative link to the program"
-for fichier in vobi Langues/Francais.lng Langues/English.lng Update.cfg Version.txt Rapport.cfg; do
+for commande in vobi vobi-simulation; do
+    [ "$(readlink "$racine/usr/bin/$commande")" = "../lib/vobi/$commande" ] \
+        || echouer "usr/bin/$commande is not a relative link to the program"
+done
+for fichier in vobi vobi-simulation Langues/Francais.lng Langues/English.lng Update.cfg Version.txt Rapport.cfg; do
     [ -f "$racine/usr/lib/vobi/$fichier" ] || echouer "usr/lib/vobi/$fichier missing"
 done
 formats=$(find "$racine/usr/lib/vobi/Formats" -name '*.json' | wc -l)
 [ "$formats" -eq 15 ] || echouer "usr/lib/vobi/Formats holds $formats formats, not 15"
+# The console program, through its command from another folder, finds the
+# formats and the language files beside it.
+liste=$(cd / && HOME="$travail" XDG_CONFIG_HOME="$travail/config" "$racine/usr/bin/vobi-simulation" --list --json --lang English) \
+    || echouer "vobi-simulation --list failed"
+python3 -c 'import json, sys; f = json.load(sys.stdin)["formats"]; sys.exit(len(f) != 15 or f[0]["id"] != "classic")' <<<"$liste" \
+    || echouer "vobi-simulation --list does not list the 15 formats: $liste"
 for taille in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$racine/usr/share/icons/hicolor/$taille/apps/com.vrel_interactives.Vobi.png" ] || echouer "no $taille icon"
 done

@@ -1,0 +1,184 @@
+#include "console/Arguments.h"
+
+#include "game/Moteur.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using Arguments::Refus;
+
+[[noreturn]] void refuser(const char* cle, QStringList arguments = {})
+{
+    throw Refus { QString::fromLatin1(cle), std::move(arguments) };
+}
+
+// A whole number from `min` to `max`, digits only.
+std::uint64_t entier(const QString& option, const QString& texte, std::uint64_t min, std::uint64_t max)
+{
+    static const QRegularExpression chiffres(QStringLiteral("^[0-9]{1,20}$"));
+    bool ok = chiffres.match(texte).hasMatch();
+    const std::uint64_t n = ok ? texte.toULongLong(&ok) : 0;
+    if (!ok || n < min || n > max)
+        refuser("Nombre", { option, texte, QString::number(min), QString::number(max) });
+    return n;
+}
+
+// The options that take a value.
+const QStringList AvecValeur = { QStringLiteral("--format"), QStringLiteral("--draws"), QStringLiteral("--years"),
+    QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"), QStringLiteral("--jackpot"),
+    QStringLiteral("--seed"), QStringLiteral("--threads"), QStringLiteral("--lang") };
+const QStringList SansValeur
+    = { QStringLiteral("--list"), QStringLiteral("--odds"), QStringLiteral("--json"), QStringLiteral("--help") };
+// Those that only a run takes.
+const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"),
+    QStringLiteral("--jackpot"), QStringLiteral("--seed"), QStringLiteral("--threads") };
+
+} // namespace
+
+Arguments::Commande Arguments::lire(const QStringList& arguments)
+{
+    // Option by option, "--name value" or "--name=value", each once.
+    QHash<QString, QString> vues;
+    QStringList ordre;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString nom = arguments[i];
+        std::optional<QString> valeur;
+        const qsizetype egal = nom.indexOf(QLatin1Char('='));
+        if (nom.startsWith(QLatin1String("--")) && egal > 2) {
+            valeur = nom.mid(egal + 1);
+            nom.truncate(egal);
+        }
+        if (nom == QLatin1String("-h") || nom == QLatin1String("/?"))
+            nom = QStringLiteral("--help");
+        if (AvecValeur.contains(nom)) {
+            if (!valeur) {
+                if (i + 1 >= arguments.size())
+                    refuser("SansValeur", { nom });
+                valeur = arguments[++i];
+            }
+        } else if (!SansValeur.contains(nom) || valeur) {
+            refuser("Inconnu", { arguments[i] });
+        }
+        if (vues.contains(nom))
+            refuser("DeuxFois", { nom });
+        vues.insert(nom, valeur.value_or(QString()));
+        ordre.append(nom);
+    }
+
+    Commande c;
+    if (vues.contains(QStringLiteral("--lang"))) {
+        c.langue = vues.value(QStringLiteral("--lang"));
+        static const QRegularExpression nom(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+        if (!nom.match(c.langue).hasMatch())
+            refuser("Langue", { c.langue });
+    }
+    c.json = vues.contains(QStringLiteral("--json"));
+    // Nothing asked but the form of the answer: the help.
+    const bool rien = std::all_of(ordre.cbegin(), ordre.cend(),
+        [](const QString& nom) { return nom == QLatin1String("--lang") || nom == QLatin1String("--json"); });
+    if (vues.contains(QStringLiteral("--help")) || rien)
+        return c;
+
+    const auto exclusifs = [&vues](const char* a, const char* b) {
+        if (vues.contains(QLatin1String(a)) && vues.contains(QLatin1String(b)))
+            refuser("Exclusifs", { QLatin1String(a), QLatin1String(b) });
+    };
+    exclusifs("--list", "--format");
+    exclusifs("--odds", "--draws");
+    exclusifs("--odds", "--years");
+    exclusifs("--draws", "--years");
+
+    if (vues.contains(QStringLiteral("--list"))) {
+        for (const QString& nom : ordre) {
+            if (nom != QLatin1String("--list") && nom != QLatin1String("--lang") && nom != QLatin1String("--json"))
+                refuser("Exclusifs", { QStringLiteral("--list"), nom });
+        }
+        c.action = Action::Liste;
+        return c;
+    }
+
+    const bool partie = vues.contains(QStringLiteral("--draws")) || vues.contains(QStringLiteral("--years"));
+    if (!vues.contains(QStringLiteral("--format"))) {
+        for (const QString& nom : ordre) {
+            if (nom != QLatin1String("--lang") && nom != QLatin1String("--json") && nom != QLatin1String("--odds"))
+                refuser("SansFormat", { nom });
+        }
+        refuser("SansFormat", { QStringLiteral("--odds") });
+    }
+    c.format = vues.value(QStringLiteral("--format"));
+    if (c.format.trimmed().isEmpty())
+        refuser("SansValeur", { QStringLiteral("--format") });
+    if (!partie && !vues.contains(QStringLiteral("--odds")))
+        refuser("SansAction");
+    if (!partie) {
+        for (const QString& nom : ordre) {
+            if (DUnePartie.contains(nom))
+                refuser("SeulementPartie", { nom });
+        }
+        c.action = Action::Cotes;
+        return c;
+    }
+
+    c.action = Action::Partie;
+    const auto valeur = [&vues](const char* nom) { return vues.value(QLatin1String(nom)); };
+    const auto a = [&vues](const char* nom) { return vues.contains(QLatin1String(nom)); };
+    if (a("--draws"))
+        c.tirages = entier(QStringLiteral("--draws"), valeur("--draws"), 1, Moteur::TiragesMax);
+    if (a("--years"))
+        c.annees = int(entier(QStringLiteral("--years"), valeur("--years"), 1, 10'000));
+    if (a("--per-week"))
+        c.parSemaine = int(entier(QStringLiteral("--per-week"), valeur("--per-week"), 1, 100));
+    if (a("--lines"))
+        c.lignes = int(entier(QStringLiteral("--lines"), valeur("--lines"), 1, Moteur::LignesMax));
+    if (a("--picks")) {
+        for (const QString& ligne : valeur("--picks").split(QLatin1Char(';'))) {
+            if (ligne.trimmed().isEmpty())
+                refuser("ChoixVide");
+            c.choix.append(ligne.trimmed());
+        }
+    }
+    if (a("--jackpot")) {
+        c.jackpot = valeur("--jackpot").trimmed();
+        if (c.jackpot.isEmpty())
+            refuser("SansValeur", { QStringLiteral("--jackpot") });
+    }
+    if (a("--seed"))
+        c.graine = entier(QStringLiteral("--seed"), valeur("--seed"), 0, std::numeric_limits<std::uint64_t>::max());
+    if (a("--threads"))
+        c.threads = unsigned(entier(QStringLiteral("--threads"), valeur("--threads"), 1, Moteur::ThreadsMax));
+    return c;
+}
+
+bool Arguments::estFichier(const QString& format)
+{
+    return format.contains(QLatin1Char('/')) || format.contains(QLatin1Char('\\'))
+        || format.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+}
+
+Arguments::Choix Arguments::lireChoix(const QString& texte)
+{
+    Choix choix;
+    const qsizetype plus = texte.indexOf(QLatin1Char('+'));
+    if (plus >= 0 && texte.indexOf(QLatin1Char('+'), plus + 1) >= 0)
+        refuser("ChoixForme", { texte });
+    const auto nombres = [&texte](const QString& partie, std::vector<int>& dans) {
+        static const QRegularExpression blancs(QStringLiteral("[\\s,]+"));
+        static const QRegularExpression chiffres(QStringLiteral("^[0-9]{1,3}$"));
+        for (const QString& mot : partie.split(blancs, Qt::SkipEmptyParts)) {
+            if (!chiffres.match(mot).hasMatch())
+                refuser("ChoixNombre", { mot, texte });
+            dans.push_back(mot.toInt());
+        }
+    };
+    nombres(texte.left(plus), choix.principal);
+    if (plus >= 0) {
+        choix.avecSecond = true;
+        nombres(texte.mid(plus + 1), choix.second);
+    }
+    return choix;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The console program's command line, read into what it asks for. Reading
+// checks the form of every value; what depends on the format (picks, lines,
+// the jackpot's amount) is checked once the format is known.
+namespace Arguments {
+
+enum class Action {
+    Aide,    // --help
+    Liste,   // --list
+    Cotes,   // --format ... --odds
+    Partie,  // --format ... --draws N | --years Y
+};
+
+struct Commande {
+    Action action = Action::Aide;
+    QString format;                     // an identifier or a file's path
+    QString langue = QStringLiteral("Francais");
+    bool json = false;
+    std::optional<std::uint64_t> tirages;
+    std::optional<int> annees;
+    std::optional<int> parSemaine;
+    std::optional<int> lignes;
+    // One entry a line given: the main drum's numbers, then the second's,
+    // as typed ("1 2 3 4 5 + 6 7"); lines are apart by ";".
+    QStringList choix;
+    QString jackpot;                    // as typed, read in the format's currency
+    std::optional<std::uint64_t> graine;
+    std::optional<unsigned> threads;
+};
+
+// A command line that does not read: the key of its message in the
+// console's section of the language files, and what fills it.
+struct Refus {
+    QString cle;
+    QStringList arguments;
+};
+
+// The arguments after the program's name. Raises Refus.
+Commande lire(const QStringList& arguments);
+
+// Whether `format` names a file rather than an identifier: a path, or a
+// name ending in ".json".
+bool estFichier(const QString& format);
+
+// A line's picks as typed: numbers apart by blanks, the second drum's after
+// a "+". Raises Refus on a number that does not read (the range and the
+// count are the format's to check).
+struct Choix {
+    std::vector<int> principal;
+    std::vector<int> second;
+    bool avecSecond = false;  // a "+" was written
+};
+Choix lireChoix(const QString& texte);
+
+} // namespace Arguments

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "game/Catalogue.h"
+#include "game/Cotes.h"
+#include "game/Format.h"
+#include "game/Moteur.h"
+
+#include <QJsonObject>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+class FichierLangue;
+
+// What the console program prints: the formats found, a format's odds and
+// a run's results, as text for a reader or as one JSON object for a
+// program. The text takes its words from the language file, its numbers
+// and money from the locale; JSON's keys are fixed and its numbers plain.
+namespace Sorties {
+
+// A format with the player's figures and its exact law.
+struct Figures {
+    const Format& format;
+    QString code;  // the names' language: "fr", "en"
+    Cotes::Reglages reglages;
+    Cotes::Table table;
+    Cotes::Esperance esperance;
+
+    Figures(const Format& format, QString code, Cotes::Reglages reglages);
+};
+
+// A run: its result, its seed, and the draws a week that date its draws.
+struct Partie {
+    const Moteur::Resultat& resultat;
+    std::uint64_t graine = 0;
+    int parSemaine = 0;
+};
+
+// Whether what tier `palier` pays rests on a figure the sources do not
+// settle: a pool's average, the jackpot, an amount or a multiplier flagged.
+bool estimationPalier(const Format& format, int palier);
+
+// The formats found, each with its identifier, name, "as of" date and
+// file; the files that did not load are told on the standard error.
+QString texteListe(const Catalogue& catalogue, const QString& code, const FichierLangue& langue);
+QJsonObject jsonListe(const Catalogue& catalogue, const QString& code, const FichierLangue& langue);
+
+// The tier table, the odds of any prize, the expectation and the return
+// rate; with a run, each tier's count, money and first draw, and the run's
+// money.
+QString texte(const Figures& figures, const Partie* partie, const FichierLangue& langue, const QLocale& locale);
+QJsonObject json(const Figures& figures, const Partie* partie);
+
+// The years that `tirages` draws take at `parSemaine` a week.
+double annees(std::uint64_t tirages, int parSemaine);
+
+} // namespace Sorties

@@ -1,0 +1,362 @@
+// The console program, run as a player runs it: what it lists, the odds and
+// runs it prints as JSON, and how it refuses a bad command line or file.
+#include "console/Console.h"
+#include "game/Cotes.h"
+#include "game/FichierFormat.h"
+#include "game/Moteur.h"
+#include "tests/support/Dossiers.h"
+#include "tests/support/Suite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+struct Sortie {
+    int statut = -1;
+    QByteArray sortie;
+    QString erreurs;
+};
+
+Sortie lancer(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(VOBI_SIMULATION), arguments);
+    Sortie s;
+    if (!p.waitForFinished(120'000) || p.exitStatus() != QProcess::NormalExit)
+        return s;
+    s.statut = p.exitCode();
+    s.sortie = p.readAllStandardOutput();
+    s.erreurs = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+QJsonObject json(const Sortie& s)
+{
+    QJsonParseError erreur;
+    const QJsonDocument d = QJsonDocument::fromJson(s.sortie, &erreur);
+    if (erreur.error != QJsonParseError::NoError || !d.isObject())
+        qWarning("not a JSON object: %s", s.sortie.left(200).constData());
+    return d.object();
+}
+
+Format livre(const QString& id)
+{
+    return FichierFormat::charger(Dossiers::dossierSource() + QStringLiteral("/Formats/") + id + QStringLiteral(".json"));
+}
+
+QByteArray octets(const QString& id)
+{
+    return Dossiers::lire(Dossiers::dossierSource() + QStringLiteral("/Formats/") + id + QStringLiteral(".json"));
+}
+
+} // namespace
+
+class ConsoleTest : public Suite {
+    Q_OBJECT
+private slots:
+    void liste();
+    void aide();
+    void cotes_data();
+    void cotes();
+    void partie_data();
+    void partie();
+    void memeGraineMemesComptes();
+    void refus_data();
+    void refus();
+    void fichierRefuse();
+    void progressionSurUnTerminal();
+};
+
+// The shipped formats, the program's own first; a player's file with a
+// shipped identifier replaces it; a file that does not load is told with
+// its name and field, the rest listed all the same.
+void ConsoleTest::liste()
+{
+    const Dossiers dossiers;
+    const QString joueur = QFileInfo(dossiers.cheminReglages()).path() + QStringLiteral("/Formats");
+    QVERIFY(QDir().mkpath(joueur));
+    QByteArray propre = octets(QStringLiteral("euromillions"));
+    propre.replace("\"price\": 250", "\"price\": 300");
+    {
+        QFile f(joueur + QStringLiteral("/euromillions.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(propre);
+        QFile g(joueur + QStringLiteral("/casse.json"));
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray(octets(QStringLiteral("powerball"))).replace("\"id\": \"powerball\"", "\"id\": \"casse\"").replace("\"price\": 200", "\"price\": \"deux\""));
+    }
+
+    const Sortie s = lancer({ QStringLiteral("--list"), QStringLiteral("--json"), QStringLiteral("--lang"), QStringLiteral("English") });
+    QCOMPARE(s.statut, 0);
+    const QJsonObject o = json(s);
+    const QJsonArray formats = o.value(QStringLiteral("formats")).toArray();
+    QCOMPARE(formats.size(), 15);
+    QCOMPARE(formats.first().toObject().value(QStringLiteral("id")).toString(), QStringLiteral("classic"));
+    for (const QJsonValue& v : formats) {
+        const QJsonObject f = v.toObject();
+        const bool duJoueur = f.value(QStringLiteral("id")).toString() == QLatin1String("euromillions");
+        QCOMPARE(QFileInfo(f.value(QStringLiteral("file")).toString()).absolutePath(),
+            duJoueur ? QFileInfo(joueur).absoluteFilePath() : QFileInfo(QStringLiteral(VOBI_SIMULATION)).absolutePath() + QStringLiteral("/Formats"));
+        QVERIFY(!f.value(QStringLiteral("name")).toString().isEmpty());
+        QVERIFY(QDate::fromString(f.value(QStringLiteral("as_of")).toString(), Qt::ISODate).isValid());
+    }
+    const QJsonArray refus = o.value(QStringLiteral("refused")).toArray();
+    QCOMPARE(refus.size(), 1);
+    QCOMPARE(refus[0].toObject().value(QStringLiteral("file")).toString(), QStringLiteral("casse.json"));
+    QCOMPARE(refus[0].toObject().value(QStringLiteral("field")).toString(), QStringLiteral("price"));
+
+    // The player's price is the one played; as text, the refusal on the
+    // standard error.
+    const Sortie cotes = lancer({ QStringLiteral("--format"), QStringLiteral("euromillions"), QStringLiteral("--draws"),
+        QStringLiteral("10"), QStringLiteral("--json") });
+    QCOMPARE(json(cotes).value(QStringLiteral("spent")).toInteger(), 3000);
+    const Sortie texte = lancer({ QStringLiteral("--list") });
+    QCOMPARE(texte.statut, 0);
+    QVERIFY(texte.sortie.contains("euromillions"));
+    QVERIFY2(texte.erreurs.contains(QStringLiteral("casse.json")) && texte.erreurs.contains(QStringLiteral("price")),
+        qPrintable(texte.erreurs));
+}
+
+// Every option is documented, in each language.
+void ConsoleTest::aide()
+{
+    for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English") }) {
+        // Nothing asked but the language: the help too.
+        QCOMPARE(lancer({ QStringLiteral("--lang"), langue }).sortie, lancer({ QStringLiteral("--help"), QStringLiteral("--lang"), langue }).sortie);
+        const Sortie s = lancer({ QStringLiteral("--help"), QStringLiteral("--lang"), langue });
+        QCOMPARE(s.statut, 0);
+        for (const char* option : { "--list", "--format", "--odds", "--draws", "--years", "--per-week", "--lines",
+                 "--picks", "--jackpot", "--seed", "--threads", "--json", "--lang", "--help" })
+            QVERIFY2(s.sortie.contains("\n  " + QByteArray(option)), option);
+        QVERIFY(s.sortie.contains(Dossiers::texteDe(langue, QStringLiteral("Vrel - Vobi - Console"), QStringLiteral("AideCotes"))
+                                      .section(QLatin1Char(','), 0, 0).toUtf8()));
+    }
+}
+
+void ConsoleTest::cotes_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("jackpot");  // the top tier's chance, as published
+    QTest::newRow("euromillions") << "euromillions" << "EUR" << "1/139838160";
+    QTest::newRow("powerball") << "powerball" << "USD" << "1/292201338";
+    QTest::newRow("classic") << "classic" << "" << "1/85900584";
+}
+
+// The odds as JSON: the required keys, each tier's exact chance as the
+// format's law gives it, the chances adding up to one with the remainder,
+// and the expectation.
+void ConsoleTest::cotes()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, currency);
+    QFETCH(QString, jackpot);
+    const Sortie s = lancer({ QStringLiteral("--format"), id, QStringLiteral("--odds"), QStringLiteral("--json") });
+    QCOMPARE(s.statut, 0);
+    QVERIFY2(s.erreurs.isEmpty(), qPrintable(s.erreurs));
+    const QJsonObject o = json(s);
+    for (const char* cle : { "format", "currency", "tiers", "any_prize", "expected_value", "return_rate" })
+        QVERIFY2(o.contains(QLatin1String(cle)), cle);
+    QCOMPARE(o.value(QStringLiteral("format")).toString(), id);
+    QCOMPARE(o.value(QStringLiteral("currency")).toString(), currency);
+
+    const Format format = livre(id);
+    const Cotes::Table table = Cotes::calculer(format);
+    const QJsonArray paliers = o.value(QStringLiteral("tiers")).toArray();
+    QCOMPARE(paliers.size(), format.paliers.size());
+    QCOMPARE(paliers[0].toObject().value(QStringLiteral("probability")).toString(), jackpot);
+    for (qsizetype i = 0; i < paliers.size(); ++i) {
+        const QJsonObject p = paliers[i].toObject();
+        QCOMPARE(p.value(QStringLiteral("name")).toString(), format.paliers[i].nom.pour(QStringLiteral("fr")));
+        QCOMPARE(p.value(QStringLiteral("probability")).toString(), table.paliers[i].texte());
+        const double q = double(table.paliers[i].denominateur()) / double(table.paliers[i].numerateur());
+        QVERIFY(qAbs(p.value(QStringLiteral("one_in")).toDouble() - q) <= 0.005 + q * 1e-12);
+    }
+    QCOMPARE(o.value(QStringLiteral("any_prize")).toString(), table.gain.texte());
+    const Cotes::Esperance e = Cotes::esperance(format, table);
+    QCOMPARE(o.value(QStringLiteral("expected_value")).toDouble(), Exact::decimal(e.valeur, 2, QLocale::c()).toDouble());
+    QCOMPARE(o.value(QStringLiteral("return_rate")).isNull(), !e.taux);
+    QCOMPARE(o.value(QStringLiteral("estimate")).toBool(), e.estimation);
+
+    // As text: the format's name and the top tier's "1 in".
+    const Sortie texte = lancer({ QStringLiteral("--format"), id, QStringLiteral("--odds"), QStringLiteral("--lang"), QStringLiteral("English") });
+    QCOMPARE(texte.statut, 0);
+    QVERIFY(texte.sortie.contains(format.nom.en.toUtf8()));
+    QVERIFY(texte.sortie.contains(format.paliers[0].nom.en.toUtf8()));
+}
+
+void ConsoleTest::partie_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<qint64>("tirages");
+    QTest::addColumn<qint64>("lignes");
+    QTest::newRow("euromillions, picks") << QStringList { "--format", "euromillions", "--draws", "20000", "--picks", "3 14 15 26 50 + 2 12" }
+                                         << qint64(20000) << qint64(1);
+    QTest::newRow("powerball, two lines, the player's jackpot")
+        << QStringList { "--format", "powerball", "--draws", "20000", "--lines", "2", "--picks", "1 2 3 4 5 + 26", "--jackpot", "20,000,000" }
+        << qint64(20000) << qint64(2);
+    QTest::newRow("lotto-max, two plays of three lines") << QStringList { "--format", "lotto-max", "--draws", "5000", "--lines", "6" }
+                                                        << qint64(5000) << qint64(6);
+    QTest::newRow("uk-lotto, sixty years") << QStringList { "--format", "uk-lotto", "--years", "60" }
+                                           << qint64(60 * 52 * 2) << qint64(1);
+    QTest::newRow("classic, ten years at five a week")
+        << QStringList { "--format", "classic", "--years", "10", "--per-week", "5", "--picks", "1 2 3 4 5 6 7" }
+        << qint64(10 * 52 * 5) << qint64(1);
+}
+
+// A run's money adds up: spent is draws x lines x price, won the sum of the
+// tiers' wins, each its count times the prize, net the difference; every
+// line counted once a draw; no progress shown off a terminal.
+void ConsoleTest::partie()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, tirages);
+    QFETCH(qint64, lignes);
+    const Sortie s = lancer(arguments << QStringLiteral("--seed") << QStringLiteral("11") << QStringLiteral("--json"));
+    QCOMPARE(s.statut, 0);
+    QVERIFY2(s.erreurs.isEmpty(), qPrintable(s.erreurs));
+    const QJsonObject o = json(s);
+    QCOMPARE(o.value(QStringLiteral("draws")).toInteger(), tirages);
+    QCOMPARE(o.value(QStringLiteral("lines")).toInteger(), lignes);
+    QCOMPARE(o.value(QStringLiteral("seed")).toInteger(), 11);
+    const Format format = livre(arguments[1]);
+    QCOMPARE(o.value(QStringLiteral("spent")).toInteger(), tirages * lignes / format.lignesParPartie * format.prix);
+
+    qint64 gagne = 0, comptes = o.value(QStringLiteral("no_tier")).toObject().value(QStringLiteral("count")).toInteger();
+    const QJsonObject premiers = o.value(QStringLiteral("first_hit")).toObject();
+    for (const QJsonValue& v : o.value(QStringLiteral("tiers")).toArray()) {
+        const QJsonObject p = v.toObject();
+        const qint64 n = p.value(QStringLiteral("count")).toInteger();
+        comptes += n;
+        gagne += p.value(QStringLiteral("won")).toInteger();
+        QCOMPARE(p.value(QStringLiteral("won")).toInteger(), n * p.value(QStringLiteral("prize")).toInteger());
+        const QJsonValue premier = premiers.value(p.value(QStringLiteral("name")).toString());
+        QVERIFY(n == 0 ? premier.isNull() : premier.toInteger() >= 1 && premier.toInteger() <= tirages);
+    }
+    QCOMPARE(comptes, tirages * lignes);
+    QCOMPARE(o.value(QStringLiteral("won")).toInteger(), gagne);
+    QCOMPARE(o.value(QStringLiteral("net")).toInteger(), gagne - o.value(QStringLiteral("spent")).toInteger());
+}
+
+// A seed gives the same counts on one thread or eight, the engine's own for
+// that run; the text shows them too.
+void ConsoleTest::memeGraineMemesComptes()
+{
+    const QStringList arguments { "--format", "eurojackpot", "--draws", "300000", "--picks", "5 10 20 30 40 + 1 2", "--seed", "77", "--json" };
+    const Sortie un = lancer(QStringList(arguments) << QStringLiteral("--threads") << QStringLiteral("1"));
+    const Sortie huit = lancer(QStringList(arguments) << QStringLiteral("--threads") << QStringLiteral("8"));
+    QCOMPARE(un.statut, 0);
+    QCOMPARE(un.sortie, huit.sortie);
+
+    Moteur::Demande d;
+    d.format = livre(QStringLiteral("eurojackpot"));
+    d.lignes = { Moteur::Choix { { 5, 10, 20, 30, 40 }, { 1, 2 } } };
+    d.tirages = 300000;
+    d.graine = 77;
+    const Moteur::Resultat r = Moteur::jouer(d);
+    const QJsonArray paliers = json(un).value(QStringLiteral("tiers")).toArray();
+    for (qsizetype i = 0; i < paliers.size(); ++i)
+        QCOMPARE(paliers[i].toObject().value(QStringLiteral("count")).toInteger(), qint64(r.comptes[std::size_t(i)]));
+    QCOMPARE(json(un).value(QStringLiteral("won")).toInteger(), r.gagne);
+
+    const Sortie texte = lancer(QStringList(arguments.mid(0, 8)) << QStringLiteral("--lang") << QStringLiteral("English"));
+    QCOMPARE(texte.statut, 0);
+    QVERIFY(texte.sortie.contains(QLocale().toString(qulonglong(r.comptes.back())).toUtf8()));
+}
+
+void ConsoleTest::refus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");  // part of what the standard error tells
+    const QStringList euro { "--lang", "English", "--format", "euromillions", "--draws", "10" };
+    QTest::newRow("unknown") << QStringList { "--lang", "English", "--bogus" } << "unknown argument: --bogus";
+    QTest::newRow("no value") << QStringList { "--lang", "English", "--format" } << "--format needs a value";
+    QTest::newRow("twice") << QStringList(euro) + QStringList { "--draws", "5" } << "--draws is given twice";
+    QTest::newRow("no draws") << QStringList { "--lang", "English", "--format", "euromillions", "--draws", "0" } << "\"0\" is not a whole number";
+    QTest::newRow("draws in words") << QStringList { "--lang", "English", "--format", "euromillions", "--draws", "ten" } << "\"ten\" is not a whole number";
+    QTest::newRow("odds and draws") << QStringList(euro) + QStringList { "--odds" } << "--odds and --draws do not go together";
+    QTest::newRow("no format") << QStringList { "--lang", "English", "--draws", "10" } << "--draws needs a format";
+    QTest::newRow("odds of no format") << QStringList { "--lang", "English", "--odds" } << "--odds needs a format";
+    QTest::newRow("nothing to do") << QStringList { "--lang", "English", "--format", "euromillions" } << "--format needs --odds";
+    QTest::newRow("a run's option with the odds") << QStringList { "--lang", "English", "--format", "euromillions", "--odds", "--seed", "1" }
+                                                  << "--seed goes with a run only";
+    QTest::newRow("unknown format") << QStringList { "--lang", "English", "--format", "keno", "--odds" } << "no format \"keno\"";
+    QTest::newRow("too few picks") << QStringList(euro) + QStringList { "--picks", "1 2 3 4 + 5 6" } << "5 numbers are needed, not 4";
+    QTest::newRow("pick out of the drum") << QStringList(euro) + QStringList { "--picks", "1 2 3 4 51 + 5 6" } << "51 is not from 1 to 50";
+    QTest::newRow("star out of the drum") << QStringList(euro) + QStringList { "--picks", "1 2 3 4 5 + 5 13" } << "13 is not from 1 to 12";
+    QTest::newRow("pick twice") << QStringList(euro) + QStringList { "--picks", "1 2 3 4 4 + 5 6" } << "4 is given twice";
+    QTest::newRow("no stars") << QStringList(euro) + QStringList { "--picks", "1 2 3 4 5" } << "the 2 numbers of the second drum";
+    QTest::newRow("more picks than lines") << QStringList(euro) + QStringList { "--lines", "1", "--picks", "1 2 3 4 5 + 1 2; 6 7 8 9 10 + 3 4" }
+                                           << "2 lines for 1 lines";
+    QTest::newRow("part of a play") << QStringList { "--lang", "English", "--format", "lotto-max", "--draws", "10", "--lines", "2" }
+                                    << "a play of this format is 3 lines";
+    QTest::newRow("jackpot without one") << QStringList { "--lang", "English", "--format", "classic", "--draws", "10", "--jackpot", "1000" }
+                                         << "has no jackpot";
+    QTest::newRow("jackpot in words") << QStringList(euro) + QStringList { "--jackpot", "lots" } << "\"lots\" is not an amount in EUR";
+    QTest::newRow("unknown language") << QStringList { "--lang", "Klingon", "--list" } << "Klingon";
+    QTest::newRow("French by default") << QStringList { "--inconnu" } << "argument inconnu : --inconnu";
+}
+
+// A bad command line: a message on the standard error that says what is
+// wrong, nothing on the standard output, status 2.
+void ConsoleTest::refus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Sortie s = lancer(arguments);
+    QCOMPARE(s.statut, 2);
+    QVERIFY2(s.erreurs.contains(message), qPrintable(s.erreurs));
+    QVERIFY(s.sortie.isEmpty());
+}
+
+// A format file given by its path that does not load: its name, the field
+// and the problem, status 2.
+void ConsoleTest::fichierRefuse()
+{
+    const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("maison.json"));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(octets(QStringLiteral("euromillions"))).replace("\"price\": 250", "\"price\": -3"));
+    f.close();
+    const Sortie s = lancer({ QStringLiteral("--lang"), QStringLiteral("English"), QStringLiteral("--format"), chemin, QStringLiteral("--odds") });
+    QCOMPARE(s.statut, 2);
+    QVERIFY2(s.erreurs.contains(QStringLiteral("maison.json: price: ")), qPrintable(s.erreurs));
+    QVERIFY(s.sortie.isEmpty());
+
+    // The same file whole plays as any format.
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets(QStringLiteral("euromillions")));
+    f.close();
+    QCOMPARE(lancer({ QStringLiteral("--format"), chemin, QStringLiteral("--odds") }).statut, 0);
+}
+
+// A run's progress goes to the standard error once the delay is past, and
+// only when that is a terminal; the results go to the standard output alone.
+void ConsoleTest::progressionSurUnTerminal()
+{
+    for (const bool terminal : { true, false }) {
+        QString sortie, erreurs;
+        QTextStream flotSortie(&sortie), flotErreurs(&erreurs);
+        Console::Environnement env { QFileInfo(QStringLiteral(VOBI_SIMULATION)).absolutePath(), QDir::tempPath(),
+            flotSortie, flotErreurs, terminal, QLocale::c(), 0 };
+        const QStringList arguments { "--format", "lotto-max", "--draws", "4000000", "--seed", "3", "--lang", "English", "--json" };
+        QCOMPARE(Console::executer(arguments, env), 0);
+        QVERIFY(QJsonDocument::fromJson(sortie.toUtf8()).isObject());
+        if (terminal)
+            QVERIFY2(erreurs.startsWith(QLatin1Char('\r')) && erreurs.endsWith(QStringLiteral("\r100 % (4000000 of 4000000 draws)\n")),
+                qPrintable(erreurs));
+        else
+            QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
+    }
+}
+
+QTEST_MAIN(ConsoleTest)
+#include "console_test.moc"
