@@ -1,5 +1,6 @@
 #include "base/Sections.h"
 #include "game/Config.h"
+#include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
@@ -65,7 +66,7 @@ Simulation1* ouvrir(Main& principale)
     qFatal("the simulation window did not open");
 }
 
-std::uint64_t somme(const Simulation::Resultat& r)
+std::uint64_t somme(const Moteur::Resultat& r)
 {
     std::uint64_t s = 0;
     for (std::uint64_t c : r.comptes)
@@ -154,24 +155,29 @@ void Simulation1Test::unMillion()
     QVERIFY(fenetre->enCours());
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
 
-    const Simulation::Resultat& r = fenetre->resultat();
+    // The tiers go from seven matches down: the counts and first draws are
+    // those the game's own simulation draws for the seed.
+    const Moteur::Resultat& r = fenetre->resultat();
     QCOMPARE(r.tirages, 1'000'000u);
     QCOMPARE(somme(r), 1'000'000u);
     const Simulation::Resultat attendu = Simulation::jouer(2026, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
-    QVERIFY(r == attendu);
+    for (int k = 0; k <= 7; ++k)
+        QCOMPARE(r.comptes[std::size_t(7 - k)], attendu.comptes[std::size_t(k)]);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(r.premiers[std::size_t(2 - i)], attendu.premiers[std::size_t(i)]);
 
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
         QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
         lus += Simulation::lireNombre(grille->item(k, 1)->text());
-        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(7 - k)]) * 100 / 1e6));
         QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k)));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);
     // Five matches come once in 4,751 draws: a million has them.
-    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[0]))));
+    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[2]))));
     QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(QLocale().toString(1'000'000.0 / 104, 'f', 1)));
     QCOMPARE(qint16(m_fixture->registre.Config.TirageTotal), qint16(0));
     QVERIFY(plateforme.boites.isEmpty());
@@ -195,10 +201,10 @@ void Simulation1Test::annuler()
     QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
     QVERIFY(!fenetre->enCours());
     QVERIFY(!annuler->isEnabled());
-    const Simulation::Resultat& r = fenetre->resultat();
-    QVERIFY(r.tirages > 0 && r.tirages < Simulation::TiragesMax);
+    const Moteur::Resultat& r = fenetre->resultat();
+    QVERIFY(r.tirages > 0 && r.tirages < Moteur::TiragesMax);
     QCOMPARE(somme(r), r.tirages);
-    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[0])));
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
     fenetre->close();
 }
@@ -256,7 +262,7 @@ void Simulation1Test::ancienFichierDeLangue()
     QTRY_VERIFY(!fenetre->enCours());
     QCOMPARE(fenetre->resultat().tirages, 104u);
     QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
-        QLocale().toString(qulonglong(fenetre->resultat().comptes[0])));
+        QLocale().toString(qulonglong(fenetre->resultat().comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
     fenetre->close();
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/Format.h"
+#include "windows/Contexte.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// A format's prize table: each tier's odds and prize, the price of a play,
+// the date its rules hold from, its sources and the values that are only
+// estimates. Opened from the simulation window.
+class TableGains : public QWidget {
+    Q_OBJECT
+
+public:
+    TableGains(Contexte& contexte, const Format& format, QWidget* parent = nullptr);
+
+    void Form_Load();
+    const Format& format() const { return m_format; }
+
+    // What tier `palier` pays, as the player reads it; estimates flagged.
+    static QString texteLot(const Format& format, int palier, const FichierLangue& langue);
+
+private:
+    QString texte(const char* cle) const;
+
+    Contexte& m_contexte;
+    Format m_format;
+    QLabel* Label1 = nullptr;
+    QTableWidget* Grid1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Command1 = nullptr;
+};
