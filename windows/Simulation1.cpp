@@ -39,16 +39,16 @@ struct Place {
     const char* nom;
     int gauche, haut, largeur, hauteur;
 };
-constexpr Place Client = { "Simulation1", 0, 0, 11400, 8040 };
+constexpr Place Client = { "Simulation1", 0, 0, 16200, 9240 };
 constexpr Place Dessin[] = {
     { "Label7", 120, 150, 1920, 285 },
     { "Combo2", 2100, 120, 5160, 315 },
-    { "Command4", 9000, 90, 2280, 375 },
+    { "Command4", 7440, 90, 2280, 375 },
     { "Label8", 120, 570, 1920, 285 },
     { "Text2", 2100, 540, 3000, 315 },
     { "Label9", 5220, 570, 1500, 285 },
     { "Text3", 6780, 540, 1500, 315 },
-    { "Check1", 9000, 540, 2280, 315 },
+    { "Check1", 8400, 540, 2880, 315 },
     { "Label10", 120, 990, 1920, 285 },
     { "Text4", 2100, 960, 900, 315 },
     { "Label11", 3120, 990, 2520, 285 },
@@ -57,17 +57,17 @@ constexpr Place Dessin[] = {
     { "Combo1", 2100, 1380, 3600, 315 },
     { "Text1", 5820, 1380, 1800, 315 },
     { "Combo3", 7740, 1380, 1140, 315 },
-    { "Command1", 9000, 1350, 1080, 375 },
-    { "Command2", 10200, 1350, 1080, 375 },
+    { "Command1", 9000, 1350, 1200, 375 },
+    { "Command2", 10320, 1350, 1200, 375 },
     { "ProgressBar1", 120, 1860, 4560, 285 },
-    { "Label2", 4800, 1860, 6480, 285 },
-    { "Grid1", 120, 2280, 7080, 3660 },
-    { "Picture1", 7320, 2280, 3960, 3660 },
-    { "Label3", 120, 6060, 11160, 285 },
-    { "Label4", 120, 6360, 11160, 285 },
-    { "Label5", 120, 6660, 11160, 285 },
-    { "Label6", 120, 7080, 8880, 285 },
-    { "Command3", 10200, 7560, 1080, 375 },
+    { "Label2", 4800, 1860, 11280, 285 },
+    { "Grid1", 120, 2280, 11760, 4680 },
+    { "Picture1", 12000, 2280, 4080, 4680 },
+    { "Label3", 120, 7080, 15960, 285 },
+    { "Label4", 120, 7380, 15960, 285 },
+    { "Label5", 120, 7680, 15960, 285 },
+    { "Label6", 120, 8100, 14640, 285 },
+    { "Command3", 14880, 8760, 1200, 375 },
 };
 
 template <class W>
@@ -184,7 +184,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
     Label3 = placer<QLabel>(this, "Label3");
     Label4 = placer<QLabel>(this, "Label4");
     Label5 = placer<QLabel>(this, "Label5");
@@ -211,7 +212,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     // comes then, where a change of index does not.
     connect(Combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
-    connect(Combo2, &QComboBox::activated, this, &Simulation1::Combo2_Click);
+    connect(Combo2, &QComboBox::currentIndexChanged, this, &Simulation1::Combo2_Click);
     connect(Combo3, &QComboBox::currentIndexChanged, this, &Simulation1::suivreSaisie);
     connect(Text1, &QLineEdit::textEdited, this, &Simulation1::suivreSaisie);
     connect(Text5, &QLineEdit::textEdited, this, [this] {
@@ -351,14 +352,14 @@ void Simulation1::Form_Load()
             Combo2->setCurrentIndex(Combo2->findData(m_format.id));
         }
         Command4->setText(texteFormats("Table"));
-        auto nomTambour = [](const Tambour& t, const QString& langueCode) {
+        const QString legende = texteFormats("Tambour");
+        auto nomTambour = [&legende](const Tambour& t, const QString& langueCode) {
             const QString n = t.nom.pour(langueCode);
-            return n.isEmpty() ? n : n + QLatin1Char(':');
+            return n.isEmpty() || legende.isEmpty() ? n : legende.arg(n);
         };
         Label8->setText(nomTambour(m_format.principal, code));
         Label9->setText(m_format.second ? nomTambour(*m_format.second, code) : QString());
-        if (classique() && m_picks)
-            Text2->setText(m_picks().join(u' '));
+        montrerChoix();
         Check1->setText(texteFormats("Hasard"));
         Label10->setText(texteFormats("Lignes"));
         Label11->setText(texteFormats("ParSemaine"));
@@ -399,6 +400,20 @@ void Simulation1::Form_Load()
         if (m_table)
             m_table->Form_Load();
     });
+}
+
+void Simulation1::montrerChoix()
+{
+    if (classique() && m_picks)
+        Text2->setText(m_picks().join(u' ').simplified());
+}
+
+bool Simulation1::event(QEvent* evenement)
+{
+    // The game's picks are typed in the main window: shown as they are now.
+    if (evenement->type() == QEvent::WindowActivate)
+        montrerChoix();
+    return QWidget::event(evenement);
 }
 
 void Simulation1::Combo1_Click(int index)
@@ -474,7 +489,7 @@ void Simulation1::Command1_Click()
                 refuser(langue.TexteLangue(Sections::Main, Tirage::cleMessage(lu.verdict)), nullptr);
                 return;
             }
-            Text2->setText(m_picks().join(u' '));
+            montrerChoix();
             choix = Moteur::Choix { { lu.numeros.begin(), lu.numeros.end() }, {} };
         } else if (!hasard) {
             choix = Moteur::Choix {};
@@ -629,7 +644,7 @@ void Simulation1::montrerResultat()
             joue ? Statistiques::textePart(part) : Tiret,
             Statistiques::textePart(theorique),
             Exact::unSur(exacte, locale),
-            t < paliers ? TableGains::texteLot(m_format, t, langue) : Tiret,
+            t < paliers ? TableGains::texteLot(m_format, t, langue, true) : Tiret,
             joue && t < paliers ? montant(m_resultat.gains[std::size_t(t)]) : Tiret,
             !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier), annees(premier)),
         };
@@ -663,7 +678,9 @@ void Simulation1::montrerResultat()
             : Tiret;
         Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux))
                                        : QString());
-        Label5->clear();
+        // The grid marks estimated prizes with a star.
+        const bool etoile = std::any_of(m_format.paliers.cbegin(), m_format.paliers.cend(), [](const Palier& p) { return Cotes::paie(p.lot) && TableGains::estEstime(p.lot); });
+        Label5->setText(etoile ? texteFormats("Etoile") : QString());
     } else {
         Label3->clear();
         Label4->clear();

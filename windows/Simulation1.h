@@ -51,6 +51,7 @@ public:
     const Catalogue& catalogue() const { return m_catalogue; }
 
 protected:
+    bool event(QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
@@ -68,6 +69,7 @@ private:
     void Combo2_Click(int index);
     void Check1_Click();
     void suivreSaisie();
+    void montrerChoix();
     void choisirFormat(const Format& format);
     void remplirPrereglages();
     void suivre();

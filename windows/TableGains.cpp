@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextBrowser>
 
 namespace {
 
@@ -35,28 +36,30 @@ TableGains::TableGains(Contexte& contexte, const Format& format, QWidget* parent
     , m_contexte(contexte)
     , m_format(format)
 {
-    Fenetre::preparerSecondaire(this, "TableGains", Geometrie::taille(8400, 6000));
+    Fenetre::preparerSecondaire(this, "TableGains", Geometrie::taille(10800, 7200));
     Fenetre::peindreEnVert(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Geometrie::rect(120, 120, 8160, 570));
+    Label1->setGeometry(Geometrie::rect(120, 120, 10560, 570));
     Label1->setWordWrap(true);
     Grid1 = new QTableWidget(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(Geometrie::rect(120, 780, 8160, 3300));
+    Grid1->setGeometry(Geometrie::rect(120, 780, 10560, 4140));
     Grid1->setColumnCount(3);
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(Geometrie::rect(120, 4170, 8160, 1200));
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
+    // The sources and the estimates, as long as they are: read-only, scrolled.
+    Text1 = new QTextBrowser(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(Geometrie::rect(120, 5010, 10560, 1530));
+    Text1->setOpenLinks(false);
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Geometrie::rect(7200, 5490, 1080, 375));
+    Command1->setGeometry(Geometrie::rect(9480, 6690, 1200, 375));
     Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     Fenetre::rendreLisible(this);
@@ -68,7 +71,12 @@ QString TableGains::texte(const char* cle) const
     return texteDe(m_contexte.langue, cle);
 }
 
-QString TableGains::texteLot(const Format& format, int palier, const FichierLangue& langue)
+bool TableGains::estEstime(const Lot& lot)
+{
+    return lot.estimation || lot.type == Lot::Type::Cagnotte || lot.type == Lot::Type::Jackpot;
+}
+
+QString TableGains::texteLot(const Format& format, int palier, const FichierLangue& langue, bool court)
 {
     const Lot& lot = format.paliers[palier].lot;
     const QLocale locale;
@@ -77,16 +85,20 @@ QString TableGains::texteLot(const Format& format, int palier, const FichierLang
     switch (lot.type) {
     case Lot::Type::Aucun: return QStringLiteral("\u2014");
     case Lot::Type::Fixe:
-        t = lot.multiplie ? remplir(texteDe(langue, "Multiplie"), montant(lot.montant)) : montant(lot.montant);
+        // Times a multiplier that every play has; an add-on's is the player's choice.
+        t = lot.multiplie && format.multiplicateur ? remplir(texteDe(langue, "Multiplie"), montant(lot.montant))
+                                                   : montant(lot.montant);
         break;
-    case Lot::Type::Cagnotte: t = remplir(texteDe(langue, "Moyenne"), montant(lot.montant)); break;
+    case Lot::Type::Cagnotte: t = court ? montant(lot.montant) : remplir(texteDe(langue, "Moyenne"), montant(lot.montant)); break;
     case Lot::Type::Jackpot: t = remplir(texteDe(langue, "Jackpot"), montant(lot.montant)); break;
     case Lot::Type::PartieGratuite: t = texteDe(langue, "Gratuite"); break;
     case Lot::Type::Remboursement: t = texteDe(langue, "Remboursement"); break;
     }
-    if (lot.estimation || lot.type == Lot::Type::Cagnotte || lot.type == Lot::Type::Jackpot) {
+    if (estEstime(lot)) {
         const QString estimation = texteDe(langue, "Estimation");
-        if (!estimation.isEmpty())
+        if (court)
+            t += QLatin1Char('*');
+        else if (!estimation.isEmpty())
             t += QStringLiteral(" (%1)").arg(estimation);
     }
     return t;
@@ -122,7 +134,6 @@ void TableGains::Form_Load()
                 Grid1->setItem(t, c, item);
             }
         }
-        Grid1->resizeRowsToContents();
 
         // Sources, then every value the sources do not settle, with why.
         QStringList bas;
@@ -135,7 +146,8 @@ void TableGains::Form_Load()
                 estimations.append(QStringLiteral("%1 \u2014 %2").arg(p.nom.pour(code), p.lot.note.pour(code)));
         if (!estimations.isEmpty())
             bas.append(remplir(texte("Estimations"), estimations.join(QStringLiteral("; "))));
-        Label2->setText(bas.join(u'\n'));
+        Text1->setPlainText(bas.join(QStringLiteral("\n\n")));
+        Text1->setAccessibleName(texte("Sources").section(QLatin1Char('%'), 0, 0).remove(QLatin1Char(':')).trimmed());
         Grid1->setAccessibleName(windowTitle());
         Fenetre::ajusterTextes(this);
     });

@@ -8,6 +8,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTextBrowser;
 
 // A format's prize table: each tier's odds and prize, the price of a play,
 // the date its rules hold from, its sources and the values that are only
@@ -21,8 +22,12 @@ public:
     void Form_Load();
     const Format& format() const { return m_format; }
 
-    // What tier `palier` pays, as the player reads it; estimates flagged.
-    static QString texteLot(const Format& format, int palier, const FichierLangue& langue);
+    // What tier `palier` pays, as the player reads it; estimates flagged, in
+    // words or, `court`, by a star.
+    static QString texteLot(const Format& format, int palier, const FichierLangue& langue, bool court = false);
+    // Whether a prize rests on a figure the sources do not settle: a pool's
+    // average, the jackpot, an amount flagged as an estimate.
+    static bool estEstime(const Lot& lot);
 
 private:
     QString texte(const char* cle) const;
@@ -31,6 +36,6 @@ private:
     Format m_format;
     QLabel* Label1 = nullptr;
     QTableWidget* Grid1 = nullptr;
-    QLabel* Label2 = nullptr;
+    QTextBrowser* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
 };
