@@ -39,7 +39,7 @@ struct Place {
     const char* nom;
     int gauche, haut, largeur, hauteur;
 };
-constexpr Place Client = { "Simulation1", 0, 0, 16200, 9240 };
+constexpr Place Client = { "Simulation1", 0, 0, 14880, 9240 };
 constexpr Place Dessin[] = {
     { "Label7", 120, 150, 1920, 285 },
     { "Combo2", 2100, 120, 5160, 315 },
@@ -60,14 +60,14 @@ constexpr Place Dessin[] = {
     { "Command1", 9000, 1350, 1200, 375 },
     { "Command2", 10320, 1350, 1200, 375 },
     { "ProgressBar1", 120, 1860, 4560, 285 },
-    { "Label2", 4800, 1860, 11280, 285 },
-    { "Grid1", 120, 2280, 11760, 4680 },
-    { "Picture1", 12000, 2280, 4080, 4680 },
-    { "Label3", 120, 7080, 15960, 285 },
-    { "Label4", 120, 7380, 15960, 285 },
-    { "Label5", 120, 7680, 15960, 285 },
-    { "Label6", 120, 8100, 14640, 285 },
-    { "Command3", 14880, 8760, 1200, 375 },
+    { "Label2", 4800, 1860, 9960, 285 },
+    { "Grid1", 120, 2280, 10680, 4680 },
+    { "Picture1", 10920, 2280, 3840, 4680 },
+    { "Label3", 120, 7080, 14640, 285 },
+    { "Label4", 120, 7380, 14640, 285 },
+    { "Label5", 120, 7680, 14640, 285 },
+    { "Label6", 120, 8100, 13320, 285 },
+    { "Command3", 13560, 8760, 1200, 375 },
 };
 
 template <class W>
@@ -359,6 +359,10 @@ void Simulation1::Form_Load()
         };
         Label8->setText(nomTambour(m_format.principal, code));
         Label9->setText(m_format.second ? nomTambour(*m_format.second, code) : QString());
+        // Hidden without a second drum, they are named all the same.
+        const QString second = m_format.second ? m_format.second->nom.pour(code) : texteFormats("SansSecond");
+        Label9->setAccessibleName(second);
+        Text3->setAccessibleName(second);
         montrerChoix();
         Check1->setText(texteFormats("Hasard"));
         Label10->setText(texteFormats("Lignes"));
@@ -387,8 +391,11 @@ void Simulation1::Form_Load()
         const QString nom = Label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
         Combo1->setAccessibleName(texte("Prereglages"));
         Combo1->view()->setAccessibleName(texte("Prereglages"));
-        Combo2->setAccessibleName(texteFormats("Formats"));
-        Combo3->setAccessibleName(texteFormats("Unites"));
+        for (QComboBox* liste : { Combo2, Combo3 }) {
+            const QString nomListe = texteFormats(liste == Combo2 ? "Formats" : "Unites");
+            liste->setAccessibleName(nomListe);
+            liste->view()->setAccessibleName(nomListe);
+        }
         Text1->setAccessibleName(nom);
         ProgressBar1->setAccessibleName(texte("Barre"));
         Grid1->setAccessibleName(classique() ? texte("Resultats") : texteFormats("Formats"));

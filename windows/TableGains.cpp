@@ -119,7 +119,7 @@ void TableGains::Form_Load()
             if (!prix.isEmpty())
                 entete.append(prix.arg(Argent::afficher({ m_format.prix, m_format.devise }, locale)).arg(m_format.lignesParPartie));
         }
-        entete.append(remplir(texte("AuJour"), locale.toString(m_format.aPartirDe, QLocale::LongFormat)));
+        entete.append(remplir(texte("AuJour"), m_format.aPartirDe.toString(Qt::ISODate)));
         Label1->setText(entete.join(u' ').trimmed());
 
         Grid1->setHorizontalHeaderLabels({ texte("Palier"), texte("UnSur"), texte("Lot") });
