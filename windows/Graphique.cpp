@@ -57,7 +57,11 @@ void Graphique::paintEvent(QPaintEvent*)
         const QFontMetrics mesures(font());
         const int marge = mesures.horizontalAdvance(puissanceDeDix(bas) + QStringLiteral(" %")) + 6;
         const int ligne = mesures.height();
-        const QRect zone(marge, ligne + 8, width() - marge - 6, height() - 2 * ligne - 14);
+        // The legend on one line when it fits, else one line an entry.
+        const int legende = 2 * ligne + mesures.horizontalAdvance(m_legendeTheorique) + 12
+            + mesures.horizontalAdvance(m_legendeObservee);
+        const int lignesLegende = marge + legende <= width() - 6 ? 1 : 2;
+        const QRect zone(marge, lignesLegende * ligne + 8, width() - marge - 6, height() - (lignesLegende + 1) * ligne - 14);
         auto y = [&](double pourcent) {
             const double d = std::clamp(std::log10(pourcent), double(bas), double(Haut));
             return zone.top() + (Haut - d) / (Haut - bas) * zone.height();
@@ -94,12 +98,14 @@ void Graphique::paintEvent(QPaintEvent*)
         peintre.drawLine(zone.bottomLeft(), zone.bottomRight());
 
         // The legend, over the plot.
-        int xl = marge;
+        int xl = marge, yl = 0;
         for (const auto& [couleur, nom] : { std::pair { theorie, m_legendeTheorique }, std::pair { observe, m_legendeObservee } }) {
-            peintre.fillRect(QRect(xl, 4, ligne - 4, ligne - 4), couleur);
-            xl += ligne;
-            peintre.drawText(QPoint(xl, 2 + mesures.ascent()), nom);
-            xl += mesures.horizontalAdvance(nom) + 12;
+            peintre.fillRect(QRect(xl, yl + 4, ligne - 4, ligne - 4), couleur);
+            peintre.drawText(QPoint(xl + ligne, yl + 2 + mesures.ascent()), nom);
+            if (lignesLegende == 1)
+                xl += ligne + mesures.horizontalAdvance(nom) + 12;
+            else
+                yl += ligne;
         }
     });
 }

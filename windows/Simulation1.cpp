@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -183,7 +184,6 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     // would only repeat it.
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
     Label3 = placer<QLabel>(this, "Label3");
@@ -662,7 +662,27 @@ void Simulation1::montrerResultat()
         if (t < paliers)
             barres.append({ classique() ? QString::number(r) : QString::number(t + 1), theorique, part });
     }
+    // Columns as wide as their contents; the room left shared among them.
     Grid1->resizeColumnsToContents();
+    int largeur = 0, visibles = 0;
+    for (int c = 0; c < Colonnes; ++c) {
+        if (!Grid1->isColumnHidden(c)) {
+            largeur += Grid1->columnWidth(c);
+            ++visibles;
+        }
+    }
+    // The grid's inside, less a scroll bar when the rows need one: known
+    // before the window is first shown, unlike the viewport's.
+    const bool defile = Grid1->rowCount() * Grid1->verticalHeader()->defaultSectionSize()
+            + Grid1->horizontalHeader()->sizeHint().height()
+        > Grid1->contentsRect().height();
+    const int reste = Grid1->contentsRect().width() - largeur
+        - (defile ? Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1) : 0);
+    if (reste > 0 && visibles > 0) {
+        for (int c = 0; c < Colonnes; ++c)
+            if (!Grid1->isColumnHidden(c))
+                Grid1->setColumnWidth(c, Grid1->columnWidth(c) + reste / visibles);
+    }
 
     if (classique()) {
         // Label3 .. Label5: the first draw of 5, 6 and 7 matches.
