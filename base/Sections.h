@@ -11,6 +11,8 @@ inline const QString Regles = QStringLiteral("Vrel - Vobi - Regles");
 inline const QString About = QStringLiteral("Vrel - Vobi - About");
 inline const QString Langue = QStringLiteral("Vrel - Vobi - Langue");
 inline const QString Simulation = QStringLiteral("Vrel - Vobi - Simulation");
+// The simulation window's formats, money and prize table.
+inline const QString SimulationFormats = QStringLiteral("Vrel - Vobi - Simulation Formats");
 // The lottery formats: their refusals and their figures.
 inline const QString Formats = QStringLiteral("Vrel - Vobi - Formats");
 // The console program.

@@ -8,9 +8,13 @@
 #include "windows/Langueform.h"
 #include "windows/Main.h"
 #include "windows/Regles1.h"
+#include "windows/Simulation1.h"
 #include "windows/Stat.h"
+#include "windows/TableGains.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -60,7 +64,7 @@ void prendre(Registre& registre, const Comptes& c)
     registre.poser(config);
 }
 
-// The five windows open at once.
+// The six windows open at once.
 QList<QWidget*> ouvrir(Main& m)
 {
     m.AppLangue();
@@ -69,8 +73,43 @@ QList<QWidget*> ouvrir(Main& m)
     m.afficherLangueform();
     m.afficherRegles();
     m.afficherApropos();
+    m.afficherSimulation();
     return { &m, Fenetres::seule<Stat>(), Fenetres::seule<Langueform>(), Fenetres::seule<Regles1>(),
-        Fenetres::seule<Apropos2>() };
+        Fenetres::seule<Apropos2>(), Fenetres::seule<Simulation1>() };
+}
+
+constexpr int NombreFenetres = 6;
+
+// A run of the simulation window played to its end: `format` with quick
+// picks, `tirages` draws from a fixed seed.
+bool simuler(Simulation1& s, const QString& format, const QString& tirages)
+{
+    auto* formats = s.findChild<QComboBox*>(QStringLiteral("Combo2"));
+    formats->setCurrentIndex(formats->findData(format));
+    if (s.format().id != format)
+        return false;
+    s.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(tirages);
+    s.fixerGraine(2026);
+    s.Command1_Click();
+    QElapsedTimer chrono;
+    chrono.start();
+    while (s.enCours() && chrono.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !s.enCours() && s.resultat().tirages > 0;
+}
+
+// The simulation window's status line while a long run goes: its figures
+// at their widest. The run is cancelled after.
+bool progression(Simulation1& s)
+{
+    s.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("10000000000"));
+    s.Command1_Click();
+    const auto* etat = s.findChild<QLabel*>(QStringLiteral("Label2"));
+    QElapsedTimer chrono;
+    chrono.start();
+    while (etat->text().isEmpty() && chrono.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return !etat->text().isEmpty();
 }
 
 // The width a control gives its one line of text, from the style, as the
@@ -165,7 +204,21 @@ int mesurer(const QString& famille)
                         std::printf("%s\n", qPrintable(coupe));
                     ++mesures;
                 }
-                if (mesures == 5) {
+                // The simulation window after a run of a lottery with money,
+                // then with its status line as a long run shows it.
+                auto* simulation = Fenetres::seule<Simulation1>();
+                if (&c == &jeux[0]) {
+                    if (!simuler(*simulation, QStringLiteral("euromillions"), QStringLiteral("1000")))
+                        return 1;
+                    for (const QString& coupe : coupes(simulation, contexte + QStringLiteral(" [euromillions]")))
+                        std::printf("%s\n", qPrintable(coupe));
+                    if (!progression(*simulation))
+                        return 1;
+                    for (const QString& coupe : coupes(simulation, contexte + QStringLiteral(" [running]")))
+                        std::printf("%s\n", qPrintable(coupe));
+                    simulation->Command2_Click();
+                }
+                if (mesures == NombreFenetres) {
                     // The type each kind of control was given, for the log.
                     for (QWidget* fenetre : fenetres)
                         for (const QWidget* w : fenetre->findChildren<QWidget*>())
@@ -183,8 +236,9 @@ int mesurer(const QString& famille)
     return 0;
 }
 
-// The five windows in one language, the statistics with four-digit counts
-// and two-digit percentages, saved as pictures.
+// The six windows in one language, the statistics with four-digit counts
+// and two-digit percentages, saved as pictures; then the simulation window
+// after runs of EuroMillions and Powerball, and EuroMillions' prize table.
 int capturer(const QString& dossier, const QString& echelle)
 {
     QDir().mkpath(dossier);
@@ -210,6 +264,18 @@ int capturer(const QString& dossier, const QString& echelle)
             if (!fenetre->grab().save(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, fenetre->objectName(), langue, echelle)))
                 return 1;
         }
+        auto* simulation = Fenetres::seule<Simulation1>();
+        for (const QString& format : { QStringLiteral("euromillions"), QStringLiteral("powerball") }) {
+            if (!simuler(*simulation, format, QStringLiteral("1000000"))
+                || !simulation->grab().save(QStringLiteral("%1/Simulation1-%2-%3-x%4.png").arg(dossier, format, langue, echelle)))
+                return 1;
+        }
+        auto* formats = simulation->findChild<QComboBox*>(QStringLiteral("Combo2"));
+        formats->setCurrentIndex(formats->findData(QStringLiteral("euromillions")));
+        simulation->Command4_Click();
+        auto* table = Fenetres::seule<TableGains>();
+        if (!table || !table->grab().save(QStringLiteral("%1/TableGains-%2-%3-x%4.png").arg(dossier, table->format().id, langue, echelle)))
+            return 1;
         m.close();
         Fenetres::fermerToutes();
     }
@@ -284,14 +350,14 @@ void LisibiliteTest::textesEntiers()
     QCOMPARE(p->exitCode(), 0);
     const QStringList lignes = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lignes.isEmpty());
-    QCOMPARE(lignes.last(), QStringLiteral("windows %1").arg(2 * 2 * std::size(jeux) * 5));
+    QCOMPARE(lignes.last(), QStringLiteral("windows %1").arg(2 * 2 * std::size(jeux) * NombreFenetres));
     QVERIFY2(lignes.size() == 1, qPrintable(lignes.join(u'\n')));
 }
 
 void LisibiliteTest::contrasteDesCouleurs_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2" })
+    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "TableGains" })
         QTest::newRow(nom) << nom;
 }
 
@@ -307,6 +373,10 @@ void LisibiliteTest::contrasteDesCouleurs()
     for (QWidget* ouverte : ouvrir(m))
         if (ouverte->objectName() == fenetre)
             w = ouverte;
+    if (fenetre == QLatin1String("TableGains")) {
+        Fenetres::seule<Simulation1>()->Command4_Click();
+        w = Fenetres::seule<TableGains>();
+    }
     QVERIFY(w);
 
     QStringList faibles;
@@ -395,7 +465,8 @@ void LisibiliteTest::captures()
     std::unique_ptr<QProcess> p(enfant({ QStringLiteral("--captures"), dossier, echelle }, echelle));
     QVERIFY(p->waitForFinished(120000));
     QCOMPARE(p->exitCode(), 0);
-    for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2" }) {
+    for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "Simulation1-euromillions",
+             "Simulation1-powerball", "TableGains-euromillions" }) {
         for (const char* langue : { "Francais", "English" }) {
             const QImage image(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, QLatin1String(fenetre), QLatin1String(langue), echelle));
             QVERIFY2(!image.isNull(), fenetre);

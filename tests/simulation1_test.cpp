@@ -1,5 +1,7 @@
 #include "base/Sections.h"
+#include "game/Argent.h"
 #include "game/Config.h"
+#include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
@@ -8,6 +10,7 @@
 #include "windows/Simulation1.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -18,6 +21,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
 #include <QTest>
@@ -36,6 +40,12 @@ private slots:
     void ancienFichierDeLangue();
     void touchesDAcces_data();
     void touchesDAcces();
+    void formats_data();
+    void formats();
+    void refusDesFormats_data();
+    void refusDesFormats();
+    void prereglageSuitLaSaisie();
+    void changementDeLangue();
 
 private:
     QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
@@ -65,12 +75,20 @@ Simulation1* ouvrir(Main& principale)
     qFatal("the simulation window did not open");
 }
 
-std::uint64_t somme(const Simulation::Resultat& r)
+std::uint64_t somme(const Moteur::Resultat& r)
 {
     std::uint64_t s = 0;
     for (std::uint64_t c : r.comptes)
         s += c;
     return s;
+}
+
+// Picks `id` in the format list, as the player does.
+void choisir(Simulation1* fenetre, const QString& id)
+{
+    auto* formats = controle<QComboBox>(fenetre, "Combo2");
+    formats->setCurrentIndex(formats->findData(id));
+    QCOMPARE(fenetre->format().id, id);
 }
 
 // Threads of this process, from /proc.
@@ -154,24 +172,29 @@ void Simulation1Test::unMillion()
     QVERIFY(fenetre->enCours());
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
 
-    const Simulation::Resultat& r = fenetre->resultat();
+    // The tiers go from seven matches down: the counts and first draws are
+    // those the game's own simulation draws for the seed.
+    const Moteur::Resultat& r = fenetre->resultat();
     QCOMPARE(r.tirages, 1'000'000u);
     QCOMPARE(somme(r), 1'000'000u);
     const Simulation::Resultat attendu = Simulation::jouer(2026, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
-    QVERIFY(r == attendu);
+    for (int k = 0; k <= 7; ++k)
+        QCOMPARE(r.comptes[std::size_t(7 - k)], attendu.comptes[std::size_t(k)]);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(r.premiers[std::size_t(2 - i)], attendu.premiers[std::size_t(i)]);
 
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
         QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
         lus += Simulation::lireNombre(grille->item(k, 1)->text());
-        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(k)]) * 100 / 1e6));
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(7 - k)]) * 100 / 1e6));
         QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k)));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);
     // Five matches come once in 4,751 draws: a million has them.
-    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[0]))));
+    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[2]))));
     QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(QLocale().toString(1'000'000.0 / 104, 'f', 1)));
     QCOMPARE(qint16(m_fixture->registre.Config.TirageTotal), qint16(0));
     QVERIFY(plateforme.boites.isEmpty());
@@ -195,10 +218,10 @@ void Simulation1Test::annuler()
     QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
     QVERIFY(!fenetre->enCours());
     QVERIFY(!annuler->isEnabled());
-    const Simulation::Resultat& r = fenetre->resultat();
-    QVERIFY(r.tirages > 0 && r.tirages < Simulation::TiragesMax);
+    const Moteur::Resultat& r = fenetre->resultat();
+    QVERIFY(r.tirages > 0 && r.tirages < Moteur::TiragesMax);
     QCOMPARE(somme(r), r.tirages);
-    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[0])));
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
     fenetre->close();
 }
@@ -256,7 +279,7 @@ void Simulation1Test::ancienFichierDeLangue()
     QTRY_VERIFY(!fenetre->enCours());
     QCOMPARE(fenetre->resultat().tirages, 104u);
     QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
-        QLocale().toString(qulonglong(fenetre->resultat().comptes[0])));
+        QLocale().toString(qulonglong(fenetre->resultat().comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
     fenetre->close();
 }
@@ -281,6 +304,200 @@ void Simulation1Test::touchesDAcces()
         QVERIFY2(!cle.isEmpty() && !vues.contains(cle[0].toCombined()), nom);
         vues.insert(cle[0].toCombined());
     }
+    fenetre->close();
+}
+
+void Simulation1Test::formats_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("principal");  // empty: quick picks
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("lignes");
+    QTest::newRow("EuroMillions, typed") << "euromillions" << "3 11 19 27 35" << "2 9" << 2;
+    QTest::newRow("Powerball, quick picks") << "powerball" << "" << "" << 1;
+    QTest::newRow("Lotto Max, plays of three lines") << "lotto-max" << "" << "" << 6;
+    QTest::newRow("Lotto 6aus49, the ticket's digit") << "lotto-6aus49" << "1, 2, 3, 4, 5, 6" << "" << 1;
+    QTest::newRow("SuperEnalotto, 6 of 90") << "superenalotto" << "" << "" << 3;
+    QTest::newRow("UK Lotto, a free play") << "uk-lotto" << "" << "" << 1;
+    QTest::newRow("the game's own, quick picks") << "classic" << "" << "" << 1;
+}
+
+// A run of each kind of format: the window plays what the engine plays for
+// the seed and the picks, a row for each tier (and one for no prize), and
+// the money adds up: spent is draws x plays x price, won is each tier's.
+void Simulation1Test::formats()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, principal);
+    QFETCH(QString, second);
+    QFETCH(int, lignes);
+    Simulation1* fenetre = ouvrir(*m_main);
+    choisir(fenetre, id);
+    const Format f = fenetre->format();
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(principal.isEmpty());
+    controle<QLineEdit>(fenetre, "Text2")->setText(principal);
+    controle<QLineEdit>(fenetre, "Text3")->setText(second);
+    controle<QLineEdit>(fenetre, "Text4")->setText(QString::number(lignes));
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("20000"));
+    fenetre->fixerGraine(99);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
+    QVERIFY(m_fixture->plateforme.boites.isEmpty());
+
+    Moteur::Demande demande;
+    demande.format = f;
+    demande.lignes.assign(std::size_t(lignes), std::nullopt);
+    if (!principal.isEmpty()) {
+        Moteur::Choix choix;
+        for (const QString& n : principal.split(QRegularExpression(QStringLiteral("[ ,]+"))))
+            choix.principal.push_back(n.toInt());
+        for (const QString& n : second.split(u' ', Qt::SkipEmptyParts))
+            choix.second.push_back(n.toInt());
+        demande.lignes.front() = choix;
+    }
+    demande.tirages = 20000;
+    demande.graine = 99;
+    const Moteur::Resultat& r = fenetre->resultat();
+    QVERIFY(r == Moteur::jouer(demande));
+
+    const bool classique = id == QLatin1String("classic");
+    auto* grille = controle<QTableWidget>(fenetre, "Grid1");
+    QCOMPARE(grille->rowCount(), f.paliers.size() + (classique ? 0 : 1));
+    std::uint64_t lignesJouees = 0;
+    qint64 gagne = 0;
+    for (qsizetype t = 0; t < f.paliers.size(); ++t) {
+        lignesJouees += r.comptes[std::size_t(t)];
+        gagne += r.gains[std::size_t(t)];
+        const Lot& lot = f.paliers[t].lot;
+        if (lot.type == Lot::Type::Fixe && !lot.multiplie)
+            QCOMPARE(r.gains[std::size_t(t)], qint64(r.comptes[std::size_t(t)]) * lot.montant);
+        if (lot.type == Lot::Type::PartieGratuite)
+            QCOMPARE(r.gains[std::size_t(t)], qint64(r.comptes[std::size_t(t)]) * f.prix);
+        const int ligne = classique ? int(f.paliers.size() - 1 - t) : int(t);
+        QCOMPARE(Simulation::lireNombre(grille->item(ligne, 1)->text()), r.comptes[std::size_t(t)]);
+        if (f.avecArgent())
+            QCOMPARE(grille->item(ligne, 6)->text(), Argent::afficher({ r.gains[std::size_t(t)], f.devise }, QLocale()));
+    }
+    lignesJouees += r.comptes.back();
+    QCOMPARE(lignesJouees, 20000u * std::uint64_t(lignes));
+    QCOMPARE(r.gagne, gagne);
+    QCOMPARE(r.depense, qint64(20000) * (lignes / f.lignesParPartie) * f.prix);
+    if (f.avecArgent()) {
+        const QString argent = controle<QLabel>(fenetre, "Label3")->text();
+        for (qint64 m : { r.depense, r.gagne, r.gagne - r.depense })
+            QVERIFY2(argent.contains(Argent::afficher({ m, f.devise }, QLocale())), qPrintable(argent));
+    }
+    fenetre->close();
+}
+
+void Simulation1Test::refusDesFormats_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QStringList>("saisies");  // Text2, Text3, Text4, Text5, Text1
+    QTest::addColumn<int>("annees");
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QStringList>("figures");
+    const QString dix = QLocale().toString(Moteur::TiragesMax);
+    QTest::newRow("four numbers of five") << "euromillions" << QStringList { "1 2 3 4", "1 2", "1", "2", "104" } << 0
+                                          << "NumerosInvalides" << QStringList { "Numéros", "5", "50" };
+    QTest::newRow("a number past the drum") << "euromillions" << QStringList { "1 2 3 4 51", "1 2", "1", "2", "104" } << 0
+                                            << "NumerosInvalides" << QStringList { "Numéros", "5", "50" };
+    QTest::newRow("a repeated star") << "euromillions" << QStringList { "1 2 3 4 5", "7 7", "1", "2", "104" } << 0
+                                     << "NumerosRepetes" << QStringList { "Étoiles" };
+    QTest::newRow("a star of 13") << "euromillions" << QStringList { "1 2 3 4 5", "1 13", "1", "2", "104" } << 0
+                                  << "NumerosInvalides" << QStringList { "Étoiles", "2", "12" };
+    QTest::newRow("part of a play") << "lotto-max" << QStringList { "", "", "2", "2", "104" } << 0 << "LignesInvalides"
+                                    << QStringList { QLocale().toString(10000), "3" };
+    QTest::newRow("no draw a week") << "powerball" << QStringList { "", "", "1", "0", "104" } << 0 << "ParSemaineInvalide"
+                                    << QStringList {};
+    QTest::newRow("years past the largest run") << "powerball" << QStringList { "", "", "1", "3", "70000000" } << 1
+                                                << "AnsInvalides" << QStringList { dix };
+}
+
+// Picks, lines, draws a week and years that cannot be played: a box that
+// says why, the control at fault focused, no run.
+void Simulation1Test::refusDesFormats()
+{
+    QFETCH(QString, id);
+    QFETCH(QStringList, saisies);
+    QFETCH(int, annees);
+    QFETCH(QString, cle);
+    QFETCH(QStringList, figures);
+    PlateformeTest& plateforme = m_fixture->plateforme;
+    Simulation1* fenetre = ouvrir(*m_main);
+    choisir(fenetre, id);
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(saisies[0].isEmpty());
+    int i = 0;
+    for (const char* nom : { "Text2", "Text3", "Text4", "Text5", "Text1" })
+        controle<QLineEdit>(fenetre, nom)->setText(saisies[i++]);
+    controle<QComboBox>(fenetre, "Combo3")->setCurrentIndex(annees);
+
+    plateforme.attendre(texte(Principale, "MsgErreur"), Plateforme::Reponse::Ok);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    QString attendu = m_fixture->texte(Sections::SimulationFormats, cle);
+    for (const QString& figure : figures)
+        attendu = attendu.arg(figure);
+    QCOMPARE(plateforme.boites.first().texte, attendu);
+    QVERIFY(!fenetre->enCours());
+    QCOMPARE(fenetre->resultat().tirages, 0u);
+    fenetre->close();
+}
+
+// The preset list follows what is typed: a count of no preset selects none,
+// a preset's count its preset, in draws or in years.
+void Simulation1Test::prereglageSuitLaSaisie()
+{
+    Simulation1* fenetre = ouvrir(*m_main);
+    auto* combo = controle<QComboBox>(fenetre, "Combo1");
+    auto* nombre = controle<QLineEdit>(fenetre, "Text1");
+    QCOMPARE(combo->currentIndex(), 2);
+    nombre->selectAll();
+    QTest::keyClicks(nombre, QStringLiteral("2000000000"));
+    QCOMPARE(combo->currentIndex(), -1);
+    QVERIFY(combo->currentText().isEmpty());
+    nombre->selectAll();
+    QTest::keyClicks(nombre, QStringLiteral("6240"));
+    QCOMPARE(combo->currentIndex(), 1);
+    // Sixty years at two draws a week: the lifetime again.
+    controle<QComboBox>(fenetre, "Combo3")->setCurrentIndex(1);
+    QCOMPARE(combo->currentIndex(), -1);
+    nombre->selectAll();
+    QTest::keyClicks(nombre, QStringLiteral("60"));
+    QCOMPARE(combo->currentIndex(), 1);
+    // A preset picked puts its count back, in draws.
+    combo->setCurrentIndex(0);
+    QCOMPARE(controle<QComboBox>(fenetre, "Combo3")->currentIndex(), 0);
+    QCOMPARE(nombre->text(), QLocale().toString(104));
+    fenetre->close();
+}
+
+// A language picked while the window is open: title, headings, buttons,
+// presets and format names all change at once, the results stay.
+void Simulation1Test::changementDeLangue()
+{
+    Simulation1* fenetre = ouvrir(*m_main);
+    choisir(fenetre, QStringLiteral("euromillions"));
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("104"));
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY(!fenetre->enCours());
+
+    m_fixture->langue(QStringLiteral("English"));
+    m_main->AppLangue();
+    QCOMPARE(fenetre->windowTitle(), texte(Section, "Titre"));
+    QCOMPARE(controle<QPushButton>(fenetre, "Command1")->text(), texte(Section, "Lancer"));
+    QCOMPARE(controle<QPushButton>(fenetre, "Command3")->text(), texte(Section, "BtnFermer"));
+    QCOMPARE(controle<QPushButton>(fenetre, "Command4")->text(), texte(Sections::SimulationFormats, "Table"));
+    auto* grille = controle<QTableWidget>(fenetre, "Grid1");
+    QCOMPARE(grille->horizontalHeaderItem(0)->text(), texte(Sections::SimulationFormats, "Palier"));
+    QCOMPARE(grille->item(grille->rowCount() - 1, 0)->text(), texte(Sections::SimulationFormats, "Aucun"));
+    QCOMPARE(grille->item(0, 0)->text(), fenetre->format().paliers.first().nom.en);
+    auto* formats = controle<QComboBox>(fenetre, "Combo2");
+    QCOMPARE(formats->itemText(0), fenetre->catalogue().trouver(QStringLiteral("classic"))->nom.en);
+    QCOMPARE(formats->currentData().toString(), QStringLiteral("euromillions"));
+    QCOMPARE(controle<QComboBox>(fenetre, "Combo1")->itemText(2), texte(Section, "Prereglage3"));
+    QCOMPARE(fenetre->resultat().tirages, 104u);
+    QCOMPARE(Simulation::lireNombre(grille->item(grille->rowCount() - 1, 1)->text()), fenetre->resultat().comptes.back());
     fenetre->close();
 }
 

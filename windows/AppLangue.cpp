@@ -3,6 +3,7 @@
 
 #include "base/Garde.h"
 #include "windows/Fenetre.h"
+#include "windows/Simulation1.h"
 
 #include <QAction>
 #include <QLabel>
@@ -70,5 +71,8 @@ void Main::AppLangue()
         Regles->setText(texte(QStringLiteral("Regles")));
         Apropos->setText(texte(QStringLiteral("Apropos")));
         mnu_simulation->setText(texte(QStringLiteral("Simulation")));
+        // The open simulation window takes the new texts whole, results kept.
+        if (m_simulation)
+            m_simulation->Form_Load();
     });
 }

@@ -1,7 +1,6 @@
 #include "windows/Graphique.h"
 
 #include "base/Garde.h"
-#include "game/Statistiques.h"
 
 #include <QPainter>
 
@@ -34,10 +33,10 @@ Graphique::Graphique(QWidget* parent)
     setPalette(p);
 }
 
-void Graphique::montrer(const std::array<double, 8>& observees, const QString& legendeObservee, const QString& legendeTheorique)
+void Graphique::montrer(const QList<Barre>& barres, bool observees, const QString& legendeObservee, const QString& legendeTheorique)
 {
-    m_observees = observees;
-    m_aObservees = true;
+    m_barres = barres;
+    m_aObservees = observees;
     m_legendeObservee = legendeObservee;
     m_legendeTheorique = legendeTheorique;
     update();
@@ -46,22 +45,30 @@ void Graphique::montrer(const std::array<double, 8>& observees, const QString& l
 void Graphique::paintEvent(QPaintEvent*)
 {
     Garde::peinture(IdRapport::Simulation, [this] {
-        // Decades from 100 % down to 1e-7 %: seven matches, one in 86
-        // million, sits just above the bottom.
-        constexpr int Haut = 2, Bas = -7;
+        // Decades from 100 % down to 1e-7 %, lower when the rarest bar
+        // needs it: seven matches, one in 86 million, sits just above 1e-7.
+        constexpr int Haut = 2;
+        int bas = -7;
+        for (const Barre& b : std::as_const(m_barres))
+            if (b.theorique > 0)
+                bas = std::min(bas, int(std::floor(std::log10(b.theorique))));
         QPainter peintre(this);
         peintre.setRenderHint(QPainter::Antialiasing);
         const QFontMetrics mesures(font());
-        const int marge = mesures.horizontalAdvance(QStringLiteral("10⁻⁷ %")) + 6;
+        const int marge = mesures.horizontalAdvance(puissanceDeDix(bas) + QStringLiteral(" %")) + 6;
         const int ligne = mesures.height();
-        const QRect zone(marge, ligne + 8, width() - marge - 6, height() - 2 * ligne - 14);
+        // The legend on one line when it fits, else one line an entry.
+        const int legende = 2 * ligne + mesures.horizontalAdvance(m_legendeTheorique) + 12
+            + mesures.horizontalAdvance(m_legendeObservee);
+        const int lignesLegende = marge + legende <= width() - 6 ? 1 : 2;
+        const QRect zone(marge, lignesLegende * ligne + 8, width() - marge - 6, height() - (lignesLegende + 1) * ligne - 14);
         auto y = [&](double pourcent) {
-            const double d = std::clamp(std::log10(pourcent), double(Bas), double(Haut));
-            return zone.top() + (Haut - d) / (Haut - Bas) * zone.height();
+            const double d = std::clamp(std::log10(pourcent), double(bas), double(Haut));
+            return zone.top() + (Haut - d) / (Haut - bas) * zone.height();
         };
 
         peintre.setPen(QColor(200, 200, 200));
-        for (int d = Bas; d <= Haut; ++d) {
+        for (int d = bas; d <= Haut; ++d) {
             const int yd = int(y(std::pow(10.0, d)));
             peintre.drawLine(zone.left(), yd, zone.right(), yd);
             peintre.setPen(Qt::black);
@@ -71,29 +78,34 @@ void Graphique::paintEvent(QPaintEvent*)
         }
 
         const QColor theorie(160, 160, 160), observe(0, 128, 0);
-        const double colonne = zone.width() / 8.0;
-        for (int k = 0; k <= 7; ++k) {
-            const double x = zone.left() + k * colonne;
+        const double colonne = zone.width() / double(std::max<qsizetype>(1, m_barres.size()));
+        for (qsizetype k = 0; k < m_barres.size(); ++k) {
+            const Barre& b = m_barres[k];
+            const double x = zone.left() + double(k) * colonne;
             const double largeur = colonne * 0.38;
-            const double yt = y(Statistiques::partTheorique(k));
-            peintre.fillRect(QRectF(x + colonne * 0.1, yt, largeur, zone.bottom() - yt), theorie);
-            if (m_aObservees && m_observees[k] > 0) {
-                const double yo = y(m_observees[k]);
+            if (b.theorique > 0) {
+                const double yt = y(b.theorique);
+                peintre.fillRect(QRectF(x + colonne * 0.1, yt, largeur, zone.bottom() - yt), theorie);
+            }
+            if (m_aObservees && b.observee > 0) {
+                const double yo = y(b.observee);
                 peintre.fillRect(QRectF(x + colonne * 0.52, yo, largeur, zone.bottom() - yo), observe);
             }
             peintre.setPen(Qt::black);
-            peintre.drawText(QRectF(x, zone.bottom() + 2, colonne, ligne), Qt::AlignCenter, QString::number(k));
+            peintre.drawText(QRectF(x, zone.bottom() + 2, colonne, ligne), Qt::AlignCenter, b.etiquette);
         }
         peintre.setPen(Qt::black);
         peintre.drawLine(zone.bottomLeft(), zone.bottomRight());
 
         // The legend, over the plot.
-        int xl = marge;
+        int xl = marge, yl = 0;
         for (const auto& [couleur, nom] : { std::pair { theorie, m_legendeTheorique }, std::pair { observe, m_legendeObservee } }) {
-            peintre.fillRect(QRect(xl, 4, ligne - 4, ligne - 4), couleur);
-            xl += ligne;
-            peintre.drawText(QPoint(xl, 2 + mesures.ascent()), nom);
-            xl += mesures.horizontalAdvance(nom) + 12;
+            peintre.fillRect(QRect(xl, yl + 4, ligne - 4, ligne - 4), couleur);
+            peintre.drawText(QPoint(xl + ligne, yl + 2 + mesures.ascent()), nom);
+            if (lignesLegende == 1)
+                xl += ligne + mesures.horizontalAdvance(nom) + 12;
+            else
+                yl += ligne;
         }
     });
 }

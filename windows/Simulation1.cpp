@@ -1,28 +1,37 @@
 #include "windows/Simulation1.h"
 
+#include "base/DossierProgramme.h"
 #include "base/Garde.h"
 #include "base/Sections.h"
 #include "files/Profil.h"
+#include "game/Argent.h"
+#include "game/SessionConfig.h"
+#include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 #include "windows/Graphique.h"
+#include "windows/TableGains.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
 
 namespace {
 
@@ -31,22 +40,35 @@ struct Place {
     const char* nom;
     int gauche, haut, largeur, hauteur;
 };
-constexpr Place Client = { "Simulation1", 0, 0, 9480, 5640 };
+constexpr Place Client = { "Simulation1", 0, 0, 14880, 9240 };
 constexpr Place Dessin[] = {
-    { "Label1", 120, 150, 1800, 285 },
-    { "Combo1", 1980, 120, 3000, 315 },
-    { "Text1", 5100, 120, 1800, 315 },
-    { "Command1", 7080, 90, 1080, 375 },
-    { "Command2", 8280, 90, 1080, 375 },
-    { "ProgressBar1", 120, 600, 5280, 285 },
-    { "Label2", 5520, 600, 3840, 285 },
-    { "Grid1", 120, 1020, 5160, 2640 },
-    { "Picture1", 5400, 1020, 3960, 2640 },
-    { "Label3", 120, 3780, 9240, 285 },
-    { "Label4", 120, 4080, 9240, 285 },
-    { "Label5", 120, 4380, 9240, 285 },
-    { "Label6", 120, 4860, 9240, 285 },
-    { "Command3", 8280, 5160, 1080, 375 },
+    { "Label7", 120, 150, 1920, 285 },
+    { "Combo2", 2100, 120, 5160, 315 },
+    { "Command4", 7440, 90, 2280, 375 },
+    { "Label8", 120, 570, 1920, 285 },
+    { "Text2", 2100, 540, 3000, 315 },
+    { "Label9", 5220, 570, 1500, 285 },
+    { "Text3", 6780, 540, 1500, 315 },
+    { "Check1", 8400, 540, 2880, 315 },
+    { "Label10", 120, 990, 1920, 285 },
+    { "Text4", 2100, 960, 900, 315 },
+    { "Label11", 3120, 990, 2520, 285 },
+    { "Text5", 5700, 960, 900, 315 },
+    { "Label1", 120, 1410, 1920, 285 },
+    { "Combo1", 2100, 1380, 3600, 315 },
+    { "Text1", 5820, 1380, 1800, 315 },
+    { "Combo3", 7740, 1380, 1140, 315 },
+    { "Command1", 9000, 1350, 1200, 375 },
+    { "Command2", 10320, 1350, 1200, 375 },
+    { "ProgressBar1", 120, 1860, 4560, 285 },
+    { "Label2", 4800, 1860, 9960, 285 },
+    { "Grid1", 120, 2280, 10680, 4680 },
+    { "Picture1", 10920, 2280, 3840, 4680 },
+    { "Label3", 120, 7080, 14640, 285 },
+    { "Label4", 120, 7380, 14640, 285 },
+    { "Label5", 120, 7680, 14640, 285 },
+    { "Label6", 120, 8100, 13320, 285 },
+    { "Command3", 13560, 8760, 1200, 375 },
 };
 
 template <class W>
@@ -65,19 +87,48 @@ W* placer(QWidget* parent, const char* nom)
 
 const QString Tiret = QStringLiteral("\u2014");
 
+// The grid's columns.
+enum Colonne { Nom, Compte, Observee, Exacte, UnSur, Gain, Gagne, Premier, Colonnes };
+
+// Weeks a year, as the game's 104 draws a year count them.
+constexpr int SemainesParAn = 52;
+constexpr int ParSemaineMax = 14;
+
 QString nombre(std::uint64_t n)
 {
     return QLocale().toString(qulonglong(n));
 }
 
-QString annees(std::uint64_t tirages)
-{
-    return QLocale().toString(Simulation::annees(tirages), 'f', 1);
-}
-
 QString duree(double secondes)
 {
     return QLocale().toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
+}
+
+double pourcent(const Exact::Fraction& f)
+{
+    return double(f.numerateur()) / double(f.denominateur()) * 100;
+}
+
+QString taux(const Exact::Fraction& f)
+{
+    return Exact::decimal(f * Exact::Fraction(100), 1, QLocale()) + QStringLiteral(" %");
+}
+
+// The program's own game, should its file be missing: seven of 49, a tier
+// for each number of matches.
+Format classiqueDeSecours()
+{
+    Format f;
+    f.id = Catalogue::Classique;
+    f.principal = { 49, 7, 7, {} };
+    f.jours = { Qt::Wednesday, Qt::Saturday };
+    for (int k = 7; k >= 0; --k) {
+        Palier p;
+        p.nom = { QString::number(k), QString::number(k) };
+        p.condition.principal = compte(k);
+        f.paliers.append(p);
+    }
+    return f;
 }
 
 } // namespace
@@ -86,16 +137,39 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     : QWidget(parent)
     , m_contexte(contexte)
     , m_picks(std::move(picks))
+    , m_catalogue(contexte.programme.dossier(), QFileInfo(contexte.session.chemin()).absolutePath())
 {
     Fenetre::preparerSecondaire(this, Client.nom, Geometrie::taille(Client.largeur, Client.hauteur));
     Fenetre::peindreEnVert(this);
 
+    Label7 = placer<QLabel>(this, "Label7");
+    Combo2 = placer<QComboBox>(this, "Combo2");
+    Label7->setBuddy(Combo2);
+    Command4 = placer<QPushButton>(this, "Command4");
+    Label8 = placer<QLabel>(this, "Label8");
+    Text2 = placer<QLineEdit>(this, "Text2");
+    Label8->setBuddy(Text2);
+    Label9 = placer<QLabel>(this, "Label9");
+    Text3 = placer<QLineEdit>(this, "Text3");
+    Label9->setBuddy(Text3);
+    Check1 = placer<QCheckBox>(this, "Check1");
+    Label10 = placer<QLabel>(this, "Label10");
+    Text4 = placer<QLineEdit>(this, "Text4");
+    Label10->setBuddy(Text4);
+    Label11 = placer<QLabel>(this, "Label11");
+    Text5 = placer<QLineEdit>(this, "Text5");
+    Label11->setBuddy(Text5);
+    for (QLineEdit* t : { Text4, Text5 }) {
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setMaxLength(6);
+    }
     Label1 = placer<QLabel>(this, "Label1");
     Combo1 = placer<QComboBox>(this, "Combo1");
     Text1 = placer<QLineEdit>(this, "Text1");
     Text1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text1->setMaxLength(20);
     Label1->setBuddy(Text1);
+    Combo3 = placer<QComboBox>(this, "Combo3");
     Command1 = placer<QPushButton>(this, "Command1");
     Command2 = placer<QPushButton>(this, "Command2");
     Command2->setEnabled(false);
@@ -105,35 +179,31 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     ProgressBar1->setTextVisible(false);
     Label2 = placer<QLabel>(this, "Label2");
     Grid1 = placer<QTableWidget>(this, "Grid1");
-    Grid1->setRowCount(8);
-    Grid1->setColumnCount(4);
-    // The number of matches is a column of its own, under a heading; the
-    // row headers would only repeat it.
+    Grid1->setColumnCount(Colonnes);
+    // The tier is a column of its own, under a heading; the row headers
+    // would only repeat it.
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    for (int k = 0; k <= 7; ++k) {
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem();
-            item->setTextAlignment(c == 0 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
-            Grid1->setItem(k, c, item);
-        }
-        Grid1->item(k, 0)->setText(QString::number(k));
-        // Screen readers still speak the hidden row headers.
-        Grid1->setVerticalHeaderItem(k, new QTableWidgetItem(QString::number(k)));
-        Grid1->item(k, 3)->setText(Statistiques::textePart(Statistiques::partTheorique(k)));
-    }
+    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
     Label3 = placer<QLabel>(this, "Label3");
     Label4 = placer<QLabel>(this, "Label4");
     Label5 = placer<QLabel>(this, "Label5");
     Label6 = placer<QLabel>(this, "Label6");
     Picture1 = placer<Graphique>(this, "Picture1");
     Command3 = placer<QPushButton>(this, "Command3");
+    Fenetre::rendreLisible(this);
 
+    setTabOrder(Combo2, Command4);
+    setTabOrder(Command4, Text2);
+    setTabOrder(Text2, Text3);
+    setTabOrder(Text3, Check1);
+    setTabOrder(Check1, Text4);
+    setTabOrder(Text4, Text5);
+    setTabOrder(Text5, Combo1);
     setTabOrder(Combo1, Text1);
-    setTabOrder(Text1, Command1);
+    setTabOrder(Text1, Combo3);
+    setTabOrder(Combo3, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Grid1);
     setTabOrder(Grid1, Command3);
@@ -142,14 +212,25 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     // comes then, where a change of index does not.
     connect(Combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
-    connect(Text1, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
+    connect(Combo2, &QComboBox::currentIndexChanged, this, &Simulation1::Combo2_Click);
+    connect(Combo3, &QComboBox::currentIndexChanged, this, &Simulation1::suivreSaisie);
+    connect(Text1, &QLineEdit::textEdited, this, &Simulation1::suivreSaisie);
+    connect(Text5, &QLineEdit::textEdited, this, [this] {
+        remplirPrereglages();
+        suivreSaisie();
+    });
+    connect(Check1, &QCheckBox::toggled, this, &Simulation1::Check1_Click);
+    for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5 })
+        connect(t, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
     connect(Command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command4, &QPushButton::clicked, this, &Simulation1::Command4_Click);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
 
-    Form_Load();
+    const Format* classique = m_catalogue.trouver(Catalogue::Classique);
+    choisirFormat(classique ? *classique : classiqueDeSecours());
     Combo1->setCurrentIndex(2);
 }
 
@@ -160,40 +241,243 @@ QString Simulation1::texte(const char* cle) const
     return m_contexte.langue.TexteLangue(Sections::Simulation, QString::fromLatin1(cle));
 }
 
+QString Simulation1::texteFormats(const char* cle) const
+{
+    return m_contexte.langue.TexteLangue(Sections::SimulationFormats, QString::fromLatin1(cle));
+}
+
+int Simulation1::parSemaine() const
+{
+    const std::uint64_t n = Simulation::lireNombre(Text5->text());
+    return n >= 1 && n <= ParSemaineMax ? int(n) : 0;
+}
+
+std::uint64_t Simulation1::tiragesSaisis() const
+{
+    const std::uint64_t n = Simulation::lireNombre(Text1->text());
+    if (Combo3->currentIndex() != 1)
+        return n;
+    const std::uint64_t parAn = std::uint64_t(qMax(1, parSemaine())) * SemainesParAn;
+    return n != 0 && n <= Moteur::TiragesMax / parAn ? n * parAn : 0;
+}
+
+QString Simulation1::annees(std::uint64_t tirages) const
+{
+    return QLocale().toString(double(tirages) / (double(m_parSemaineJoue) * SemainesParAn), 'f', 1);
+}
+
+void Simulation1::choisirFormat(const Format& format)
+{
+    m_format = format;
+    m_cotes = Cotes::calculer(m_format);
+    m_resultat = {};
+    m_parSemaineJoue = qBound(1, int(m_format.jours.size()), ParSemaineMax);
+    Text5->setText(QString::number(m_parSemaineJoue));
+    Text4->setText(QString::number(m_format.lignesParPartie));
+    Text2->clear();
+    Text3->clear();
+    Text3->setVisible(m_format.second.has_value());
+    Label9->setVisible(m_format.second.has_value());
+    // The game's own picks are the main window's; a lottery's are typed
+    // here, or drawn for each line.
+    {
+        const QSignalBlocker bloque(Check1);
+        Check1->setChecked(!classique());
+    }
+    Check1_Click();
+    if (m_table)
+        m_table->close();
+
+    const int lignes = classique() ? int(m_format.paliers.size()) : int(m_format.paliers.size()) + 1;
+    Grid1->setRowCount(lignes);
+    for (int r = 0; r < lignes; ++r) {
+        for (int c = 0; c < Colonnes; ++c) {
+            auto* item = new QTableWidgetItem();
+            item->setTextAlignment(c == Nom && classique() ? Qt::AlignCenter
+                    : c == Nom                             ? Qt::AlignLeft | Qt::AlignVCenter
+                                                           : Qt::AlignRight | Qt::AlignVCenter);
+            Grid1->setItem(r, c, item);
+        }
+    }
+    Grid1->setColumnHidden(Gain, !m_format.avecArgent());
+    Grid1->setColumnHidden(Gagne, !m_format.avecArgent());
+    ProgressBar1->setValue(0);
+    ecrireEtat({});
+
+    // The presets: a year and a lifetime at the format's draws a week, a
+    // million, and the average wait for the top tier.
+    const Exact::Fraction haut = m_cotes.paliers.isEmpty() ? Exact::Fraction() : m_cotes.paliers.first();
+    m_prereglages[3] = haut.estNulle()
+        ? 0
+        : std::uint64_t(qMin<Exact::Entier>((Exact::Fraction(1) / haut).arrondi(), Moteur::TiragesMax));
+    Form_Load();
+    suivreSaisie();
+}
+
+void Simulation1::remplirPrereglages()
+{
+    const std::uint64_t an = std::uint64_t(qMax(1, parSemaine())) * SemainesParAn;
+    m_prereglages[0] = an;
+    m_prereglages[1] = 60 * an;
+    m_prereglages[2] = 1'000'000;
+    const int choisi = Combo1->currentIndex();
+    const QSignalBlocker bloque(Combo1);
+    Combo1->clear();
+    // The game's own texts while it plays two draws a week, as they say.
+    if (classique() && parSemaine() == 2) {
+        for (int i = 1; i <= 4; ++i)
+            Combo1->addItem(m_contexte.langue.TexteLangue(Sections::Simulation, QStringLiteral("Prereglage%1").arg(i)));
+    } else {
+        Combo1->addItem(remplir(texteFormats("UnAn"), QString::number(qMax(1, parSemaine()))));
+        Combo1->addItem(texte("Prereglage2"));
+        Combo1->addItem(texte("Prereglage3"));
+        Combo1->addItem(classique() ? texte("Prereglage4") : texteFormats("Attente"));
+    }
+    Combo1->setCurrentIndex(choisi);
+}
+
 void Simulation1::Form_Load()
 {
     Garde::operation(IdRapport::Simulation, [this] {
+        const QString code = Catalogue::codeLangue(m_contexte.langue);
         setWindowTitle(texte("Titre"));
+        Label7->setText(texteFormats("Format"));
+        {
+            const QSignalBlocker bloque(Combo2);
+            Combo2->clear();
+            for (const Format& f : m_catalogue.formats())
+                Combo2->addItem(Catalogue::nom(f, code), f.id);
+            if (!m_catalogue.trouver(m_format.id))
+                Combo2->addItem(Catalogue::nom(m_format, code), m_format.id);
+            Combo2->setCurrentIndex(Combo2->findData(m_format.id));
+        }
+        Command4->setText(texteFormats("Table"));
+        const QString legende = texteFormats("Tambour");
+        auto nomTambour = [&legende](const Tambour& t, const QString& langueCode) {
+            const QString n = t.nom.pour(langueCode);
+            return n.isEmpty() || legende.isEmpty() ? n : legende.arg(n);
+        };
+        Label8->setText(nomTambour(m_format.principal, code));
+        Label9->setText(m_format.second ? nomTambour(*m_format.second, code) : QString());
+        // Hidden without a second drum, they are named all the same.
+        const QString second = m_format.second ? m_format.second->nom.pour(code) : texteFormats("SansSecond");
+        Label9->setAccessibleName(second);
+        Text3->setAccessibleName(second);
+        montrerChoix();
+        Check1->setText(texteFormats("Hasard"));
+        Label10->setText(texteFormats("Lignes"));
+        Label11->setText(texteFormats("ParSemaine"));
         Label1->setText(texte("Nombre"));
-        const int choisi = qMax(0, Combo1->currentIndex());
-        const QSignalBlocker bloque(Combo1);
-        Combo1->clear();
-        for (std::size_t i = 0; i < Simulation::Prereglages.size(); ++i)
-            Combo1->addItem(m_contexte.langue.TexteLangue(Sections::Simulation, QStringLiteral("Prereglage%1").arg(i + 1)));
-        Combo1->setCurrentIndex(choisi);
+        remplirPrereglages();
+        {
+            const QSignalBlocker bloque(Combo3);
+            const int unite = qMax(0, Combo3->currentIndex());
+            Combo3->clear();
+            Combo3->addItems({ texteFormats("Unite1"), texteFormats("Unite2") });
+            Combo3->setCurrentIndex(unite);
+        }
         Command1->setText(texte("Lancer"));
         Command2->setText(texte("Annuler"));
         Command3->setText(texte("BtnFermer"));
-        Grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique") });
+        if (classique())
+            Grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique"),
+                texteFormats("UnSur"), texteFormats("Lot"), texteFormats("Gagne"), texteFormats("Premier") });
+        else
+            Grid1->setHorizontalHeaderLabels({ texteFormats("Palier"), texteFormats("Nombre"), texte("Observee"),
+                texteFormats("Exacte"), texteFormats("UnSur"), texteFormats("Lot"), texteFormats("Gagne"),
+                texteFormats("Premier") });
 
         // Controls without a caption of their own are named for screen readers.
         const QString nom = Label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
         Combo1->setAccessibleName(texte("Prereglages"));
         Combo1->view()->setAccessibleName(texte("Prereglages"));
+        for (QComboBox* liste : { Combo2, Combo3 }) {
+            const QString nomListe = texteFormats(liste == Combo2 ? "Formats" : "Unites");
+            liste->setAccessibleName(nomListe);
+            liste->view()->setAccessibleName(nomListe);
+        }
         Text1->setAccessibleName(nom);
         ProgressBar1->setAccessibleName(texte("Barre"));
-        Grid1->setAccessibleName(texte("Resultats"));
-        Picture1->setAccessibleName(texte("Graphique"));
-        Picture1->setToolTip(texte("Graphique"));
+        Grid1->setAccessibleName(classique() ? texte("Resultats") : texteFormats("Formats"));
+        const QString graphique = classique() ? texte("Graphique") : texteFormats("Graphique");
+        Picture1->setAccessibleName(graphique);
+        Picture1->setToolTip(graphique);
         ecrireEtat(Label2->text());
         montrerResultat();
+        if (m_table)
+            m_table->Form_Load();
     });
+}
+
+void Simulation1::montrerChoix()
+{
+    if (classique() && m_picks)
+        Text2->setText(m_picks().join(u' ').simplified());
+}
+
+bool Simulation1::event(QEvent* evenement)
+{
+    // The game's picks are typed in the main window: shown as they are now.
+    if (evenement->type() == QEvent::WindowActivate)
+        montrerChoix();
+    return QWidget::event(evenement);
 }
 
 void Simulation1::Combo1_Click(int index)
 {
-    if (index >= 0 && std::size_t(index) < Simulation::Prereglages.size())
-        Text1->setText(nombre(Simulation::Prereglages[std::size_t(index)]));
+    if (index < 0 || std::size_t(index) >= m_prereglages.size())
+        return;
+    {
+        const QSignalBlocker bloque(Combo3);
+        Combo3->setCurrentIndex(0);
+    }
+    Text1->setText(nombre(m_prereglages[std::size_t(index)]));
+}
+
+void Simulation1::Combo2_Click(int index)
+{
+    Garde::operation(IdRapport::Simulation, [this, index] {
+        const Format* f = m_catalogue.trouver(Combo2->itemData(index).toString());
+        if (f && f->id != m_format.id && !enCours())
+            choisirFormat(*f);
+    });
+}
+
+void Simulation1::Check1_Click()
+{
+    const bool tape = !Check1->isChecked() && !classique();
+    Text2->setEnabled(tape);
+    Text3->setEnabled(tape);
+}
+
+void Simulation1::suivreSaisie()
+{
+    // The preset of the count typed, else none.
+    const std::uint64_t n = tiragesSaisis();
+    const auto trouve = std::find(m_prereglages.cbegin(), m_prereglages.cend(), n);
+    const QSignalBlocker bloque(Combo1);
+    Combo1->setCurrentIndex(n != 0 && trouve != m_prereglages.cend() ? int(trouve - m_prereglages.cbegin()) : -1);
+}
+
+void Simulation1::Command4_Click()
+{
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (!m_table)
+            m_table = new TableGains(m_contexte, m_format);
+        Fenetre::montrer(m_table);
+    });
+}
+
+void Simulation1::refuser(const QString& message, QWidget* controle)
+{
+    m_contexte.plateforme.boiteMessage(message,
+        m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok,
+        Plateforme::Icone::Erreur);
+    if (controle) {
+        controle->setFocus();
+        if (auto* boite = qobject_cast<QLineEdit*>(controle))
+            boite->selectAll();
+    }
 }
 
 void Simulation1::Command1_Click()
@@ -201,35 +485,79 @@ void Simulation1::Command1_Click()
     Garde::operation(IdRapport::Simulation, [this] {
         if (enCours())
             return;
-        // The draw's own checks of the picks, with its boxes.
         const FichierLangue& langue = m_contexte.langue;
-        auto erreur = [&](const QString& message, const QString& section) {
-            m_contexte.plateforme.boiteMessage(langue.TexteLangue(section, message),
-                langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
-        };
-        const Tirage::Choix choix = Tirage::lireChoix(m_picks());
-        if (choix.verdict != Tirage::Verdict::Valide) {
-            erreur(Tirage::cleMessage(choix.verdict), Sections::Main);
+        const QString code = Catalogue::codeLangue(langue);
+        const bool hasard = Check1->isChecked();
+        std::optional<Moteur::Choix> choix;
+        if (classique() && !hasard) {
+            // The draw's own checks of the picks, with its boxes.
+            const Tirage::Choix lu = Tirage::lireChoix(m_picks());
+            if (lu.verdict != Tirage::Verdict::Valide) {
+                refuser(langue.TexteLangue(Sections::Main, Tirage::cleMessage(lu.verdict)), nullptr);
+                return;
+            }
+            montrerChoix();
+            choix = Moteur::Choix { { lu.numeros.begin(), lu.numeros.end() }, {} };
+        } else if (!hasard) {
+            choix = Moteur::Choix {};
+            const std::pair<const Tambour*, QLineEdit*> tambours[] = {
+                { &m_format.principal, Text2 },
+                { m_format.second ? &*m_format.second : nullptr, Text3 },
+            };
+            for (const auto& [tambour, boite] : tambours) {
+                if (!tambour)
+                    continue;
+                const Tirage::Selection lu = Tirage::lireNumeros(boite->text(), tambour->taille, tambour->choisis);
+                const QString nom = tambour->nom.pour(code);
+                if (lu.verdict == Tirage::Verdict::IncVal) {
+                    refuser(remplir(texteFormats("NumerosInvalides"), nom, QString::number(tambour->choisis),
+                                QString::number(tambour->taille)), boite);
+                    return;
+                }
+                if (lu.verdict == Tirage::Verdict::MmVal) {
+                    refuser(remplir(texteFormats("NumerosRepetes"), nom), boite);
+                    return;
+                }
+                (boite == Text2 ? choix->principal : choix->second) = lu.numeros;
+            }
+        }
+        const std::uint64_t lignes = Simulation::lireNombre(Text4->text());
+        const auto parPartie = std::uint64_t(m_format.lignesParPartie);
+        if (lignes == 0 || lignes > Moteur::LignesMax || lignes % parPartie != 0) {
+            refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(parPartie)), Text4);
             return;
         }
-        const std::uint64_t total = Simulation::lireNombre(Text1->text());
+        const int semaine = parSemaine();
+        if (semaine == 0) {
+            refuser(texteFormats("ParSemaineInvalide"), Text5);
+            return;
+        }
+        const std::uint64_t total = tiragesSaisis();
         if (total == 0) {
-            erreur(QStringLiteral("NbInvalide"), Sections::Simulation);
-            Text1->setFocus();
-            Text1->selectAll();
+            if (Combo3->currentIndex() == 1)
+                refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax)), Text1);
+            else
+                refuser(langue.TexteLangue(Sections::Simulation, QStringLiteral("NbInvalide")), Text1);
             return;
         }
 
+        // The picks play the first line; the others are drawn for each draw.
+        Moteur::Demande demande;
+        demande.format = m_format;
+        demande.lignes.assign(std::size_t(lignes), std::nullopt);
+        demande.lignes.front() = choix;
+        demande.tirages = total;
         if (!m_graineFixee)
             m_graine = Tirage::graine();
-        m_moteur = std::make_unique<Simulation::Moteur>();
-        m_moteur->lancer(m_graine, Simulation::masqueChoix(choix.numeros), total);
+        demande.graine = m_graine;
+        m_execution = std::make_unique<Moteur::Execution>();
+        m_execution->lancer(demande);
         m_resultat = {};
+        m_parSemaineJoue = semaine;
         m_annule = false;
         m_chrono.start();
-        Command1->setEnabled(false);
-        Combo1->setEnabled(false);
-        Text1->setEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*> { Command1, Combo1, Combo2, Combo3, Text1, Text2, Text3, Text4, Text5, Check1 })
+            w->setEnabled(false);
         Command2->setEnabled(true);
         Command2->setFocus();
         ProgressBar1->setValue(0);
@@ -241,30 +569,30 @@ void Simulation1::Command1_Click()
 void Simulation1::suivre()
 {
     Garde::operation(IdRapport::Simulation, [this] {
-        if (!m_moteur)
+        if (!m_execution)
             return;
-        if (m_moteur->fini()) {
+        if (m_execution->fini()) {
             terminer();
             return;
         }
-        const std::uint64_t fait = m_moteur->fait();
-        const std::uint64_t total = m_moteur->total();
+        const std::uint64_t fait = m_execution->fait();
+        const std::uint64_t total = m_execution->total();
         ProgressBar1->setValue(int(fait * 1000 / total));
         const double secondes = m_chrono.nsecsElapsed() / 1e9;
         if (fait == 0 || secondes <= 0)
             return;
         const double vitesse = double(fait) / secondes;
-        ecrireEtat(remplir("Progression", nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
+        ecrireEtat(remplir(texte("Progression"), nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
     });
 }
 
 void Simulation1::Command2_Click()
 {
     Garde::operation(IdRapport::AnnulerSimulation, [this] {
-        if (!m_moteur)
+        if (!m_execution)
             return;
         m_annule = true;
-        m_moteur->arreter();
+        m_execution->arreter();
         terminer();
     });
 }
@@ -273,58 +601,137 @@ void Simulation1::terminer()
 {
     m_timer.stop();
     // The workers end their chunk, a millisecond or two, and stop.
-    m_moteur->attendre();
-    m_resultat = m_moteur->resultat();
+    m_execution->attendre();
+    const std::uint64_t total = m_execution->total();
+    std::unique_ptr<Moteur::Execution> execution = std::move(m_execution);
     const double secondes = m_chrono.nsecsElapsed() / 1e9;
-    ProgressBar1->setValue(int(m_resultat.tirages * 1000 / m_moteur->total()));
-    m_moteur.reset();
+    for (QWidget* w : std::initializer_list<QWidget*> { Command1, Combo1, Combo2, Combo3, Text1, Text4, Text5, Check1 })
+        w->setEnabled(true);
+    Check1_Click();
     Command2->setEnabled(false);
-    Command1->setEnabled(true);
-    Combo1->setEnabled(true);
-    Text1->setEnabled(true);
     Command1->setFocus();
-    ecrireEtat(remplir(m_annule ? "Interrompu" : "Termine", nombre(m_resultat.tirages), duree(secondes)));
+    m_resultat = execution->resultat();
+    ProgressBar1->setValue(int(m_resultat.tirages * 1000 / total));
+    ecrireEtat(remplir(texte(m_annule ? "Interrompu" : "Termine"), nombre(m_resultat.tirages), duree(secondes)));
     montrerResultat();
 }
 
 void Simulation1::ecrireEtat(const QString& etat)
 {
     Label2->setText(etat);
+    Fenetre::ajuster(Label2, { etat });
     // Empty before the first figures come, the label is named after the bar it goes with.
     Label2->setAccessibleName(etat.isEmpty() ? texte("Barre") : QString());
 }
 
 void Simulation1::montrerResultat()
 {
-    const double total = double(m_resultat.tirages);
-    std::array<double, 8> parts {};
-    for (int k = 0; k <= 7; ++k) {
-        const std::uint64_t compte = m_resultat.comptes[std::size_t(k)];
-        parts[std::size_t(k)] = total > 0 ? double(compte) * 100 / total : 0;
-        // Before any run, a dash: an empty cell would be spoken as nothing at all.
-        Grid1->item(k, 1)->setText(total > 0 ? nombre(compte) : Tiret);
-        Grid1->item(k, 2)->setText(total > 0 ? Statistiques::textePart(parts[std::size_t(k)]) : Tiret);
+    const FichierLangue& langue = m_contexte.langue;
+    const QString code = Catalogue::codeLangue(langue);
+    const QLocale locale;
+    const bool joue = m_resultat.tirages > 0 && !m_resultat.comptes.empty();
+    const double lignes = double(m_resultat.tirages) * double(m_resultat.lignes);
+    const int paliers = int(m_format.paliers.size());
+    auto montant = [&](qint64 m) { return Argent::afficher({ m, m_format.devise }, locale); };
+    QList<Graphique::Barre> barres;
+
+    for (int r = 0; r < Grid1->rowCount(); ++r) {
+        // The game's rows go by matches, from none up; a lottery's by tier,
+        // from the top, then the lines that won nothing.
+        const int t = classique() ? paliers - 1 - r : r;
+        const Exact::Fraction exacte = t < paliers ? m_cotes.paliers[t] : m_cotes.aucun;
+        const std::uint64_t compte = joue ? m_resultat.comptes[std::size_t(t)] : 0;
+        const double part = joue ? double(compte) * 100 / lignes : 0;
+        const double theorique = classique() ? Statistiques::partTheorique(r) : pourcent(exacte);
+        const std::uint64_t premier = joue ? m_resultat.premiers[std::size_t(t)] : 0;
+        const QString cellules[Colonnes] = {
+            classique() ? QString::number(r) : t < paliers ? m_format.paliers[t].nom.pour(code) : texteFormats("Aucun"),
+            // Before any run, a dash: an empty cell would be spoken as nothing at all.
+            joue ? nombre(compte) : Tiret,
+            joue ? Statistiques::textePart(part) : Tiret,
+            Statistiques::textePart(theorique),
+            Exact::unSur(exacte, locale),
+            t < paliers ? TableGains::texteLot(m_format, t, langue, true) : Tiret,
+            joue && t < paliers ? montant(m_resultat.gains[std::size_t(t)]) : Tiret,
+            !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier), annees(premier)),
+        };
+        for (int c = 0; c < Colonnes; ++c)
+            Grid1->item(r, c)->setText(cellules[c]);
+        // Screen readers still speak the hidden row headers.
+        Grid1->setVerticalHeaderItem(r, new QTableWidgetItem(cellules[Nom]));
+        if (t < paliers)
+            barres.append({ classique() ? QString::number(r) : QString::number(t + 1), theorique, part });
     }
-    // Label3 .. Label5: the first draw of 5, 6 and 7 matches.
-    const std::array<QLabel*, 3> premiers { Label3, Label4, Label5 };
-    for (int i = 0; i < 3; ++i) {
-        const std::uint64_t premier = m_resultat.premiers[std::size_t(i)];
-        QString quand;
-        if (total > 0)
-            quand = premier == 0 ? texte("Jamais") : remplir("AuTirage", nombre(premier), annees(premier));
-        premiers[std::size_t(i)]->setText((remplir("Premier", QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
+    // Columns as wide as their contents; the room left shared among them.
+    Grid1->resizeColumnsToContents();
+    int largeur = 0, visibles = 0;
+    for (int c = 0; c < Colonnes; ++c) {
+        if (!Grid1->isColumnHidden(c)) {
+            largeur += Grid1->columnWidth(c);
+            ++visibles;
+        }
     }
-    Label6->setText(remplir("Annees", nombre(m_resultat.tirages), annees(m_resultat.tirages)));
-    Picture1->montrer(total > 0 ? parts : std::array<double, 8> {}, texte("Observee"), texte("Theorique"));
+    // The grid's inside, less a scroll bar when the rows need one: known
+    // before the window is first shown, unlike the viewport's.
+    const bool defile = Grid1->rowCount() * Grid1->verticalHeader()->defaultSectionSize()
+            + Grid1->horizontalHeader()->sizeHint().height()
+        > Grid1->contentsRect().height();
+    const int reste = Grid1->contentsRect().width() - largeur
+        - (defile ? Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1) : 0);
+    if (reste > 0 && visibles > 0) {
+        for (int c = 0; c < Colonnes; ++c)
+            if (!Grid1->isColumnHidden(c))
+                Grid1->setColumnWidth(c, Grid1->columnWidth(c) + reste / visibles);
+    }
+
+    if (classique()) {
+        // Label3 .. Label5: the first draw of 5, 6 and 7 matches.
+        const std::array<QLabel*, 3> premiers { Label3, Label4, Label5 };
+        for (int i = 0; i < 3; ++i) {
+            const int t = paliers - 1 - (5 + i);
+            const std::uint64_t premier = joue && t >= 0 ? m_resultat.premiers[std::size_t(t)] : 0;
+            QString quand;
+            if (joue)
+                quand = premier == 0 ? texte("Jamais") : remplir(texte("AuTirage"), nombre(premier), annees(premier));
+            premiers[std::size_t(i)]->setText((remplir(texte("Premier"), QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
+        }
+    } else if (m_format.avecArgent()) {
+        Label3->setText(joue ? remplir(texteFormats("Argent"), montant(m_resultat.depense), montant(m_resultat.gagne),
+                                   montant(m_resultat.gagne - m_resultat.depense))
+                             : QString());
+        const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes);
+        const QString observe = joue && m_resultat.depense > 0
+            ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)))
+            : Tiret;
+        Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux))
+                                       : QString());
+        // The grid marks estimated prizes with a star.
+        const bool etoile = std::any_of(m_format.paliers.cbegin(), m_format.paliers.cend(), [](const Palier& p) { return Cotes::paie(p.lot) && TableGains::estEstime(p.lot); });
+        Label5->setText(etoile ? texteFormats("Etoile") : QString());
+    } else {
+        Label3->clear();
+        Label4->clear();
+        Label5->clear();
+    }
+    if (classique() && m_parSemaineJoue == 2)
+        Label6->setText(remplir(texte("Annees"), nombre(m_resultat.tirages), annees(m_resultat.tirages)));
+    else
+        Label6->setText(remplir(texteFormats("Annees"), nombre(m_resultat.tirages), annees(m_resultat.tirages),
+            QString::number(m_parSemaineJoue)));
+    const QString observee = texte("Observee");
+    Picture1->montrer(barres, joue, observee, classique() ? texte("Theorique") : texteFormats("Exacte"));
+    Fenetre::ajusterTextes(this);
 }
 
 void Simulation1::closeEvent(QCloseEvent* evenement)
 {
     // A run ends with its window: the workers stop and are waited for.
-    if (m_moteur) {
+    if (m_execution) {
         m_timer.stop();
-        m_moteur->arreter();
-        m_moteur.reset();
+        m_execution->arreter();
+        m_execution.reset();
     }
+    if (m_table)
+        m_table->close();
     QWidget::closeEvent(evenement);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "game/Simulation.h"
+#include "game/Catalogue.h"
+#include "game/Cotes.h"
+#include "game/Moteur.h"
 #include "windows/Contexte.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,11 +23,13 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class Graphique;
+class TableGains;
 
-// The simulation window: the main window's seven picks played a chosen
-// number of times on every core, with the counts by number of matches set
-// beside the hypergeometric law. Its draws are not the player's: they go
-// into no statistics and no settings file.
+// The simulation window: a lottery format played a chosen number of draws
+// on every core, each tier's count set beside its exact share, with the
+// money staked and won. The program's own game, listed first, plays the
+// main window's seven picks. Its draws are not the player's: they go into
+// no statistics and no settings file.
 class Simulation1 : public QWidget {
     Q_OBJECT
 
@@ -32,38 +38,75 @@ public:
     Simulation1(Contexte& contexte, std::function<QStringList()> picks, QWidget* parent = nullptr);
     ~Simulation1() override;
 
+    // Every text of the window, in the language file in use.
     void Form_Load();
     void Command1_Click();  // start
     void Command2_Click();  // cancel
+    void Command4_Click();  // the prize table
     // The run's seed, taken from the game's seed source unless set (tests).
     void fixerGraine(std::uint64_t graine) { m_graine = graine; m_graineFixee = true; }
     bool enCours() const { return m_timer.isActive(); }
-    const Simulation::Resultat& resultat() const { return m_resultat; }
+    const Moteur::Resultat& resultat() const { return m_resultat; }
+    const Format& format() const { return m_format; }
+    const Catalogue& catalogue() const { return m_catalogue; }
 
 protected:
+    bool event(QEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
     QString texte(const char* cle) const;
+    QString texteFormats(const char* cle) const;
     // A text of the language file with its figures put in; a missing text stays empty.
     template <class... Figures>
-    QString remplir(const char* cle, const Figures&... figures) const
+    static QString remplir(const QString& modele, const Figures&... figures)
     {
-        const QString modele = texte(cle);
         return modele.isEmpty() ? modele : modele.arg(figures...);
     }
+    bool classique() const { return m_format.id == Catalogue::Classique; }
 
     void Combo1_Click(int index);
+    void Combo2_Click(int index);
+    void Check1_Click();
+    void suivreSaisie();
+    void montrerChoix();
+    void choisirFormat(const Format& format);
+    void remplirPrereglages();
     void suivre();
     void terminer();
     void montrerResultat();
     void ecrireEtat(const QString& etat);
+    // The draws a week typed, else the format's.
+    int parSemaine() const;
+    // The count typed, in draws; 0 when it is not one.
+    std::uint64_t tiragesSaisis() const;
+    QString annees(std::uint64_t tirages) const;
+    // A refusal box of the run's checks.
+    void refuser(const QString& message, QWidget* controle);
 
     Contexte& m_contexte;
     std::function<QStringList()> m_picks;
+    Catalogue m_catalogue;
+    Format m_format;
+    Cotes::Table m_cotes;
+    std::array<std::uint64_t, 4> m_prereglages {};
+
+    QLabel* Label7 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* Text3 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLineEdit* Text4 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLineEdit* Text5 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;
     QLineEdit* Text1 = nullptr;
+    QComboBox* Combo3 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
@@ -75,9 +118,12 @@ private:
     QLabel* Label5 = nullptr;
     QLabel* Label6 = nullptr;
     Graphique* Picture1 = nullptr;
+    QPointer<TableGains> m_table;
 
-    std::unique_ptr<Simulation::Moteur> m_moteur;
-    Simulation::Resultat m_resultat;
+    std::unique_ptr<Moteur::Execution> m_execution;
+    Moteur::Resultat m_resultat;
+    // The draws a week of the run shown.
+    int m_parSemaineJoue = 2;
     QTimer m_timer;
     QElapsedTimer m_chrono;
     std::uint64_t m_graine = 0;

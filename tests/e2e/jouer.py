@@ -354,14 +354,14 @@ class Partie:
         parts = [self.ecran.caseCliquee(wid, 1200 + 720 * i, 1080, 495, 285) for i in range(9)]
         return comptes, parts
 
-    def lireSimulation(self, wid):
+    def lireSimulation(self, wid, lignes=8):
         """The counts column of the simulation window's table, as numbers,
         copied cell by cell; None before a run has ended."""
         e = self.ecran
-        e.cliquerTwips(wid, 120 + 5160 // 2, 1020 + 2640 // 2, 0, 0)
+        e.cliquerTwips(wid, 120 + 10680 // 2, 2280 + 4680 // 2, 0, 0)
         e.touches("ctrl+Home", "Right")
         comptes = []
-        for _ in range(8):
+        for _ in range(lignes):
             subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=e.env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=e.delai)
             e.touches("ctrl+c")
@@ -390,8 +390,32 @@ class Partie:
         # Some 314,000 draws with no match and 428,000 with one, give or take a few thousand.
         if not (300000 < comptes[0] < 330000 and 410000 < comptes[1] < 445000):
             raise Echec("the simulation's counts %r are far from the law" % comptes)
+        self.loteries(simulation, pid, "alt+l", "Table des gains : ", "", "Powerball (États-Unis)")
         e.fermerParLaCase(simulation)
         e.disparue(pid, "^Simulation : vos num.*fois$", "the simulation window")
+
+    def loteries(self, simulation, pid, lancer, table, suffixe, powerball):
+        """EuroMillions, then Powerball, picked in the format list by typing
+        their names, a million draws of each, their prize tables opened."""
+        e = self.ecran
+        for tape, nom, capture in (("EuroM", "EuroMillions", "euromillions"), ("Powerball", powerball, "powerball")):
+            e.activer(simulation)
+            e.touches("alt+o")
+            e.taper(tape)
+            e.touches(lancer)
+            comptes = attendre(lambda: self.lireSimulation(simulation, 1), self.args.delai,
+                               "the simulation of %s did not end" % nom)
+            self.capture("simulation-%s%s" % (capture, suffixe), simulation)
+            # The prize table, one click away, says which lottery was played.
+            e.activer(simulation)
+            e.touches("alt+t")
+            titre = "^%s%s$" % (re.escape(table), re.escape(nom))
+            gains = e.fenetre(pid, titre, "the prize table of %s" % nom)
+            self.capture("table-%s%s" % (capture, suffixe), gains)
+            e.fermerParLaCase(gains)
+            e.disparue(pid, titre, "the prize table of %s" % nom)
+            if comptes[0] > 1000000:
+                raise Echec("%s: %d lines won the top tier in a million draws" % (nom, comptes[0]))
 
     def fermerPrincipale(self, wid, quoi):
         self.ecran.fermerParLaCase(wid)
@@ -481,6 +505,7 @@ class Partie:
             raise Echec("the second start shows %r, the first showed %r" % (lus, (comptes, parts)))
         simulation = self.ouvrir(main, pid, ("alt+o", "m"), "^Simulation: your numbers played millions of times$",
                                  "the simulation window in English", "simulation-english")
+        self.loteries(simulation, pid, "alt+s", "Prize table: ", "-english", "Powerball (US)")
         e.fermerParLaCase(simulation)
         e.disparue(pid, "^Simulation: your numbers", "the simulation window in English")
         self.fermerPrincipale(main, "a click on the main window's close box")

@@ -35,6 +35,7 @@ OUTILS = ("Xvfb", "openbox", "xdotool", "xwininfo", "xprop", "wine", "wineboot",
 PRINCIPALE = "^Vrel Vobi$"
 RESULTAT = "^R.{1,2}sultat du tirage$"
 STATISTIQUES = "^Statistiques de vos tirages$"
+SIMULATION = "^Simulation : vos num.*fois$"
 
 
 class Wine:
@@ -194,11 +195,15 @@ class PartieWindows:
         """The pixels of the statistics window's two rows of boxes: Wine's
         clipboard does not reach the X selections, so the figures are
         compared as they are drawn."""
+        return self.pixels(stat, 1140, 540, 720 * 8 + 495 + 120, 1080 + 285 + 60 - 540)
+
+    def pixels(self, wid, gauche, haut, largeur, hauteur):
+        """The pixels of a rectangle of the client area, given in twips."""
         self.ecran.x(["xdotool", "mousemove", "0", "0"])
         time.sleep(0.5)  # the last paint reaches the frame buffer
-        (x, y, _, _), _ = self.ecran.geometrie(stat)
-        gauche, haut = x + 1140 // 15, y + 540 // 15
-        largeur, hauteur = (720 * 8 + 495 + 120) // 15, (1080 + 285 + 60 - 540) // 15
+        (x, y, _, _), _ = self.ecran.geometrie(wid)
+        gauche, haut = x + gauche // 15, y + haut // 15
+        largeur, hauteur = largeur // 15, hauteur // 15
         with open(os.path.join(self.ecran.dossierFb, "Xvfb_screen0"), "rb") as f:
             donnees = f.read()
         entete = struct.unpack(">25I", donnees[:100])
@@ -206,6 +211,31 @@ class PartieWindows:
         parLigne = entete[12]
         return b"".join(donnees[debut + ligne * parLigne + 4 * gauche: debut + ligne * parLigne + 4 * (gauche + largeur)]
                         for ligne in range(haut, haut + hauteur))
+
+    def simuler(self, main):
+        """Options > Simulation: EuroMillions picked by typing its name, a
+        million draws played, the window and the prize table captured."""
+        e = self.ecran
+        simulation = self.ouvrir(main, ("alt+o", "m"), SIMULATION, "the simulation window")
+        e.activer(simulation)
+        etat = lambda: self.pixels(simulation, 4800, 1860, 9960, 285)
+        vide = etat()
+        e.touches("alt+o")
+        e.taper("EuroM")
+        e.touches("alt+l")
+        # The status line tells the end of the run: Wine's clipboard does
+        # not reach the X selections.
+        attendre(lambda: etat() != vide, self.args.delai, "the simulation of EuroMillions showed no status")
+        time.sleep(2)
+        self.capture("simulation-euromillions", simulation)
+        e.activer(simulation)
+        e.touches("alt+t")
+        gains = self.fenetre("^Table des gains : EuroMillions$", "the prize table of EuroMillions")
+        self.capture("table-euromillions", gains)
+        e.fermerParLaCase(gains)
+        self.disparue("^Table des gains : EuroMillions$", "the prize table of EuroMillions")
+        e.fermerParLaCase(simulation)
+        self.disparue(SIMULATION, "the simulation window")
 
     def requetesVersion(self):
         return [r for r in self.serveur.requetes if r[0] == "/version.txt"]
@@ -254,6 +284,7 @@ class PartieWindows:
         self.capture("statistiques-relues", stat)
         if self.chiffres(stat) != statistiques:
             raise Echec("the second start does not show the statistics the first one showed")
+        self.simuler(main)
         self.fermerParLaCase(main, "a click on the main window's close box")
         if lire(self.config) != config:
             raise Echec("the second run changed the settings file: %r" % lire(self.config))

@@ -49,6 +49,11 @@ Dossiers::Dossiers()
              QStringLiteral("Rapport.cfg"), QStringLiteral("Update.cfg"), QStringLiteral("Version.txt") }) {
         QFile::copy(dossierSource() + QLatin1Char('/') + nom, programme(nom));
     }
+    // The built-in lottery formats.
+    QDir(m_programme.path()).mkpath(QStringLiteral("Formats"));
+    const QDir formats(dossierSource() + QStringLiteral("/Formats"));
+    for (const QString& nom : formats.entryList({ QStringLiteral("*.json") }, QDir::Files))
+        QFile::copy(formats.filePath(nom), programme(QStringLiteral("Formats/") + nom));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_reglages.path()));
 }
 

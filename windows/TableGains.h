@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/Format.h"
+#include "windows/Contexte.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+
+// A format's prize table: each tier's odds and prize, the price of a play,
+// the date its rules hold from, its sources and the values that are only
+// estimates. Opened from the simulation window.
+class TableGains : public QWidget {
+    Q_OBJECT
+
+public:
+    TableGains(Contexte& contexte, const Format& format, QWidget* parent = nullptr);
+
+    void Form_Load();
+    const Format& format() const { return m_format; }
+
+    // What tier `palier` pays, as the player reads it; estimates flagged, in
+    // words or, `court`, by a star.
+    static QString texteLot(const Format& format, int palier, const FichierLangue& langue, bool court = false);
+    // Whether a prize rests on a figure the sources do not settle: a pool's
+    // average, the jackpot, an amount flagged as an estimate.
+    static bool estEstime(const Lot& lot);
+
+private:
+    QString texte(const char* cle) const;
+
+    Contexte& m_contexte;
+    Format m_format;
+    QLabel* Label1 = nullptr;
+    QTableWidget* Grid1 = nullptr;
+    QTextBrowser* Text1 = nullptr;
+    QPushButton* Command1 = nullptr;
+};
