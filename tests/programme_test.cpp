@@ -31,6 +31,11 @@ private slots:
     void tuePendantLeResultat();
     void deuxCopiesChacuneSonTour();
     void huitCopiesEnMemeTemps();
+    void optionDUneAutreCopieGardee();
+    void fichierTenuAuDemarrage();
+    void fichierTenuJusquALaFermeture();
+    void verrouImpossibleAPrendre();
+    void deuxCopiesPresDeLaLimite();
 };
 
 namespace {
@@ -440,6 +445,143 @@ void ProgrammeTest::huitCopiesEnMemeTemps()
     const QByteArray fin = f.lireReglages();
     QVERIFY(entier(fin));
     COMPARER_COMPTES(comptes(fin), attendu);
+}
+
+// Copy A turns the update check on and closes; copy B, open since before,
+// draws and closes: the file keeps A's choice and counts B's draw.
+void ProgrammeTest::optionDUneAutreCopieGardee()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 4, 1));
+    Copie a(d, f.reglages());
+    Copie b(d, f.reglages());
+    QTRY_VERIFY(!a.ligne(QStringLiteral("montre Main")).isEmpty() && !b.ligne(QStringLiteral("montre Main")).isEmpty());
+    a.envoyer("declencher OptUpdate");
+    QTRY_VERIFY(!a.ligne(QStringLiteral("boite ")).isEmpty());
+    a.envoyer("repondre oui");
+    QTest::qWait(200);
+    a.signaler(SIGTERM);
+    QVERIFY(a.finie());
+    QVERIFY(f.lireReglages().contains("\r\nUpdateAtStart=True\r\n"));
+    b.envoyer("tirer 1");
+    QTRY_VERIFY(!b.ligne(QStringLiteral("tire 1")).isEmpty());
+    b.signaler(SIGTERM);
+    QVERIFY(b.finie());
+    const QByteArray ecrit = f.lireReglages();
+    QVERIFY2(ecrit.contains("\r\nUpdateAtStart=True\r\n"), ecrit.constData());
+    COMPARER_COMPTES(comptes(ecrit), plus(b.tirages(), 4, 1));
+}
+
+// Held by another program at the start: the defaults show, and the draws
+// join the file's counts at the first write after it is let go; the file's
+// language stays.
+void ProgrammeTest::fichierTenuAuDemarrage()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("English", "False", 5, 2));
+    QProcess tenant;
+    QVERIFY(Dossiers::tenirOuvert(tenant, f.cheminReglages()));
+    Copie copie(d, f.reglages());
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
+    copie.envoyer("tirer 3");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 3")).isEmpty());
+    QTest::qWait(1500);
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(Comptes {}, 5, 2));
+    tenant.kill();
+    tenant.waitForFinished();
+    copie.envoyer("tirer 1");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 1")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 9, 3000);
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
+    const QByteArray ecrit = f.lireReglages();
+    QVERIFY(ecrit.contains("\r\nLangue=English\r\n"));
+    COMPARER_COMPTES(comptes(ecrit), plus(copie.tirages(), 5, 2));
+}
+
+// Held until the close: one box says the draws could not be saved, and the
+// file is as it was.
+void ProgrammeTest::fichierTenuJusquALaFermeture()
+{
+    Dossiers f;
+    Dossier d;
+    const QByteArray ancien = reglages("English", "False", 5, 2);
+    f.ecrireReglages(ancien);
+    QProcess tenant;
+    QVERIFY(Dossiers::tenirOuvert(tenant, f.cheminReglages()));
+    Copie copie(d, f.reglages());
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
+    copie.envoyer("tirer 2");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 2")).isEmpty());
+    const qsizetype avant = copie.lignes.size();
+    copie.envoyer("declencher Quitter");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("boite "), avant).isEmpty());
+    QVERIFY2(copie.ligne(QStringLiteral("boite "), avant).contains(QStringLiteral("n'ont pas pu")),
+        qPrintable(copie.ligne(QStringLiteral("boite "), avant)));
+    copie.envoyer("repondre ok");
+    QVERIFY(copie.finie());
+    QCOMPARE(copie.lignes.filter(QStringLiteral("boite ")).size(), 3);
+    tenant.kill();
+    tenant.waitForFinished();
+    QCOMPARE(f.lireReglages(), ancien);
+}
+
+// A folder where the lock goes: the draws are written all the same within
+// the second, one box tells of it once, and nothing waits for the lock.
+void ProgrammeTest::verrouImpossibleAPrendre()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 10, 4));
+    QVERIFY(QDir().mkpath(f.cheminReglages() + QStringLiteral(".lock")));
+    Copie copie(d, f.reglages());
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
+    copie.envoyer("tirer 3");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 3")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 13, 3000);
+    QTRY_COMPARE(copie.lignes.filter(QStringLiteral("verrou")).size(), 1);
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 10, 4));
+    // Unless a result box took it in passing.
+    copie.envoyer("repondre ok");
+    copie.envoyer("tirer 2");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 2")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 15, 3000);
+    QCOMPARE(copie.lignes.filter(QStringLiteral("verrou")).size(), 1);
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 10, 4));
+}
+
+// From 32,760, copy A draws five; copy B, open since before, may then draw
+// two: the third is refused before it is drawn, and nothing is lost.
+void ProgrammeTest::deuxCopiesPresDeLaLimite()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 32760, 0));
+    Copie a(d, f.reglages());
+    Copie b(d, f.reglages());
+    QTRY_VERIFY(!a.ligne(QStringLiteral("montre Main")).isEmpty() && !b.ligne(QStringLiteral("montre Main")).isEmpty());
+    a.envoyer("tirer 5");
+    QTRY_VERIFY(!a.ligne(QStringLiteral("tire 5")).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 32765, 3000);
+
+    b.envoyer("tirer 3");
+    // The third draw's overflow report asks whether to send it.
+    QTRY_COMPARE(b.lignes.filter(QStringLiteral("boite ")).size(), 3);
+    QCOMPARE(b.tirages().total, 2);
+    b.envoyer("repondre non");
+    QTRY_VERIFY(!b.ligne(QStringLiteral("tire 3")).isEmpty());
+    QCOMPARE(b.tirages().total, 2);
+    a.signaler(SIGTERM);
+    b.signaler(SIGTERM);
+    QVERIFY(a.finie());
+    QVERIFY(b.finie());
+    Comptes attendu = a.tirages();
+    ajouter(attendu, b.tirages());
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(attendu, 32760, 0));
 }
 
 QTEST_MAIN(ProgrammeTest)
