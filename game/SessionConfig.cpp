@@ -92,9 +92,11 @@ void SessionConfig::ecrire()
 {
     m_depuisEcriture.start();
     const QString& fichier = chemin();
-    if (m_differe && Fonctions::FichierVerrouille(fichier))
-        return;
     const EnregistrementConfig courant = aEcrire();
+    // A file held at the start is written only to add something, and once
+    // free.
+    if (m_differe && (courant == m_ecrit || Fonctions::FichierVerrouille(fichier)))
+        return;
     Configuration::preparer(fichier);
     // Our copies read, add and write under one lock; a lock that can never
     // be taken is gone without, the write staying whole by its rename.
