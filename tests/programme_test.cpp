@@ -137,6 +137,18 @@ public:
     }
 
     void envoyer(const QByteArray& commande) { m_processus.write(commande + '\n'); }
+    // Waits for the main window.
+    bool montree()
+    {
+        return QTest::qWaitFor([this] { return !ligne(QStringLiteral("montre Main")).isEmpty(); });
+    }
+    // Draws `fois` times, the result boxes answered, and waits for the end.
+    bool tirer(int fois)
+    {
+        const qsizetype depuis = lignes.size();
+        envoyer("tirer " + QByteArray::number(fois));
+        return QTest::qWaitFor([&] { return !ligne(QStringLiteral("tire %1").arg(fois), depuis).isEmpty(); });
+    }
     // The first line at or after `depuis` that starts with `debut`; empty
     // when none has come.
     QString ligne(const QString& debut, qsizetype depuis = 0) const
@@ -456,7 +468,7 @@ void ProgrammeTest::optionDUneAutreCopieGardee()
     f.ecrireReglages(reglages("Francais", "False", 4, 1));
     Copie a(d, f.reglages());
     Copie b(d, f.reglages());
-    QTRY_VERIFY(!a.ligne(QStringLiteral("montre Main")).isEmpty() && !b.ligne(QStringLiteral("montre Main")).isEmpty());
+    QVERIFY(a.montree() && b.montree());
     a.envoyer("declencher OptUpdate");
     QTRY_VERIFY(!a.ligne(QStringLiteral("boite ")).isEmpty());
     a.envoyer("repondre oui");
@@ -464,8 +476,7 @@ void ProgrammeTest::optionDUneAutreCopieGardee()
     a.signaler(SIGTERM);
     QVERIFY(a.finie());
     QVERIFY(f.lireReglages().contains("\r\nUpdateAtStart=True\r\n"));
-    b.envoyer("tirer 1");
-    QTRY_VERIFY(!b.ligne(QStringLiteral("tire 1")).isEmpty());
+    QVERIFY(b.tirer(1));
     b.signaler(SIGTERM);
     QVERIFY(b.finie());
     const QByteArray ecrit = f.lireReglages();
@@ -484,15 +495,13 @@ void ProgrammeTest::fichierTenuAuDemarrage()
     QProcess tenant;
     QVERIFY(Dossiers::tenirOuvert(tenant, f.cheminReglages()));
     Copie copie(d, f.reglages());
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
-    copie.envoyer("tirer 3");
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 3")).isEmpty());
+    QVERIFY(copie.montree());
+    QVERIFY(copie.tirer(3));
     QTest::qWait(1500);
     COMPARER_COMPTES(comptes(f.lireReglages()), plus(Comptes {}, 5, 2));
     tenant.kill();
     tenant.waitForFinished();
-    copie.envoyer("tirer 1");
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 1")).isEmpty());
+    QVERIFY(copie.tirer(1));
     QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 9, 3000);
     copie.signaler(SIGTERM);
     QVERIFY(copie.finie());
@@ -512,9 +521,8 @@ void ProgrammeTest::fichierTenuJusquALaFermeture()
     QProcess tenant;
     QVERIFY(Dossiers::tenirOuvert(tenant, f.cheminReglages()));
     Copie copie(d, f.reglages());
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
-    copie.envoyer("tirer 2");
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 2")).isEmpty());
+    QVERIFY(copie.montree());
+    QVERIFY(copie.tirer(2));
     const qsizetype avant = copie.lignes.size();
     copie.envoyer("declencher Quitter");
     QTRY_VERIFY(!copie.ligne(QStringLiteral("boite "), avant).isEmpty());
@@ -537,16 +545,14 @@ void ProgrammeTest::verrouImpossibleAPrendre()
     f.ecrireReglages(reglages("Francais", "False", 10, 4));
     QVERIFY(QDir().mkpath(f.cheminReglages() + QStringLiteral(".lock")));
     Copie copie(d, f.reglages());
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("montre Main")).isEmpty());
-    copie.envoyer("tirer 3");
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 3")).isEmpty());
+    QVERIFY(copie.montree());
+    QVERIFY(copie.tirer(3));
     QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 13, 3000);
     QTRY_COMPARE(copie.lignes.filter(QStringLiteral("verrou")).size(), 1);
     COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 10, 4));
     // Unless a result box took it in passing.
     copie.envoyer("repondre ok");
-    copie.envoyer("tirer 2");
-    QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 2")).isEmpty());
+    QVERIFY(copie.tirer(2));
     QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 15, 3000);
     QCOMPARE(copie.lignes.filter(QStringLiteral("verrou")).size(), 1);
     copie.signaler(SIGTERM);
@@ -563,9 +569,8 @@ void ProgrammeTest::deuxCopiesPresDeLaLimite()
     f.ecrireReglages(reglages("Francais", "False", 32760, 0));
     Copie a(d, f.reglages());
     Copie b(d, f.reglages());
-    QTRY_VERIFY(!a.ligne(QStringLiteral("montre Main")).isEmpty() && !b.ligne(QStringLiteral("montre Main")).isEmpty());
-    a.envoyer("tirer 5");
-    QTRY_VERIFY(!a.ligne(QStringLiteral("tire 5")).isEmpty());
+    QVERIFY(a.montree() && b.montree());
+    QVERIFY(a.tirer(5));
     QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 32765, 3000);
 
     b.envoyer("tirer 3");
