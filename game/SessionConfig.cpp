@@ -116,14 +116,22 @@ void SessionConfig::ecrire()
     }
 }
 
-void SessionConfig::verifierPlace() const
+void SessionConfig::verifierPlace()
 {
     if (!m_peutEcrire && !m_differe)
         return;
-    qint16 fichier = 0;
-    if (!Configuration::lireTotal(m_chemin.isEmpty() ? Fonctions::CheminConfig() : m_chemin, fichier))
+    const QFileInfo info(chemin());
+    if (!info.isFile())
         return;
-    const qint32 apres = qint32(fichier) + qint32(m_registre.Config.TirageTotal) - qint32(m_ecrit.TirageTotal) + 1;
+    const QDateTime modifie = info.lastModified();
+    const QDateTime change = info.metadataChangeTime();
+    if (m_vu.taille != info.size() || m_vu.modifie != modifie || m_vu.change != change) {
+        m_vu = { modifie, change, info.size(), false, 0 };
+        m_vu.lu = Configuration::lireTotal(chemin(), m_vu.total);
+    }
+    if (!m_vu.lu)
+        return;
+    const qint32 apres = qint32(m_vu.total) + qint32(m_registre.Config.TirageTotal) - qint32(m_ecrit.TirageTotal) + 1;
     if (apres > std::numeric_limits<qint16>::max())
         Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16"));
 }

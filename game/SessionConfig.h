@@ -2,6 +2,7 @@
 
 #include "game/Config.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -112,7 +113,7 @@ signals:
 private:
     void ecrireBientot();
     // Refuses a draw that the file could no longer count.
-    void verifierPlace() const;
+    void verifierPlace();
     // The one place our copies' lock is taken.
     std::unique_ptr<Configuration::Verrou> verrouiller();
 
@@ -125,6 +126,15 @@ private:
     bool m_tirageEnCours = false;
     int m_correspondances = -1;  // of the draw showing, once known
     bool m_sansVerrouSignale = false;
+    // The file's count as last read, with the dates and size it had then:
+    // a draw reads the file again only once another write has changed it.
+    struct Vu {
+        QDateTime modifie;
+        QDateTime change;
+        qint64 taille = -1;
+        bool lu = false;
+        qint16 total = 0;
+    } m_vu;
     // The record as this copy last read or wrote the file: the counts above
     // it are the draws the file has not had yet.
     EnregistrementConfig m_ecrit;
