@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,20 @@
 namespace {
 
 QString dossierProgramme;
+
+// A settings file of a few draws, as a player's, in the benchmark's own
+// settings folder: each draw looks at it, and the close of each case writes it.
+void ecrireReglages()
+{
+    const QString chemin = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Vrel Interactives/Vobi v2.ini");
+    QDir().mkpath(QFileInfo(chemin).path());
+    QFile fichier(chemin);
+    if (fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fichier.write("[Vrel - Vobi v2.0 - Config]\r\nLangue=Francais\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n\r\n"
+                      "[Vrel - Vobi v2.0 - Stats]\r\nTirageTotal=10\r\nTirageDe1=4\r\nTirageDe2=0\r\nTirageDe3=0\r\n"
+                      "TirageDe4=0\r\nTirageDe5=0\r\nTirageDe6=0\r\nTirageDe7=0\r\n");
+}
 
 void preparer(Main& fenetre)
 {
@@ -25,6 +41,7 @@ void preparer(Main& fenetre)
 // statistics refresh; the argument is the number of draws already counted.
 void Tirage(benchmark::State& etat, bool statOuverte)
 {
+    ecrireReglages();
     Banc banc(dossierProgramme);
     Main fenetre(banc.contexte);
     preparer(fenetre);
@@ -80,6 +97,9 @@ BENCHMARK(TexteLangue)->RangeMultiplier(4)->Range(4 << 10, 4 << 20)->Complexity(
 
 int main(int argc, char* argv[])
 {
+    // Never the player's own settings file.
+    QTemporaryDir reglages;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(reglages.path()));
     QApplication application(argc, argv);
     if (argc > 1 && QDir(QString::fromLocal8Bit(argv[argc - 1])).exists()) {
         dossierProgramme = QString::fromLocal8Bit(argv[argc - 1]);

@@ -26,14 +26,15 @@ QByteArrayView sansBlancs(QByteArrayView v)
     return v;
 }
 
-QString sansBlancs(const QString& nom)
+// Around a name asked for, only spaces are dropped: a tab or any other
+// blank stays part of it, and such a name then matches no line.
+QString sansEspaces(const QString& nom)
 {
-    auto blanc = [](QChar c) { return c.unicode() < 0x80 && estBlanc(char(c.unicode())); };
     qsizetype debut = 0;
     qsizetype fin = nom.size();
-    while (debut < fin && blanc(nom[debut]))
+    while (debut < fin && nom[debut] == QLatin1Char(' '))
         ++debut;
-    while (fin > debut && blanc(nom[fin - 1]))
+    while (fin > debut && nom[fin - 1] == QLatin1Char(' '))
         --fin;
     return nom.sliced(debut, fin - debut);
 }
@@ -95,8 +96,8 @@ void lireLignes(QIODevice& source, Traiter traiter)
 
 QString Profil::chercherIni(QIODevice& source, const QString& sectionDemandee, const QString& cleDemandee)
 {
-    const QString section = sansBlancs(sectionDemandee);
-    const QString cle = sansBlancs(cleDemandee);
+    const QString section = sansEspaces(sectionDemandee);
+    const QString cle = sansEspaces(cleDemandee);
     bool dansSection = false;
     QString valeur;
     lireLignes(source, [&](QByteArrayView ligne) {

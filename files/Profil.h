@@ -11,8 +11,9 @@ namespace Fonctions {
 // One value of a profile file, by section and key; the empty text when the
 // file, the section or the key is missing. Sections and keys match without
 // regard to letter case; blanks (space, tab, vertical tab, form feed) around
-// them, around the names asked for and around values, and one matching pair
-// of quotes around a value, are dropped; a value is cut to 1023 characters.
+// them and around values, spaces alone around the names asked for, and one
+// matching pair of quotes around a value, are dropped; a value is cut to
+// 1023 characters.
 // LF, CR LF and a lone CR end a line; a line starting with ";" is a comment.
 // The file is read anew at every call and decoded from Windows-1252; only
 // ordinary files are read.

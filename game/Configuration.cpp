@@ -8,11 +8,14 @@
 #include "files/Fichiers.h"
 #include "files/Profil.h"
 #include "game/Config.h"
+#include "platform/Systeme.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QThread>
 
 #include <limits>
@@ -107,15 +110,79 @@ Compte16 ajouter(qint16 present, qint16 courant, qint16 ecrit)
     return Compte16(static_cast<qint16>(somme));
 }
 
-// What to write: this copy's options, and its draws not yet written added to
-// the counts the file holds now (another copy may have written since). A
-// file that is gone or no longer reads takes this copy's counts whole.
+// The ten values, each stored as soon as it converts; `valeur` gives the
+// text of a key, before the %CRLF% rule.
+template <typename Valeur>
+void charger(Valeur valeur, EnregistrementConfig& config)
+{
+    auto lire = [&valeur](const QString& section, const QString& cle) { return Profil::appliquerCrlf(valeur(section, cle)); };
+    config.Langue = lire(Sections::Config, QStringLiteral("Langue"));
+    config.StatsAtStart = versDrapeau(lire(Sections::Config, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
+    config.UpdateAtStart = versDrapeau(lire(Sections::Config, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
+    config.TirageTotal = versEntier16(lire(Sections::StatsConfig, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
+    for (int n = 1; n <= 7; ++n) {
+        const QString cle = QStringLiteral("TirageDe%1").arg(n);
+        config.tirageDe(n) = versEntier16(lire(Sections::StatsConfig, cle), cle);
+    }
+}
+
+// How long a write tries again a file that another process has open for a
+// moment (on Windows, a copy testing it at its start shares nothing).
+constexpr int DelaiReprise = 500;
+#ifdef Q_OS_WIN
+constexpr bool Reprise = true;
+#else
+constexpr bool Reprise = false;
+#endif
+constexpr int PasReprise = 20;
+
+// The file's bytes, up to the profile reader's bound. A file that is there
+// but does not open is tried again a moment; false when it still does not.
+bool lireOctets(const QString& chemin, QByteArray& octets)
+{
+    const QDeadlineTimer fin(DelaiReprise);
+    for (;;) {
+        QFile fichier(chemin);
+        if (fichier.open(QIODevice::ReadOnly)) {
+            octets = fichier.read(Profil::FichierMax + 1);
+            return true;
+        }
+        if (!QFileInfo::exists(chemin) || fin.hasExpired())
+            return false;
+        QThread::msleep(PasReprise);
+    }
+}
+
+// What to write: the counts the file holds now (another copy may have
+// written since) plus this copy's draws not yet written, and of the three
+// options, those this copy changed since it read the file; the others keep
+// the file's. A file that is gone or whose values no longer load takes this
+// copy's record whole; one that is there but cannot be read fails the write,
+// so that other copies' draws are never lost.
 EnregistrementConfig fusionner(const QString& chemin, const EnregistrementConfig& courant, const EnregistrementConfig& ecrit)
 {
     EnregistrementConfig resultat = courant;
-    EnregistrementConfig present;
-    if (!Fonctions::FichierExiste(chemin) || !Garde::muette([&] { Fonctions::ChargerConfig(chemin, present); }))
+    if (!Fonctions::FichierExiste(chemin))
         return resultat;
+    QByteArray octets;
+    if (!lireOctets(chemin, octets)) {
+        if (!QFileInfo::exists(chemin))
+            return resultat;
+        Echec::lever(Erreurs::AccesRefuse, QStringLiteral("SauverConfig"), Erreurs::nomFichier(chemin));
+    }
+    EnregistrementConfig present;
+    const bool lu = Garde::muette([&] {
+        charger([&octets](const QString& section, const QString& cle) { return Profil::chercherIni(octets, section, cle); },
+            present);
+    });
+    if (!lu)
+        return resultat;
+    if (courant.Langue == ecrit.Langue)
+        resultat.Langue = present.Langue;
+    if (courant.StatsAtStart == ecrit.StatsAtStart)
+        resultat.StatsAtStart = present.StatsAtStart;
+    if (courant.UpdateAtStart == ecrit.UpdateAtStart)
+        resultat.UpdateAtStart = present.UpdateAtStart;
     resultat.TirageTotal = ajouter(present.TirageTotal, courant.TirageTotal, ecrit.TirageTotal);
     for (int n = 1; n <= 7; ++n)
         resultat.tirageDe(n) = ajouter(present.tirageDe(n), courant.tirageDe(n), ecrit.tirageDe(n));
@@ -127,12 +194,36 @@ EnregistrementConfig fusionner(const QString& chemin, const EnregistrementConfig
 Configuration::Verrou::Verrou(const QString& chemin, int delai)
     : m_verrou(chemin + QStringLiteral(".lock"))
 {
-    m_verrou.setStaleLockTime(10000);
+    m_verrou.setStaleLockTime(StalePerime);
     // QLockFile's own wait doubles its sleeps up to seconds: under steady
     // writes of other copies it can miss every free moment.
     const QDeadlineTimer fin(delai);
-    while (!(m_pris = m_verrou.tryLock(0)) && m_verrou.error() == QLockFile::LockFailedError && !fin.hasExpired())
+    while (!(m_pris = m_verrou.tryLock(0)) && m_verrou.error() == QLockFile::LockFailedError && !fin.hasExpired()) {
+        if ((m_inutilisable = jamaisLibre(chemin + QStringLiteral(".lock"))))
+            return;
         QThread::msleep(2);
+    }
+}
+
+// QLockFile takes a lock over when it is stale: its process is gone, or it
+// is older than the stale time. One still there after that could not be
+// removed; nor can anything but a file in its place.
+bool Configuration::Verrou::jamaisLibre(const QString& cheminVerrou) const
+{
+    const QFileInfo info(cheminVerrou);
+    if (!info.exists(cheminVerrou))
+        return false;
+    if (!info.isFile())
+        return true;
+    const QDateTime modifie = info.lastModified();
+    if (modifie.isValid() && qAbs(modifie.msecsTo(QDateTime::currentDateTime())) > StalePerime)
+        return true;
+    qint64 processus = 0;
+    QString hote;
+    QString application;
+    if (!m_verrou.getLockInfo(&processus, &hote, &application))
+        return false;
+    return hote == QSysInfo::machineHostName() && processus > 0 && !Systeme::processusActif(processus);
 }
 
 QString Fonctions::CheminConfig()
@@ -144,17 +235,20 @@ QString Fonctions::CheminConfig()
 // before it loaded and the rest as they were.
 void Fonctions::ChargerConfig(const QString& chemin, EnregistrementConfig& config)
 {
-    auto valeur = [&chemin](const QString& section, const QString& cle) {
-        return Profil::appliquerCrlf(LireIni(chemin, section, cle));
-    };
-    config.Langue = valeur(Sections::Config, QStringLiteral("Langue"));
-    config.StatsAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("StatsAtStart")), QStringLiteral("StatsAtStart"));
-    config.UpdateAtStart = versDrapeau(valeur(Sections::Config, QStringLiteral("UpdateAtStart")), QStringLiteral("UpdateAtStart"));
-    config.TirageTotal = versEntier16(valeur(Sections::StatsConfig, QStringLiteral("TirageTotal")), QStringLiteral("TirageTotal"));
-    for (int n = 1; n <= 7; ++n) {
-        const QString cle = QStringLiteral("TirageDe%1").arg(n);
-        config.tirageDe(n) = versEntier16(valeur(Sections::StatsConfig, cle), cle);
-    }
+    charger([&chemin](const QString& section, const QString& cle) { return LireIni(chemin, section, cle); }, config);
+}
+
+bool Configuration::lireTotal(const QString& chemin, qint16& total)
+{
+    QFile fichier(chemin);
+    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
+        return false;
+    qint32 nombre = 0;
+    if (!lireEntier(Profil::chercherIni(fichier, Sections::StatsConfig, QStringLiteral("TirageTotal")), nombre)
+        || nombre < std::numeric_limits<qint16>::min() || nombre > std::numeric_limits<qint16>::max())
+        return false;
+    total = qint16(nombre);
+    return true;
 }
 
 void Configuration::preparer(const QString& chemin)
@@ -176,11 +270,21 @@ void Fonctions::SauverConfig(const QString& chemin, const EnregistrementConfig& 
     // crash or a full disk leaves the previous statistics intact.
     // Unbuffered: a write cut short by a full disk must show here, before
     // the commit, which does not see a failure of its own final flush.
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const bool dossierPresent = QFileInfo(QFileInfo(chemin).absolutePath()).isDir();
-        Echec::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, nom);
+    // Windows refuses the rename while another process has the file open
+    // for a moment: tried again within a short delay.
+    const QDeadlineTimer fin(Reprise ? DelaiReprise : 0);
+    for (;;) {
+        QSaveFile fichier(chemin);
+        if (!fichier.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            const bool dossierPresent = QFileInfo(QFileInfo(chemin).absolutePath()).isDir();
+            Echec::lever(dossierPresent ? Erreurs::AccesChemin : Erreurs::CheminIntrouvable, source, nom);
+        }
+        if (fichier.write(octets) != octets.size())
+            Echec::lever(Erreurs::EntreeSortie, source, nom);
+        if (fichier.commit())
+            return;
+        if (fin.hasExpired())
+            Echec::lever(Erreurs::EntreeSortie, source, nom);
+        QThread::msleep(PasReprise);
     }
-    if (fichier.write(octets) != octets.size() || !fichier.commit())
-        Echec::lever(Erreurs::EntreeSortie, source, nom);
 }

@@ -8,6 +8,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <limits>
+
 SessionConfig::SessionConfig(Registre& registre, QObject* parent)
     : QObject(parent)
     , m_registre(registre)
@@ -69,13 +71,20 @@ void SessionConfig::demarrer()
     // What a start on the defaults would write must not replace a file held
     // by another program, nor one that is there but was not taken as one.
     m_peutEcrire = m_depart == Depart::Charge || m_depart == Depart::Absent || m_depart == Depart::PasUnFichier;
+    // A held file gets this run's draws, and only the options the player
+    // changes, once it is free: m_ecrit holds the defaults shown.
+    m_differe = m_depart == Depart::Tenu;
 }
 
 EnregistrementConfig SessionConfig::aEcrire() const
 {
     EnregistrementConfig config = m_registre.Config;
-    if (m_tirageEnCours)
+    if (m_tirageEnCours && m_ferme && m_correspondances >= 0) {
+        if (m_correspondances > 0)
+            ++config.tirageDe(m_correspondances);
+    } else if (m_tirageEnCours) {
         config.TirageTotal = Compte16(qint16(config.TirageTotal - 1));
+    }
     return config;
 }
 
@@ -84,19 +93,52 @@ void SessionConfig::ecrire()
     m_depuisEcriture.start();
     const QString& fichier = chemin();
     const EnregistrementConfig courant = aEcrire();
+    // A file held at the start is written only to add something, and once
+    // free.
+    if (m_differe && (courant == m_ecrit || Fonctions::FichierVerrouille(fichier)))
+        return;
     Configuration::preparer(fichier);
-    // Our copies read, add and write under one lock.
+    // Our copies read, add and write under one lock; a lock that can never
+    // be taken is gone without, the write staying whole by its rename.
     const auto verrou = verrouiller();
-    if (!verrou->pris())
+    if (!verrou->pris() && !verrou->inutilisable())
         Echec::lever(verrou->erreur() == QLockFile::LockFailedError ? Erreurs::AccesRefuse : Erreurs::AccesChemin,
             QStringLiteral("SauverConfig"), Erreurs::nomFichier(fichier));
     Fonctions::SauverConfig(fichier, courant, m_ecrit);
     m_ecrit = courant;
+    if (m_differe) {
+        m_differe = false;
+        m_peutEcrire = true;
+    }
+    if (!verrou->pris() && !m_sansVerrouSignale) {
+        m_sansVerrouSignale = true;
+        emit sansVerrou();
+    }
+}
+
+void SessionConfig::verifierPlace()
+{
+    if (!m_peutEcrire && !m_differe)
+        return;
+    const QFileInfo info(chemin());
+    if (!info.isFile())
+        return;
+    const QDateTime modifie = info.lastModified();
+    const QDateTime change = info.metadataChangeTime();
+    if (m_vu.taille != info.size() || m_vu.modifie != modifie || m_vu.change != change) {
+        m_vu = { modifie, change, info.size(), false, 0 };
+        m_vu.lu = Configuration::lireTotal(chemin(), m_vu.total);
+    }
+    if (!m_vu.lu)
+        return;
+    const qint32 apres = qint32(m_vu.total) + qint32(m_registre.Config.TirageTotal) - qint32(m_ecrit.TirageTotal) + 1;
+    if (apres > std::numeric_limits<qint16>::max())
+        Echec::lever(Erreurs::Depassement, QStringLiteral("Compte16"));
 }
 
 void SessionConfig::ecrireBientot()
 {
-    if (!m_peutEcrire || m_ferme || m_minuterie.isActive())
+    if ((!m_peutEcrire && !m_differe) || m_ferme || m_minuterie.isActive())
         return;
     constexpr qint64 Intervalle = 1000;
     const qint64 ecoule = m_depuisEcriture.isValid() ? m_depuisEcriture.elapsed() : Intervalle;
@@ -105,7 +147,7 @@ void SessionConfig::ecrireBientot()
 
 void SessionConfig::ecrireAvantMiseAJour()
 {
-    if (!m_peutEcrire || m_registre.Config == m_ecrit)
+    if ((!m_peutEcrire && !m_differe) || m_registre.Config == m_ecrit)
         return;
     m_minuterie.stop();
     ecrire();
@@ -117,10 +159,11 @@ void SessionConfig::fermer()
     m_minuterie.stop();
 }
 
-void SessionConfig::ecrireALaFermeture()
+bool SessionConfig::ecrireALaFermeture()
 {
-    if (m_peutEcrire)
+    if (m_peutEcrire || m_differe)
         ecrire();
+    return !m_differe || aEcrire() == m_ecrit;
 }
 
 SessionConfig::TirageEnCours::TirageEnCours(SessionConfig& session)
@@ -131,19 +174,27 @@ SessionConfig::TirageEnCours::TirageEnCours(SessionConfig& session)
 SessionConfig::TirageEnCours::~TirageEnCours()
 {
     m_session.m_tirageEnCours = false;
+    m_session.m_correspondances = -1;
     if (m_compte)
         m_session.ecrireBientot();
 }
 
 void SessionConfig::TirageEnCours::compter()
 {
+    m_session.verifierPlace();
     m_session.m_registre.compterTirage();
     m_compte = true;
     m_session.m_tirageEnCours = true;
+}
+
+void SessionConfig::TirageEnCours::connaitre(int correspondances)
+{
+    m_session.m_correspondances = correspondances;
 }
 
 void SessionConfig::TirageEnCours::compterCorrespondances(int correspondances)
 {
     m_session.m_registre.compterCorrespondances(correspondances);
     m_session.m_tirageEnCours = false;
+    m_session.m_correspondances = -1;
 }

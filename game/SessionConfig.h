@@ -2,6 +2,7 @@
 
 #include "game/Config.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -28,6 +29,7 @@ public:
         Absent,        // no file: a first run, on the defaults
         Charge,        // read whole
         Tenu,          // held open by another process: the defaults, the file left alone
+                       // until it is free; then the run's draws and changes go to it
         Ecarte,        // a file that the file helpers do not take as one (hidden, or the
                        // system's): the defaults, the file left alone
         PasUnFichier,  // a folder in its place: the defaults; each write fails
@@ -46,13 +48,18 @@ public:
     // Whether this run's values may replace the file's: not after a start
     // that left the file alone.
     bool peutEcrire() const { return m_peutEcrire; }
+    // Whether the file, held at the start, waits to be free before the
+    // run's draws and changes are added to it.
+    bool enAttente() const { return m_differe; }
     // The file's path, taken at the start (or at the first write of a run
     // that had none).
     const QString& chemin();
 
     // What a write would give the file now: the record, less the draw whose
     // result is still showing. That one reaches the file with its matches,
-    // by a later write; a kill before then loses it whole.
+    // by a later write; a kill before then loses it whole. Once the window
+    // is closing, a draw whose matches are known goes whole (the end of the
+    // session may close it under the result box).
     EnregistrementConfig aEcrire() const;
 
     // One draw of the player's, from its count in the total to its count by
@@ -66,9 +73,12 @@ public:
         TirageEnCours(const TirageEnCours&) = delete;
         TirageEnCours& operator=(const TirageEnCours&) = delete;
 
-        // Counts the draw in the total, before its numbers show; a full
-        // count raises the overflow and counts nothing.
+        // Counts the draw in the total, before its numbers show. A full
+        // count raises the overflow and counts nothing: this copy's, or the
+        // file's with this copy's draws not yet written.
         void compter();
+        // Its matches are known: the result box is about to show.
+        void connaitre(int correspondances);
         // Counts its matches, once shown: the draw is complete.
         void compterCorrespondances(int correspondances);
 
@@ -78,21 +88,32 @@ public:
     };
 
     // Writes now: what aEcrire() gives, added to the file under our copies'
-    // lock. Raises a failure when it cannot, the file left as it was.
+    // lock, or without it when that lock can never be taken (signalled
+    // once a run). A file held since the start and still held is left
+    // for a later write. Raises a failure when it cannot, the file left as
+    // it was.
     void ecrire();
     // Before the updater ends the program without its shut-down: writes what
     // changed since the last write, when the file may be written. Raises.
     void ecrireAvantMiseAJour();
     // The window is closing: no write is scheduled any more.
     void fermer();
-    // The write at close, when the file may be written. Raises.
-    void ecrireALaFermeture();
+    // The write at close, when the file may be written. Raises. False when
+    // the file held since the start is held still, and what this run
+    // changed is lost.
+    bool ecrireALaFermeture();
 
     // How long a write waits for the other copies' lock, in milliseconds.
     void fixerDelaiVerrou(int delai) { m_delaiVerrou = delai; }
 
+signals:
+    // A write went on without our copies' lock, which can never be taken.
+    void sansVerrou();
+
 private:
     void ecrireBientot();
+    // Refuses a draw that the file could no longer count.
+    void verifierPlace();
     // The one place our copies' lock is taken.
     std::unique_ptr<Configuration::Verrou> verrouiller();
 
@@ -101,7 +122,19 @@ private:
     Depart m_depart = Depart::Aucun;
     bool m_peutEcrire = true;
     bool m_ferme = false;
+    bool m_differe = false;
     bool m_tirageEnCours = false;
+    int m_correspondances = -1;  // of the draw showing, once known
+    bool m_sansVerrouSignale = false;
+    // The file's count as last read, with the dates and size it had then:
+    // a draw reads the file again only once another write has changed it.
+    struct Vu {
+        QDateTime modifie;
+        QDateTime change;
+        qint64 taille = -1;
+        bool lu = false;
+        qint16 total = 0;
+    } m_vu;
     // The record as this copy last read or wrote the file: the counts above
     // it are the draws the file has not had yet.
     EnregistrementConfig m_ecrit;

@@ -16,6 +16,9 @@ QString dossierDonneesApplication();
 // False for a missing file. Raises a failure when the system cannot tell.
 bool fichierOuvertParAutreProcessus(const QString& chemin);
 
+// Whether the process of that id is running (also one of another user).
+bool processusActif(qint64 processus);
+
 // Whether the system marks the file as a system file (never on POSIX systems,
 // where only ordinary files count as files at all).
 bool estFichierSysteme(const QString& chemin);

@@ -120,6 +120,13 @@ bool Systeme::lancerProgramme(const QString& programme, bool)
     return QProcess::startDetached(programme, {});
 }
 
+bool Systeme::processusActif(qint64 processus)
+{
+    if (processus <= 0 || processus != qint64(pid_t(processus)))
+        return false;
+    return ::kill(pid_t(processus), 0) == 0 || errno == EPERM;
+}
+
 void Systeme::fermerSurDemandeDeFin(QWidget* fenetre)
 {
     if (tubeFin[0] >= 0)

@@ -59,6 +59,19 @@ bool Systeme::fichierOuvertParAutreProcessus(const QString& chemin)
     return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
+bool Systeme::processusActif(qint64 processus)
+{
+    if (processus <= 0 || processus > qint64(MAXDWORD))
+        return false;
+    HANDLE poignee = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processus));
+    if (!poignee)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool actif = ::GetExitCodeProcess(poignee, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(poignee);
+    return actif;
+}
+
 bool Systeme::estFichierSysteme(const QString& chemin)
 {
     const DWORD attributs = GetFileAttributesW(large(QDir::toNativeSeparators(chemin)).c_str());

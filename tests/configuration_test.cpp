@@ -40,6 +40,13 @@ private slots:
     void fusionFichierDisparu();
     void fusionVerrouPerime();
     void fusionDepassement();
+    void optionsNonTouchees_data();
+    void optionsNonTouchees();
+    void fichierTenuPuisLibre();
+    void fichierIllisibleAFusionner();
+    void verrouImpossible();
+    void limiteAvecUneAutreCopie();
+    void tirageEntierALaFermeture();
 };
 
 namespace {
@@ -536,6 +543,188 @@ void ConfigurationTest::fusionDepassement()
     QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 103, 5));
     QCOMPARE(qint16(f.registre.Config.TirageTotal), 13);
     QVERIFY(!QFile::exists(Fonctions::CheminConfig() + QStringLiteral(".lock")));
+}
+
+void ConfigurationTest::optionsNonTouchees_data()
+{
+    QTest::addColumn<int>("change");        // 0 none, 1 the language, 2 the statistics flag, 3 the update flag
+    QTest::addColumn<QByteArray>("options");  // the three option lines written
+
+    // Loaded as Francais, False, True; another copy then wrote English, True, True.
+    QTest::newRow("none changed: the other copy's stay") << 0 << QByteArray("Langue=English\r\nStatsAtStart=True\r\nUpdateAtStart=True\r\n");
+    QTest::newRow("the language") << 1 << QByteArray("Langue=Deutsch\r\nStatsAtStart=True\r\nUpdateAtStart=True\r\n");
+    QTest::newRow("statistics at start, set back as loaded")
+        << 2 << QByteArray("Langue=English\r\nStatsAtStart=True\r\nUpdateAtStart=True\r\n");
+    QTest::newRow("update at start") << 3 << QByteArray("Langue=English\r\nStatsAtStart=True\r\nUpdateAtStart=False\r\n");
+}
+
+// A copy writes only the options it changed since it read the file.
+void ConfigurationTest::optionsNonTouchees()
+{
+    QFETCH(int, change);
+    QFETCH(QByteArray, options);
+    Fixture f;
+    f.ecrireReglages(avecComptes("Francais", 10, 4));
+    f.session.demarrer();
+    f.ecrireReglages(fichier("Langue=English\r\nStatsAtStart=True\r\nUpdateAtStart=True\r\n\r\n[Vrel - Vobi v2.0 - Stats]\r\n"
+                             "TirageTotal=10\r\nTirageDe1=4\r\nTirageDe2=0\r\nTirageDe3=0\r\nTirageDe4=0\r\nTirageDe5=0\r\n"
+                             "TirageDe6=0\r\nTirageDe7=0\r\n"));
+    if (change == 1)
+        f.registre.changerLangue(QStringLiteral("Deutsch"));
+    if (change == 2) {
+        f.registre.changerStatsAtStart(true);
+        f.registre.changerStatsAtStart(false);
+    }
+    if (change == 3)
+        f.registre.changerUpdateAtStart(false);
+    f.registre.compterTirage();
+    f.registre.compterCorrespondances(0);
+    f.session.fermer();
+    QVERIFY(f.session.ecrireALaFermeture());
+    const QByteArray ecrit = f.lireReglages();
+    QVERIFY2(ecrit.contains("\r\n" + options + "\r\n"), ecrit.constData());
+    QVERIFY(ecrit.contains("\r\nTirageTotal=11\r\nTirageDe1=4\r\n"));
+}
+
+// Held at the start: the defaults show and the file is left alone while it
+// is held; once free, the run's draws join its counts, its options kept.
+// Still held at close, the close says so.
+void ConfigurationTest::fichierTenuPuisLibre()
+{
+    Fixture f;
+    const QByteArray ancien = avecComptes("English", 5, 1);
+    f.ecrireReglages(ancien);
+    QProcess lecteur;
+    QVERIFY(Dossiers::tenirOuvert(lecteur, Fonctions::CheminConfig()));
+    f.session.demarrer();
+    QCOMPARE(f.session.depart(), SessionConfig::Depart::Tenu);
+    QCOMPARE(f.registre.Config.Langue, QStringLiteral("Francais"));
+    QVERIFY(f.session.enAttente());
+    f.registre.compterTirage();
+    f.registre.compterCorrespondances(1);
+    f.session.ecrire();
+    QCOMPARE(f.lireReglages(), ancien);
+
+    lecteur.kill();
+    lecteur.waitForFinished();
+    f.registre.compterTirage();
+    f.registre.compterCorrespondances(0);
+    f.session.ecrire();
+    QCOMPARE(f.lireReglages(), avecComptes("English", 7, 2));
+    QVERIFY(!f.session.enAttente());
+
+    // Held again at close: written all the same, as any loaded file is.
+    QVERIFY(Dossiers::tenirOuvert(lecteur, Fonctions::CheminConfig()));
+    f.registre.compterTirage();
+    f.registre.compterCorrespondances(1);
+    f.session.fermer();
+    QVERIFY(f.session.ecrireALaFermeture());
+    QCOMPARE(f.lireReglages(), avecComptes("English", 8, 3));
+    lecteur.kill();
+    lecteur.waitForFinished();
+
+    Fixture g;
+    g.ecrireReglages(ancien);
+    QVERIFY(Dossiers::tenirOuvert(lecteur, Fonctions::CheminConfig()));
+    g.session.demarrer();
+    g.session.fermer();
+    QVERIFY2(g.session.ecrireALaFermeture(), "nothing to save, nothing lost");
+    g.registre.compterTirage();
+    QVERIFY(!g.session.ecrireALaFermeture());
+    QCOMPARE(g.lireReglages(), ancien);
+    lecteur.kill();
+    lecteur.waitForFinished();
+}
+
+// A file there but unreadable for the moment is never taken as gone: the
+// write fails and the file keeps other copies' draws.
+void ConfigurationTest::fichierIllisibleAFusionner()
+{
+#ifdef Q_OS_WIN
+    QSKIP("no file without read permission for its owner");
+#else
+    if (::geteuid() == 0)
+        QSKIP("root reads every file");
+    Fixture f;
+    chargerPuisTirer(f);
+    const QByteArray present = avecComptes("English", 50, 24);
+    f.ecrireReglages(present);
+    QVERIFY(QFile::setPermissions(Fonctions::CheminConfig(), QFile::WriteOwner));
+    QVERIFY_THROWS_EXCEPTION(Echec, f.session.ecrire());
+    QVERIFY(QFile::setPermissions(Fonctions::CheminConfig(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(f.lireReglages(), present);
+    f.session.ecrire();
+    QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 53, 25));
+#endif
+}
+
+// A folder where the lock goes can never be taken: recognised without the
+// wait, the write goes on without it, and says so once.
+void ConfigurationTest::verrouImpossible()
+{
+    Fixture f;
+    chargerPuisTirer(f);
+    f.session.fixerDelaiVerrou(5000);
+    QVERIFY(QDir().mkpath(Fonctions::CheminConfig() + QStringLiteral(".lock/dedans")));
+    const Configuration::Verrou verrou(Fonctions::CheminConfig(), 5000);
+    QVERIFY(!verrou.pris());
+    QVERIFY(verrou.inutilisable());
+
+    int signales = 0;
+    QObject::connect(&f.session, &SessionConfig::sansVerrou, [&signales] { ++signales; });
+    f.session.ecrire();
+    QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 13, 5));
+    f.registre.compterTirage();
+    f.session.ecrire();
+    QCOMPARE(f.lireReglages(), avecComptes("Deutsch", 14, 5));
+    QCOMPARE(signales, 1);
+}
+
+// Another copy brought the file near the limit: a draw the file could no
+// longer count is refused before it counts, as a full count of this copy's.
+void ConfigurationTest::limiteAvecUneAutreCopie()
+{
+    Fixture f;
+    f.ecrireReglages(avecComptes("Francais", 32760, 0));
+    f.session.demarrer();
+    f.ecrireReglages(avecComptes("Francais", 32765, 0));
+    auto tirer = [&f] {
+        SessionConfig::TirageEnCours tirage(f.session);
+        tirage.compter();
+        tirage.compterCorrespondances(0);
+    };
+    tirer();
+    tirer();
+    try {
+        tirer();
+        QFAIL("a draw past the file's limit was counted");
+    } catch (const Echec& echec) {
+        QCOMPARE(echec.numero(), Erreurs::Depassement);
+    }
+    QCOMPARE(qint16(f.registre.Config.TirageTotal), qint16(32762));
+    f.session.fermer();
+    QVERIFY(f.session.ecrireALaFermeture());
+    QCOMPARE(f.lireReglages(), avecComptes("Francais", 32767, 0));
+}
+
+// The window closing under a result box (the end of a session): the draw
+// showing is written whole, and counted only once when the box returns.
+void ConfigurationTest::tirageEntierALaFermeture()
+{
+    Fixture f;
+    f.ecrireReglages(avecComptes("Francais", 10, 4));
+    f.session.demarrer();
+    {
+        SessionConfig::TirageEnCours tirage(f.session);
+        tirage.compter();
+        tirage.connaitre(1);
+        f.session.fermer();
+        QVERIFY(f.session.ecrireALaFermeture());
+        QCOMPARE(f.lireReglages(), avecComptes("Francais", 11, 5));
+        tirage.compterCorrespondances(1);
+    }
+    f.session.ecrire();
+    QCOMPARE(f.lireReglages(), avecComptes("Francais", 11, 5));
 }
 
 QTEST_MAIN(ConfigurationTest)

@@ -82,7 +82,13 @@ void ProfilTest::lecture_data()
         << QByteArray("[T]\r\nk=t\n\r[S]\ra=1\r\n\r\nk=v") << "S" << "k" << "v";
     QTest::newRow("vertical tab and form feed are blanks")
         << QByteArray("\v[\fS\v]\f\r\n\f k\v=\t\vv\f\v\r\n") << "S" << "k" << "v";
-    QTest::newRow("blanks around the names asked for") << section("k=v\r\n") << " \tS\v\f" << "\fk " << "v";
+    QTest::newRow("spaces around the names asked for") << section("k=v\r\n") << "  S " << " k  " << "v";
+    QTest::newRow("a tab before the section asked for") << section("k=v\r\n") << "\tS" << "k" << "";
+    QTest::newRow("a vertical tab before the section asked for") << section("k=v\r\n") << "\vS" << "k" << "";
+    QTest::newRow("a tab after the section asked for") << section("k=v\r\n") << "S\t" << "k" << "";
+    QTest::newRow("a tab after the key asked for") << section("k=v\r\n") << "S" << "k\t" << "";
+    QTest::newRow("a vertical tab after the key asked for") << section("k=v\r\n") << "S" << "k\v" << "";
+    QTest::newRow("a form feed before the key asked for") << section("k=v\r\n") << "S" << "\fk" << "";
     QTest::newRow("last line without line end") << QByteArray("[S]\r\nk=v") << "S" << "k" << "v";
     QTest::newRow("value cut to 1023 characters")
         << section("k=" + QByteArray(1030, 'a') + "\r\n") << "S" << "k" << QString(1023, QLatin1Char('a'));

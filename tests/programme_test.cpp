@@ -39,6 +39,11 @@ private slots:
     void dossierProgrammeEnLectureSeule();
     void miseAJourParLaPageWeb();
     void rapportAuDemarrageServeurLent();
+    void optionDUneAutreCopieGardee();
+    void fichierTenuAuDemarrage();
+    void fichierTenuJusquALaFermeture();
+    void verrouImpossibleAPrendre();
+    void deuxCopiesPresDeLaLimite();
 };
 
 namespace {
@@ -146,6 +151,18 @@ public:
     }
 
     void envoyer(const QByteArray& commande) { m_processus.write(commande + '\n'); }
+    // Waits for the main window.
+    bool montree()
+    {
+        return QTest::qWaitFor([this] { return !ligne(QStringLiteral("montre Main")).isEmpty(); });
+    }
+    // Draws `fois` times, the result boxes answered, and waits for the end.
+    bool tirer(int fois)
+    {
+        const qsizetype depuis = lignes.size();
+        envoyer("tirer " + QByteArray::number(fois));
+        return QTest::qWaitFor([&] { return !ligne(QStringLiteral("tire %1").arg(fois), depuis).isEmpty(); });
+    }
     // The first line at or after `depuis` that starts with `debut`; empty
     // when none has come.
     QString ligne(const QString& debut, qsizetype depuis = 0) const
@@ -631,6 +648,136 @@ void ProgrammeTest::rapportAuDemarrageServeurLent()
     QTRY_VERIFY(!copie.ligne(QStringLiteral("tire 1")).isEmpty());
     copie.signaler(SIGTERM);
     QVERIFY(copie.finie());
+}
+
+// Copy A turns the update check on and closes; copy B, open since before,
+// draws and closes: the file keeps A's choice and counts B's draw.
+void ProgrammeTest::optionDUneAutreCopieGardee()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 4, 1));
+    Copie a(d, f.reglages());
+    Copie b(d, f.reglages());
+    QVERIFY(a.montree() && b.montree());
+    a.envoyer("declencher OptUpdate");
+    QTRY_VERIFY(!a.ligne(QStringLiteral("boite ")).isEmpty());
+    a.envoyer("repondre oui");
+    QTest::qWait(200);
+    a.signaler(SIGTERM);
+    QVERIFY(a.finie());
+    QVERIFY(f.lireReglages().contains("\r\nUpdateAtStart=True\r\n"));
+    QVERIFY(b.tirer(1));
+    b.signaler(SIGTERM);
+    QVERIFY(b.finie());
+    const QByteArray ecrit = f.lireReglages();
+    QVERIFY2(ecrit.contains("\r\nUpdateAtStart=True\r\n"), ecrit.constData());
+    COMPARER_COMPTES(comptes(ecrit), plus(b.tirages(), 4, 1));
+}
+
+// Held by another program at the start: the defaults show, and the draws
+// join the file's counts at the first write after it is let go; the file's
+// language stays.
+void ProgrammeTest::fichierTenuAuDemarrage()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("English", "False", 5, 2));
+    QProcess tenant;
+    QVERIFY(Dossiers::tenirOuvert(tenant, f.cheminReglages()));
+    Copie copie(d, f.reglages());
+    QVERIFY(copie.montree());
+    QVERIFY(copie.tirer(3));
+    QTest::qWait(1500);
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(Comptes {}, 5, 2));
+    tenant.kill();
+    tenant.waitForFinished();
+    QVERIFY(copie.tirer(1));
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 9, 3000);
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
+    const QByteArray ecrit = f.lireReglages();
+    QVERIFY(ecrit.contains("\r\nLangue=English\r\n"));
+    COMPARER_COMPTES(comptes(ecrit), plus(copie.tirages(), 5, 2));
+}
+
+// Held until the close: one box says the draws could not be saved, and the
+// file is as it was.
+void ProgrammeTest::fichierTenuJusquALaFermeture()
+{
+    Dossiers f;
+    Dossier d;
+    const QByteArray ancien = reglages("English", "False", 5, 2);
+    f.ecrireReglages(ancien);
+    QProcess tenant;
+    QVERIFY(Dossiers::tenirOuvert(tenant, f.cheminReglages()));
+    Copie copie(d, f.reglages());
+    QVERIFY(copie.montree());
+    QVERIFY(copie.tirer(2));
+    const qsizetype avant = copie.lignes.size();
+    copie.envoyer("declencher Quitter");
+    QTRY_VERIFY(!copie.ligne(QStringLiteral("boite "), avant).isEmpty());
+    QVERIFY2(copie.ligne(QStringLiteral("boite "), avant).contains(QStringLiteral("n'ont pas pu")),
+        qPrintable(copie.ligne(QStringLiteral("boite "), avant)));
+    copie.envoyer("repondre ok");
+    QVERIFY(copie.finie());
+    QCOMPARE(copie.lignes.filter(QStringLiteral("boite ")).size(), 3);
+    tenant.kill();
+    tenant.waitForFinished();
+    QCOMPARE(f.lireReglages(), ancien);
+}
+
+// A folder where the lock goes: the draws are written all the same within
+// the second, one box tells of it once, and nothing waits for the lock.
+void ProgrammeTest::verrouImpossibleAPrendre()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 10, 4));
+    QVERIFY(QDir().mkpath(f.cheminReglages() + QStringLiteral(".lock")));
+    Copie copie(d, f.reglages());
+    QVERIFY(copie.montree());
+    QVERIFY(copie.tirer(3));
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 13, 3000);
+    QTRY_COMPARE(copie.lignes.filter(QStringLiteral("verrou")).size(), 1);
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 10, 4));
+    // Unless a result box took it in passing.
+    copie.envoyer("repondre ok");
+    QVERIFY(copie.tirer(2));
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 15, 3000);
+    QCOMPARE(copie.lignes.filter(QStringLiteral("verrou")).size(), 1);
+    copie.signaler(SIGTERM);
+    QVERIFY(copie.finie());
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(copie.tirages(), 10, 4));
+}
+
+// From 32,760, copy A draws five; copy B, open since before, may then draw
+// two: the third is refused before it is drawn, and nothing is lost.
+void ProgrammeTest::deuxCopiesPresDeLaLimite()
+{
+    Dossiers f;
+    Dossier d;
+    f.ecrireReglages(reglages("Francais", "False", 32760, 0));
+    Copie a(d, f.reglages());
+    Copie b(d, f.reglages());
+    QVERIFY(a.montree() && b.montree());
+    QVERIFY(a.tirer(5));
+    QTRY_COMPARE_WITH_TIMEOUT(comptes(f.lireReglages()).total, 32765, 3000);
+
+    b.envoyer("tirer 3");
+    // The third draw's overflow report asks whether to send it.
+    QTRY_COMPARE(b.lignes.filter(QStringLiteral("boite ")).size(), 3);
+    QCOMPARE(b.tirages().total, 2);
+    b.envoyer("repondre non");
+    QTRY_VERIFY(!b.ligne(QStringLiteral("tire 3")).isEmpty());
+    QCOMPARE(b.tirages().total, 2);
+    a.signaler(SIGTERM);
+    b.signaler(SIGTERM);
+    QVERIFY(a.finie());
+    QVERIFY(b.finie());
+    Comptes attendu = a.tirages();
+    ajouter(attendu, b.tirages());
+    COMPARER_COMPTES(comptes(f.lireReglages()), plus(attendu, 32760, 0));
 }
 
 QTEST_MAIN(ProgrammeTest)

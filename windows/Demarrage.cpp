@@ -86,7 +86,8 @@ void Main::closeEvent(QCloseEvent* evenement)
                 if (fenetre != this)
                     fenetre->close();
             }
-            session.ecrireALaFermeture();
+            if (!session.ecrireALaFermeture())
+                boite(QStringLiteral("NonSauve"), QStringLiteral("MsgErreur"), Plateforme::Icone::Erreur);
         });
     }
     evenement->accept();

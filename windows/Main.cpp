@@ -71,6 +71,9 @@ Main::Main(Contexte& contexte, QWidget* parent)
     Command1->setGeometry(Geometrie::rect(1320, 960, 1815, 375));
     Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &Main::Command1_Click);
+    // Told once a run, after the write it concerns.
+    connect(&m_contexte.session, &SessionConfig::sansVerrou, this,
+        [this] { boite(QStringLiteral("SansVerrou"), QStringLiteral("OptionsTitre"), Plateforme::Icone::Information); });
 
     for (int i = 0; i < 6; ++i)
         setTabOrder(m_text1[i], m_text1[i + 1]);
@@ -169,6 +172,7 @@ void Main::Command1_Click()
         tirage.compter();
         for (int j = 0; j < 7; ++j)
             Text1(7 + j)->setText(QString::number(partie.tires[j]));
+        tirage.connaitre(partie.correspondances);
 
         m_contexte.plateforme.boiteMessage(
             QString::number(partie.correspondances) + QLatin1Char(' ') + texte(QStringLiteral("Resultat")),
