@@ -20,11 +20,12 @@ function(vobi_couche target)
     vobi_warnings(${target})
 endfunction()
 
-# vobi_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT <s>])
+# vobi_add_test(<name> SOURCES <files...> LIBS <libraries...> [TIMEOUT <s>] [SANS_INTERFACE])
 # A Qt Test executable linked to the layer it tests and the tests' support
-# for that layer, run headless by CTest.
+# for that layer, run headless by CTest. SANS_INTERFACE: a test without a
+# GUI application (QTEST_GUILESS_MAIN), which takes no platform argument.
 function(vobi_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SANS_INTERFACE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LIBS)
         message(FATAL_ERROR "vobi_add_test(${name}): name the libraries it links (LIBS)")
     endif()
@@ -35,6 +36,9 @@ function(vobi_add_test name)
     # platform comes as an argument. Without a console Qt Test sends its
     # plain-text log to the debugger; its TAP log goes to the standard output.
     set(arguments_windows -platform offscreen -o -,tap)
+    if(ARG_SANS_INTERFACE)
+        set(arguments_windows -o -,tap)
+    endif()
     add_test(NAME ${name} COMMAND ${name} "$<$<PLATFORM_ID:Windows>:${arguments_windows}>" COMMAND_EXPAND_LISTS)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)

@@ -260,6 +260,19 @@ void Configuration::preparer(const QString& chemin)
         Echec::lever(Erreurs::AccesRefuse, QStringLiteral("SauverConfig"), Erreurs::nomFichier(chemin));
 }
 
+namespace {
+
+bool ecrireSurPlace(const QString& chemin, const QByteArray& octets)
+{
+    QFile fichier(chemin);
+    if (!QFileInfo(chemin).isFile() || !Fonctions::FichierVerrouille(chemin)
+        || !fichier.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    return fichier.write(octets) == octets.size() && fichier.resize(octets.size()) && fichier.flush();
+}
+
+} // namespace
+
 void Fonctions::SauverConfig(const QString& chemin, const EnregistrementConfig& courant, const EnregistrementConfig& ecrit)
 {
     const QByteArray octets = Cp1252::encoder(contenu(fusionner(chemin, courant, ecrit)));
@@ -283,8 +296,14 @@ void Fonctions::SauverConfig(const QString& chemin, const EnregistrementConfig& 
             Echec::lever(Erreurs::EntreeSortie, source, nom);
         if (fichier.commit())
             return;
-        if (fin.hasExpired())
+        if (fin.hasExpired()) {
+            // A file another program keeps open without letting it be
+            // replaced (Windows) is written over in place: its draws are
+            // not lost for the lack of a rename.
+            if (ecrireSurPlace(chemin, octets))
+                return;
             Echec::lever(Erreurs::EntreeSortie, source, nom);
+        }
         QThread::msleep(PasReprise);
     }
 }

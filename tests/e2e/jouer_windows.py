@@ -232,9 +232,13 @@ class PartieWindows:
         e.touches("alt+t")
         gains = self.fenetre("^Table des gains : EuroMillions$", "the prize table of EuroMillions")
         self.capture("table-euromillions", gains)
-        e.fermerParLaCase(gains)
+        # Wine places the table again once shown: its Close button's access
+        # key closes it wherever it ends up.
+        e.activer(gains)
+        e.touches("alt+f")
         self.disparue("^Table des gains : EuroMillions$", "the prize table of EuroMillions")
-        e.fermerParLaCase(simulation)
+        e.activer(simulation)
+        e.touches("alt+f")
         self.disparue(SIMULATION, "the simulation window")
 
     def requetesVersion(self):
