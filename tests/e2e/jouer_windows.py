@@ -6,10 +6,11 @@ copy of the portable program folder (nothing else on Wine's search path)
 whose update and report files point at a local HTTP server. It plays a first
 start, a draw typed and clicked, the statistics window and a quit by the close
 box; checks the settings file byte for byte in the prefix's roaming
-application-data folder; starts again and reads the saved statistics; starts
-with the settings file held open by another Windows process; starts the
-updater from Help > Update; then installs and uninstalls the installer
-silently. Captures of the windows go to the output folder.
+application-data folder; starts again and reads the saved statistics; ends
+the Windows session after a draw and under a draw's result box; plays two
+copies at once; starts with the settings file held open by another Windows
+process; starts the updater from Help > Update; then installs and uninstalls
+the installer silently. Captures of the windows go to the output folder.
 
 Exits 0 on success, 1 on a failure (with a message and a capture of the whole
 screen), 77 when the tools are missing and VOBI_E2E_OBLIGATOIRE is not set.
@@ -36,6 +37,7 @@ PRINCIPALE = "^Vrel Vobi$"
 RESULTAT = "^R.{1,2}sultat du tirage$"
 STATISTIQUES = "^Statistiques de vos tirages$"
 SIMULATION = "^Simulation : vos num.*fois$"
+ERREUR = "^(Erreur|Error)( \\[BUG\\])?$"
 
 
 class Wine:
@@ -174,17 +176,24 @@ class PartieWindows:
         self.ecran.fermerParLaCase(main)
         self.attendreFin(quoi, seul=seul)
 
-    def tirer(self, main, capture=None):
-        """Seven numbers typed into the seven boxes, the draw button clicked,
-        the result box closed with Enter."""
+    def montrerResultat(self, main, taper=True):
+        """Seven numbers typed into the seven boxes (or those of the last
+        draw kept), the draw button clicked: the result box."""
         e = self.ecran
+        e.activer(main)
         decalage = self.decalageMenu(main)
-        e.cliquerTwips(main, 360, 240, 855, 285, decalage)
-        for numero in NUMEROS:
-            e.taper(numero)
-            e.touches("Tab")
+        if taper:
+            e.cliquerTwips(main, 360, 240, 855, 285, decalage)
+            for numero in NUMEROS:
+                e.taper(numero)
+                e.touches("Tab")
         e.cliquerTwips(main, 1320, 960, 1815, 375, decalage)
-        resultat = self.fenetre(RESULTAT, "the result box")
+        return self.fenetre(RESULTAT, "the result box")
+
+    def tirer(self, main, capture=None, taper=True):
+        """A draw, its result box closed with Enter."""
+        e = self.ecran
+        resultat = self.montrerResultat(main, taper)
         if capture:
             self.capture(capture, resultat)
         e.activer(resultat)
@@ -305,6 +314,71 @@ class PartieWindows:
         if b"TirageTotal=2\r\n" not in texte:
             raise Echec("the draw made before the session ended is not in the file: %r" % texte)
 
+    def comptes(self):
+        """The settings file's counts of draws, by name."""
+        lignes = lire(self.config).decode("cp1252").split("\r\n")
+        return {cle: int(valeur) for cle, _, valeur in (l.partition("=") for l in lignes) if cle.startswith("Tirage")}
+
+    def verifierAjout(self, avant, tirages, quoi):
+        """The file counts `tirages` more draws, each in the total and at
+        most once by its matches."""
+        apres = self.comptes()
+        ajouts = [apres["TirageDe%d" % n] - avant["TirageDe%d" % n] for n in range(1, 8)]
+        if apres["TirageTotal"] - avant["TirageTotal"] != tirages or min(ajouts) < 0 or sum(ajouts) > tirages:
+            raise Echec("%s: %d draws expected in the file, which went from %r to %r" % (quoi, tirages, avant, apres))
+
+    def sansErreur(self):
+        if self.fenetres(ERREUR):
+            raise Echec("an error box appeared")
+
+    def finDeSessionSousLeResultat(self):
+        """The session ends while a draw's result box shows: the file counts
+        that draw, by its matches too."""
+        avant = self.comptes()
+        main = self.demarrer()
+        self.montrerResultat(main)
+        self.wine.lancer(["wine", "wineboot", "--end-session"], attendre=True)
+        self.attendreFin("the end of the Windows session under the result box", tue=True)
+        self.verifierAjout(avant, 1, "the session ended under the result box")
+
+    def deuxCopies(self):
+        """A second copy starts while the first one draws and writes; both
+        draw and close: the file counts every draw of both, and no error box
+        ever shows."""
+        avant = self.comptes()
+        a = self.demarrer()
+        premiere = self.processus
+        # Out of the way of the second copy's window, which shows where
+        # the first one did.
+        self.ecran.x(["xdotool", "windowmove", str(a), "20", "40"], verifier=True)
+        attendre(lambda: self.ecran.geometrie(a)[0][0] < 100, self.args.delai, "the first copy's window did not move")
+        self.tirer(a)
+        tiresA, tiresB = 1, 0
+        seconde = self.wine.lancer(["wine", os.path.join(self.programme, "vobi.exe")], cwd=self.programme,
+                                   journal=self.journal)
+        # The first copy draws on while the second starts and reads the
+        # file: each draw is written within a second.
+        fin = time.monotonic() + self.args.delai
+        while len(self.fenetres(PRINCIPALE)) < 2:
+            if time.monotonic() > fin:
+                raise Echec("the second copy's main window did not appear within %d s" % self.args.delai)
+            self.sansErreur()
+            self.tirer(a, taper=False)
+            tiresA += 1
+        b = next(w for w in self.fenetres(PRINCIPALE) if w != a)
+        self.capture("deux-copies", b)
+        for taper in (True, False):
+            self.tirer(b, taper=taper)
+            tiresB += 1
+            self.tirer(a, taper=False)
+            tiresA += 1
+        self.sansErreur()
+        self.processus = seconde
+        self.fermerParLaCase(b, "closing the second copy", seul=False)
+        self.processus = premiere
+        self.fermerParLaCase(a, "closing the first copy")
+        self.verifierAjout(avant, tiresA + tiresB, "two copies drew %d and %d times" % (tiresA, tiresB))
+
     def fichierTenu(self, config):
         """Another Windows program holds the file: the game starts on the
         defaults and leaves the file alone."""
@@ -402,6 +476,8 @@ class PartieWindows:
         statistiques, config = self.premierLancement()
         self.secondLancement(statistiques, config)
         self.finDeSession()
+        self.finDeSessionSousLeResultat()
+        self.deuxCopies()
         self.fichierTenu(lire(self.config))
         self.miseAJour()
         self.installation()
