@@ -90,13 +90,13 @@ const Format& ViesTest::format(const char* id) const
 // that a rare large prize missing from the sample cannot shrink them.
 void ViesTest::loiDuNetEtDesPaliers()
 {
-    constexpr std::uint64_t Vies = 100'000, Tirages = 104;
-    Vies::Demande d = demande(format("uk-lotto"), fixe({ 3, 11, 19, 27, 35, 43 }), Tirages, Vies, 24);
+    constexpr std::uint64_t NombreVies = 100'000, Tirages = 104;
+    Vies::Demande d = demande(format("uk-lotto"), fixe({ 3, 11, 19, 27, 35, 43 }), Tirages, NombreVies, 24);
     d.habitude.jackpot = 200'000'000;
     const Vies::Resultat r = Vies::jouer(d);
-    QCOMPARE(r.vies, Vies);
+    QCOMPARE(r.vies, NombreVies);
     QVERIFY(!r.annule);
-    QCOMPARE(r.nets.size(), std::size_t(Vies));
+    QCOMPARE(r.nets.size(), std::size_t(NombreVies));
     QCOMPARE(r.depense, qint64(Tirages) * 200);
 
     Cotes::Reglages reglages;
@@ -110,22 +110,22 @@ void ViesTest::loiDuNetEtDesPaliers()
         carres += p * v * v;
     }
     const double attendu = double(Tirages) * (moyenne - 200);
-    const double erreur = std::sqrt(double(Tirages) * (carres - moyenne * moyenne) / double(Vies));
+    const double erreur = std::sqrt(double(Tirages) * (carres - moyenne * moyenne) / double(NombreVies));
     QVERIFY2(std::abs(r.moyenneReelle - attendu) <= 5 * erreur,
         qPrintable(QStringLiteral("mean %1, expected %2, standard error %3").arg(r.moyenneReelle).arg(attendu).arg(erreur)));
     QVERIFY(std::abs(r.attendu - attendu) < 1e-6 * std::abs(attendu));
     QCOMPARE(r.moyenne, qint64(std::llround(r.moyenneReelle)));
     QVERIFY(r.pire <= r.p5 && r.p5 <= r.mediane && r.mediane <= r.p95 && r.p95 <= r.meilleur);
     QCOMPARE(r.pire, r.nets.front());
-    QVERIFY(r.devant > 0 && r.devant < Vies);
+    QVERIFY(r.devant > 0 && r.devant < NombreVies);
 
     QCOMPARE(r.paliers.size(), std::size_t(table.paliers.size()));
     for (std::size_t t = 0; t < r.paliers.size(); ++t) {
         const Vies::PalierVie& p = r.paliers[t];
         const double q = enDouble(table.paliers[qsizetype(t)]);
         const double part = 1 - std::pow(1 - q, double(Tirages));
-        const double observee = double(p.atteintes) / double(Vies);
-        QVERIFY2(std::abs(observee - part) <= 5 * std::sqrt(part * (1 - part) / double(Vies)),
+        const double observee = double(p.atteintes) / double(NombreVies);
+        QVERIFY2(std::abs(observee - part) <= 5 * std::sqrt(part * (1 - part) / double(NombreVies)),
             qPrintable(QStringLiteral("tier %1: %2 met, %3 expected").arg(t).arg(observee).arg(part)));
         QVERIFY(std::abs(p.partAttendue - part) < 1e-9);
         QVERIFY(std::abs(*p.attenteMoyenne * q - 1) < 1e-9);
