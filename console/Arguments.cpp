@@ -33,14 +33,16 @@ std::uint64_t entier(const QString& option, const QString& texte, std::uint64_t 
 const QStringList AvecValeur = { QStringLiteral("--format"), QStringLiteral("--draws"), QStringLiteral("--years"),
     QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"), QStringLiteral("--jackpot"),
     QStringLiteral("--seed"), QStringLiteral("--threads"), QStringLiteral("--lang"), QStringLiteral("--lifetimes"),
-    QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv") };
+    QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"), QStringLiteral("--png"),
+    QStringLiteral("--pdf") };
 const QStringList SansValeur = { QStringLiteral("--list"), QStringLiteral("--odds"), QStringLiteral("--json"),
     QStringLiteral("--help"), QStringLiteral("--addon") };
 // Those that only a run takes.
 const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"),
     QStringLiteral("--jackpot"), QStringLiteral("--seed"), QStringLiteral("--threads") };
 // Those that only lifetimes take.
-const QStringList DesVies = { QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv") };
+const QStringList DesVies = { QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"),
+    QStringLiteral("--png"), QStringLiteral("--pdf") };
 
 // "k/n": k of n shares, 1 <= k <= n.
 std::pair<int, int> part(const QString& texte)
@@ -187,12 +189,22 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         c.part = part(valeur("--share"));
     if (a("--wheel"))
         c.roue = int(entier(QStringLiteral("--wheel"), valeur("--wheel"), 1, 127));
-    if (a("--csv")) {
-        c.csv = valeur("--csv");
-        if (c.csv.trimmed().isEmpty())
-            refuser("SansValeur", { QStringLiteral("--csv") });
+    for (auto [nom, fichier] : { std::pair { "--csv", &c.csv }, std::pair { "--png", &c.png }, std::pair { "--pdf", &c.pdf } }) {
+        if (!a(nom))
+            continue;
+        *fichier = valeur(nom);
+        if (fichier->trimmed().isEmpty())
+            refuser("SansValeur", { QLatin1String(nom) });
     }
     return c;
+}
+
+bool Arguments::dessine(const QStringList& arguments)
+{
+    return std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& a) {
+        return a == QLatin1String("--png") || a == QLatin1String("--pdf") || a.startsWith(QLatin1String("--png="))
+            || a.startsWith(QLatin1String("--pdf="));
+    });
 }
 
 bool Arguments::estFichier(const QString& format)

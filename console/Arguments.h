@@ -43,6 +43,8 @@ struct Commande {
     std::optional<std::pair<int, int>> part;
     std::optional<int> roue;
     QString csv;
+    QString png;
+    QString pdf;
 };
 
 // A command line that does not read: the key of its message in the
@@ -54,6 +56,10 @@ struct Refus {
 
 // The arguments after the program's name. Raises Refus.
 Commande lire(const QStringList& arguments);
+
+// Whether the command line asks for a picture (--png, --pdf), which needs
+// a QGuiApplication.
+bool dessine(const QStringList& arguments);
 
 // Whether `format` names a file rather than an identifier: a path, or a
 // name ending in ".json".

@@ -5,6 +5,7 @@
 #include "base/Sections.h"
 #include "console/Arguments.h"
 #include "console/Sorties.h"
+#include "dessin/Dessins.h"
 #include "files/Profil.h"
 #include "game/Argent.h"
 #include "game/Catalogue.h"
@@ -15,6 +16,7 @@
 #include "game/Vies.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -90,6 +92,8 @@ QString aide(const FichierLangue& langue)
         { "--share k/n", "AidePart" },
         { "--wheel K", "AideRoue" },
         { "--csv FILE", "AideCsv" },
+        { "--png FILE", "AidePng" },
+        { "--pdf FILE", "AidePdf" },
         { "--json", "AideJson" },
         { "--lang English|Francais", "AideLangue" },
         { "--help", "AideAide" },
@@ -100,7 +104,8 @@ QString aide(const FichierLangue& langue)
                         "  vobi-simulation --format ID|FILE --draws N | --years Y [--per-week W] [--lines L]\n"
                         "      [--picks \"1 2 3 4 5 + 6 7\"] [--jackpot AMOUNT] [--addon] [--seed S] [--threads T] [--json]\n"
                         "  vobi-simulation --format ID|FILE --lifetimes N --years Y | --draws N [--per-week W]\n"
-                        "      [--lines L | --wheel K] [--picks ...] [--share k/n] [--addon] [--csv FILE] [--json] ...\n\n");
+                        "      [--lines L | --wheel K] [--picks ...] [--share k/n] [--addon] [--csv FILE] [--png FILE]\n"
+                        "      [--pdf FILE] [--json] ...\n\n");
     qsizetype largeur = 0;
     for (const auto& [option, cle] : options)
         largeur = std::max(largeur, qsizetype(qstrlen(option)));
@@ -308,9 +313,38 @@ void ecrire(const QString& chemin, const QByteArray& contenu)
         refuser("Ecriture", { chemin, fichier.errorString() });
 }
 
+// The histogram of the lifetimes' nets as PNG, and the one-page summary as
+// PDF; raises Refus when a file cannot be written.
+void dessiner(const Arguments::Commande& c, const Sorties::Figures& figures, const Sorties::ViesJouees& vies,
+    const QLocale& locale, const FichierLangue& langue)
+{
+    const Vies::Resultat& r = vies.resultat;
+    Dessins::Textes textes;
+    textes.titre = texte(langue, "ImageTitre").arg(Catalogue::nom(figures.format, figures.code), locale.toString(qulonglong(r.vies)));
+    textes.axeNet = texte(langue, "ImageAxeNet");
+    textes.axeVies = texte(langue, "ImageAxeVies");
+    textes.attendu = texte(langue, "ImageAttendu");
+    textes.argent = [&](qint64 m) { return Argent::afficher({ m, figures.format.devise }, locale); };
+    const QImage image = Dessins::histogrammeNets(r, textes);
+    if (!c.png.isEmpty() && !image.save(c.png, "PNG"))
+        refuser("EcritureFichier", { c.png });
+    if (!c.pdf.isEmpty()) {
+        Dessins::Resume resume;
+        resume.titre = texte(langue, "PdfTitre").arg(Catalogue::nom(figures.format, figures.code));
+        resume.lignes = Sorties::enteteVies(figures, vies, langue, locale);
+        resume.chiffres = Sorties::chiffresVies(figures, vies, langue, locale);
+        resume.paliers = Sorties::paliersVies(figures, vies, langue, locale);
+        resume.notes = Sorties::notesVies(vies, langue);
+        if (!Dessins::ecrirePdf(c.pdf, resume, image))
+            refuser("EcritureFichier", { c.pdf });
+    }
+}
+
 int executer(const QStringList& arguments, Console::Environnement& env, FichierLangue& langue)
 {
     const Arguments::Commande c = Arguments::lire(arguments);
+    if ((!c.png.isEmpty() || !c.pdf.isEmpty()) && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        refuser("SansDessin");
     if (c.action == Arguments::Action::Aide) {
         env.sortie << aide(langue) << Qt::flush;
         return 0;
@@ -363,6 +397,8 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
         const Sorties::ViesJouees vies { resultat, d.graine };
         if (!c.csv.isEmpty())
             ecrire(c.csv, Sorties::csvVies(figures, vies).toUtf8());
+        if (!c.png.isEmpty() || !c.pdf.isEmpty())
+            dessiner(c, figures, vies, env.locale, langue);
         if (c.json) {
             QJsonObject o = Sorties::json(figures, nullptr);
             o.insert(QStringLiteral("seed"), Sorties::jsonGraine(d.graine));
@@ -387,6 +423,11 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
 }
 
 } // namespace
+
+bool Console::dessine(const QStringList& arguments)
+{
+    return Arguments::dessine(arguments);
+}
 
 int Console::executer(const QStringList& arguments, Environnement& env)
 {

@@ -399,24 +399,25 @@ QString valeurCsv(const QJsonValue& v)
 
 } // namespace
 
-QString Sorties::texteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+QStringList Sorties::enteteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    const Vies::Resultat& r = vies.resultat;
+    QStringList lignes = { mot(langue, "ViesHabitude")
+                               .arg(locale.toString(qulonglong(r.demandees)), locale.toString(qulonglong(r.tirages)),
+                                   locale.toString(r.annees(double(r.tirages)), 'f', 1))
+                               .arg(r.parSemaine)
+                               .arg(locale.toString(qulonglong(r.lignes))) };
+    if (r.partsGroupe > 1)
+        lignes << mot(langue, "ViesPart").arg(r.parts).arg(r.partsGroupe).arg(argent(r.depenseGroupe, figures.format, locale));
+    if (r.annule)
+        lignes << mot(langue, "ViesAnnulees").arg(locale.toString(qulonglong(r.vies)), locale.toString(qulonglong(r.demandees)));
+    return lignes;
+}
+
+QList<QStringList> Sorties::chiffresVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
 {
     const Format& f = figures.format;
     const Vies::Resultat& r = vies.resultat;
-    const auto annees = [&](std::optional<double> a) { return a ? locale.toString(*a, 'f', *a < 10 ? 2 : 1) : mot(langue, "Jamais"); };
-    QString texte = mot(langue, "ViesTitre") + QLatin1Char('\n')
-        + mot(langue, "ViesHabitude")
-              .arg(locale.toString(qulonglong(r.demandees)), locale.toString(qulonglong(r.tirages)),
-                  locale.toString(r.annees(double(r.tirages)), 'f', 1))
-              .arg(r.parSemaine)
-              .arg(locale.toString(qulonglong(r.lignes)))
-        + QLatin1Char('\n');
-    if (r.partsGroupe > 1)
-        texte += mot(langue, "ViesPart").arg(r.parts).arg(r.partsGroupe).arg(argent(r.depenseGroupe, f, locale)) + QLatin1Char('\n');
-    if (r.annule)
-        texte += mot(langue, "ViesAnnulees").arg(locale.toString(qulonglong(r.vies)), locale.toString(qulonglong(r.demandees))) + QLatin1Char('\n');
-    texte += QLatin1Char('\n');
-
     QList<QStringList> bilan;
     if (f.avecArgent()) {
         bilan.append({ mot(langue, "ViesDepense"), argent(r.depense, f, locale) });
@@ -430,21 +431,43 @@ QString Sorties::texteVies(const Figures& figures, const ViesJouees& vies, const
         bilan.append({ mot(langue, "ViesDevant"), partVies(partVies(r.devant, r.vies), locale) });
     }
     bilan.append({ mot(langue, "Graine"), QString::number(vies.graine) });
-    texte += colonnes(bilan, { false, true }) + QLatin1Char('\n');
+    return bilan;
+}
 
+QList<QStringList> Sorties::paliersVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    const Vies::Resultat& r = vies.resultat;
+    const auto annees = [&](std::optional<double> a) { return a ? locale.toString(*a, 'f', *a < 10 ? 2 : 1) : mot(langue, "Jamais"); };
     QList<QStringList> lignes = { { mot(langue, "Palier"), mot(langue, "ViesAtteint"), mot(langue, "ViesAtteintExact"),
         mot(langue, "ViesAttente"), mot(langue, "ViesAttenteMediane"), mot(langue, "ViesMedianeSimulee") } };
     for (std::size_t t = 0; t < r.paliers.size(); ++t) {
         const Vies::PalierVie& p = r.paliers[t];
-        lignes.append({ f.paliers[qsizetype(t)].nom.pour(figures.code), partVies(partVies(p.atteintes, r.vies), locale),
+        lignes.append({ figures.format.paliers[qsizetype(t)].nom.pour(figures.code), partVies(partVies(p.atteintes, r.vies), locale),
             partVies(p.partAttendue, locale), annees(enAnnees(r, p.attenteMoyenne)), annees(enAnnees(r, p.attenteMediane)),
             annees(enAnnees(r, p.medianeSimulee)) });
     }
-    texte += colonnes(lignes, { false, true, true, true, true, true });
-    if (r.approche)
-        texte += QLatin1Char('\n') + mot(langue, "ViesApproche") + QLatin1Char('\n');
-    if (r.estimation)
-        texte += QLatin1Char('\n') + mot(langue, "Estimation") + QLatin1Char('\n');
+    return lignes;
+}
+
+QStringList Sorties::notesVies(const ViesJouees& vies, const FichierLangue& langue)
+{
+    QStringList notes;
+    if (vies.resultat.approche)
+        notes << mot(langue, "ViesApproche");
+    if (vies.resultat.estimation)
+        notes << mot(langue, "Estimation");
+    return notes;
+}
+
+QString Sorties::texteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    QString texte = mot(langue, "ViesTitre") + QLatin1Char('\n');
+    for (const QString& l : enteteVies(figures, vies, langue, locale))
+        texte += l + QLatin1Char('\n');
+    texte += QLatin1Char('\n') + colonnes(chiffresVies(figures, vies, langue, locale), { false, true }) + QLatin1Char('\n');
+    texte += colonnes(paliersVies(figures, vies, langue, locale), { false, true, true, true, true, true });
+    for (const QString& n : notesVies(vies, langue))
+        texte += QLatin1Char('\n') + n + QLatin1Char('\n');
     return texte;
 }
 

@@ -7,8 +7,10 @@
 #include "game/Vies.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -63,6 +65,12 @@ QJsonObject json(const Figures& figures, const Partie* partie);
 // results, the share of lifetimes ahead, and per tier the share that met it
 // and its waits in years, exact beside simulated.
 QString texteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+// Its parts, for a summary elsewhere: the habit's lines; the money, label
+// and value; the tiers, a header row first; the notes on what is estimated.
+QStringList enteteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+QList<QStringList> chiffresVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+QList<QStringList> paliersVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+QStringList notesVies(const ViesJouees& vies, const FichierLangue& langue);
 QJsonObject jsonVies(const Figures& figures, const ViesJouees& vies);
 // The same as CSV (RFC 4180, UTF-8, money in minor units): a header row and
 // a row per tier; after a blank line, a header row and a row per total.

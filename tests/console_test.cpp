@@ -1,6 +1,7 @@
 // The console program, run as a player runs it: what it lists, the odds and
 // runs it prints as JSON, and how it refuses a bad command line or file.
 #include "console/Console.h"
+#include "game/Argent.h"
 #include "game/Cotes.h"
 #include "game/FichierFormat.h"
 #include "game/Moteur.h"
@@ -9,13 +10,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <set>
 
 namespace {
 
@@ -57,6 +63,62 @@ QByteArray octets(const QString& id)
     return Dossiers::lire(Dossiers::dossierSource() + QStringLiteral("/Formats/") + id + QStringLiteral(".json"));
 }
 
+// The text a PDF of Qt's writer shows: each glyph of its content streams
+// through the ToUnicode map of the font in use, in the order drawn.
+QString textePdf(const QByteArray& pdf)
+{
+    // Each object's dictionary and its stream, inflated.
+    QHash<int, QByteArray> dictionnaires, flux;
+    static const QRegularExpression objet(QStringLiteral("(\\d+) 0 obj"));
+    for (auto it = objet.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype debut = m.capturedEnd();
+        const qsizetype fin = pdf.indexOf("endobj", debut);
+        const QByteArray corps = pdf.mid(debut, fin - debut);
+        const qsizetype s = corps.indexOf("stream");
+        dictionnaires.insert(m.captured(1).toInt(), s < 0 ? corps : corps.left(s));
+        if (s >= 0) {
+            QByteArray donnees = corps.mid(s + 7, corps.lastIndexOf("endstream") - s - 7);
+            if (corps.left(s).contains("/FlateDecode"))
+                donnees = qUncompress(QByteArray::fromHex("00100000") + donnees);
+            flux.insert(m.captured(1).toInt(), donnees);
+        }
+    }
+    // Each font's name to its map from codes to text.
+    QHash<QString, QHash<uint, QString>> polices;
+    static const QRegularExpression ressource(QStringLiteral("/(F\\d+) (\\d+) 0 R"));
+    static const QRegularExpression versTexte(QStringLiteral("/ToUnicode (\\d+) 0 R"));
+    static const QRegularExpression plage(QStringLiteral("<([0-9A-Fa-f]+)> <([0-9A-Fa-f]+)> \\[([^\\]]*)\\]"));
+    static const QRegularExpression hexa(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    for (auto it = ressource.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QRegularExpressionMatch carte = versTexte.match(QString::fromLatin1(dictionnaires.value(m.captured(2).toInt())));
+        QHash<uint, QString>& codes = polices[m.captured(1)];
+        for (auto p = plage.globalMatch(QString::fromLatin1(flux.value(carte.captured(1).toInt()))); p.hasNext();) {
+            const QRegularExpressionMatch r = p.next();
+            uint code = r.captured(1).toUInt(nullptr, 16);
+            for (auto u = hexa.globalMatch(r.captured(3)); u.hasNext(); ++code)
+                codes.insert(code, QString(QChar(char16_t(u.next().captured(1).toUInt(nullptr, 16)))));
+        }
+    }
+    QString texte;
+    static const QRegularExpression operation(QStringLiteral("/(F\\d+) [0-9.]+ Tf|<([0-9A-Fa-f]+)> Tj"));
+    for (const QByteArray& contenu : flux) {
+        QString police;
+        for (auto it = operation.globalMatch(QString::fromLatin1(contenu)); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (!m.captured(1).isEmpty()) {
+                police = m.captured(1);
+                continue;
+            }
+            for (qsizetype i = 0; i + 4 <= m.captured(2).size(); i += 4)
+                texte += polices.value(police).value(m.captured(2).mid(i, 4).toUInt(nullptr, 16));
+        }
+    }
+    // A blank's glyph is also a tab's, which the map may give instead.
+    return texte.replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 } // namespace
 
 class ConsoleTest : public Suite {
@@ -71,6 +133,7 @@ private slots:
     void memeGraineMemesComptes();
     void vies_data();
     void vies();
+    void imageEtResume();
     void refus_data();
     void refus();
     void fichierRefuse();
@@ -343,6 +406,43 @@ void ConsoleTest::vies()
     QCOMPARE(lu.value(qsizetype(paliers.size()) + 2), QStringLiteral("figure,value"));
     for (const char* cle : { "count", "spent", "mean_net", "median_net", "p5_net", "p95_net" })
         QVERIFY2(lu.contains(QStringLiteral("%1,%2").arg(QLatin1String(cle)).arg(entier(cle))), cle);
+}
+
+// The histogram saved as PNG: its size, and bars drawn in it; the summary
+// saved as PDF: one page, its figures as text.
+void ConsoleTest::imageEtResume()
+{
+    const QTemporaryDir dossier;
+    const QString png = dossier.filePath(QStringLiteral("vies.png"));
+    const QString pdf = dossier.filePath(QStringLiteral("vies.pdf"));
+    const Sortie s = lancer({ "--format", "euromillions", "--lifetimes", "2000", "--years", "10", "--lines", "2", "--seed", "3",
+        "--lang", "English", "--json", "--png", png, "--pdf", pdf });
+    QCOMPARE(s.statut, 0);
+    const QJsonObject v = json(s).value(QStringLiteral("lifetimes")).toObject();
+
+    const QImage image(png);
+    QCOMPARE(image.size(), QSize(1000, 600));
+    std::set<QRgb> couleurs;
+    qint64 encre = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            couleurs.insert(image.pixel(x, y));
+            encre += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY(couleurs.size() > 3);
+    QVERIFY(encre > image.width() * image.height() / 50);
+
+    const QByteArray octetsPdf = Dossiers::lire(pdf);
+    QVERIFY(octetsPdf.startsWith("%PDF-"));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    QCOMPARE(QString::fromLatin1(octetsPdf).count(page), 1);
+    const QString texte = textePdf(octetsPdf);
+    QVERIFY2(texte.contains(QStringLiteral("What this habit costs")), qPrintable(texte.left(300)));
+    for (const char* cle : { "spent", "mean_net", "median_net", "p5_net", "p95_net" }) {
+        const QString montant = Argent::afficher({ v.value(QLatin1String(cle)).toInteger(), QStringLiteral("EUR") }, QLocale());
+        QVERIFY2(texte.contains(montant), qPrintable(QStringLiteral("%1 %2 not in %3").arg(QLatin1String(cle), montant, texte)));
+    }
 }
 
 void ConsoleTest::refus_data()
