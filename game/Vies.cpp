@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -70,6 +71,8 @@ bool jouer(const Vies::Plan& plan, std::uint64_t tranche, const std::atomic<bool
     const std::size_t n = lignes.size();
     const qint64* const montants = r.montants.data();
     const std::size_t paliers = std::size_t(r.aucun);
+    // The stop is read every 16,384 lines or so: a few milliseconds.
+    const std::uint64_t controle = std::bit_floor(std::max<std::uint64_t>(1, 16'384 / n)) - 1;
 
     Noyau::Generateur g = Noyau::flux(plan.demande().graine, tranche);
     Noyau::Sortie<F> tirage;
@@ -84,7 +87,7 @@ bool jouer(const Vies::Plan& plan, std::uint64_t tranche, const std::atomic<bool
         std::fill_n(premiers.begin(), paliers + 1, 0);
         qint64 gagne = 0;
         for (std::uint64_t d = 1; d <= tirages; ++d) {
-            if ((d & 1023) == 0 && arret.load(std::memory_order_relaxed))
+            if ((d & controle) == 0 && arret.load(std::memory_order_relaxed))
                 return false;
             Noyau::tirer(r, g, tirage);
             for (std::size_t k = 0; k < n; ++k) {

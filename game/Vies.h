@@ -159,7 +159,8 @@ private:
 };
 
 // A run on worker threads, which take chunks of lifetimes in turn; a
-// stopped run holds whole chunks only. Stop is seen within a thousand draws.
+// stopped run holds whole chunks only. A stop is seen within 16,384 lines
+// played, or one draw of more lines.
 class Execution {
 public:
     Execution() = default;
