@@ -335,7 +335,10 @@ void dessiner(const Arguments::Commande& c, const Sorties::Figures& figures, con
         resume.chiffres = Sorties::chiffresVies(figures, vies, langue, locale);
         resume.paliers = Sorties::paliersVies(figures, vies, langue, locale);
         resume.notes = Sorties::notesVies(vies, langue);
-        if (!Dessins::ecrirePdf(c.pdf, resume, image))
+        textes.titre = texte(langue, "CheminsTitre");
+        textes.annees = texte(langue, "CheminsAnnees");
+        textes.axeNet = texte(langue, "CheminsNet");
+        if (!Dessins::ecrirePdf(c.pdf, resume, { image, Dessins::cheminsVies(r, textes) }))
             refuser("EcritureFichier", { c.pdf });
     }
 }

@@ -5,8 +5,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPolygonF>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 double Dessins::symlog(double x, double unite)
@@ -49,28 +51,94 @@ const QColor Encre(33, 33, 33);
 const QColor Grille(210, 210, 210);
 const QColor Attendu(230, 140, 0);
 
+// A picture's white page, its title drawn, its font set, and the zone left
+// for the plot.
+struct Cadre {
+    QImage image;
+    QPainter p;
+    QFont police;
+    QFontMetrics fm { QFont() };
+    QRect zone;
+
+    Cadre(QSize taille, const QString& titre)
+        : image(taille, QImage::Format_ARGB32_Premultiplied)
+    {
+        image.fill(Qt::white);
+        p.begin(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        police = p.font();
+        police.setPixelSize(std::max(11, taille.height() / 45));
+        fm = QFontMetrics(police);
+        const int gauche = fm.horizontalAdvance(QStringLiteral("-1,000,000.00 €")) + fm.height() + 16;
+        zone = QRect(gauche, fm.height() * 3, taille.width() - gauche - 30, taille.height() - fm.height() * 7);
+        QFont gras = police;
+        gras.setBold(true);
+        gras.setPixelSize(police.pixelSize() * 5 / 4);
+        p.setFont(gras);
+        p.setPen(Encre);
+        p.drawText(QRect(0, 0, taille.width(), fm.height() * 3), Qt::AlignCenter, titre);
+        p.setFont(police);
+    }
+
+    // The axes, and their titles under the zone and beside it.
+    void axes(const QString& bas, const QString& gauche)
+    {
+        p.setPen(Encre);
+        p.drawLine(zone.bottomLeft(), zone.bottomRight());
+        p.drawLine(zone.bottomLeft(), zone.topLeft());
+        p.drawText(QRect(zone.left(), zone.bottom() + fm.height() * 2, zone.width(), fm.height() * 2), Qt::AlignCenter, bas);
+        p.save();
+        p.translate(fm.height(), zone.center().y());
+        p.rotate(-90);
+        p.drawText(QRect(-zone.height() / 2, -fm.height(), zone.height(), fm.height() * 2), Qt::AlignCenter, gauche);
+        p.restore();
+    }
+
+    QImage fini()
+    {
+        p.end();
+        return image;
+    }
+};
+
+// Money marks on the symmetric-log scale from `bas` to `haut`: zero, then
+// 1, 5 and 2 times the powers of ten of the minor unit, in that order, each
+// where its label meets no other. `place(valeur, texte)` draws one.
+template <class Placer>
+void marquesArgent(double bas, double haut, double unite, const QFontMetrics& fm, const Dessins::Textes& t,
+    const std::function<double(double)>& position, Placer&& place)
+{
+    std::vector<double> marques = { 0 };
+    for (double d : { 1.0, 5.0, 2.0 }) {
+        for (double v = d; v < 1e19; v *= 10) {
+            marques.push_back(v);
+            marques.push_back(-v);
+        }
+    }
+    std::vector<std::pair<double, double>> prises;
+    for (double v : marques) {
+        const double s = Dessins::symlog(v, unite);
+        if (s < bas - 1e-9 || s > haut + 1e-9)
+            continue;
+        const QString texte = t.argent(qint64(v));
+        const double ici = position(v);
+        const double demi = fm.horizontalAdvance(texte) / 2.0 + 8;
+        if (std::any_of(prises.cbegin(), prises.cend(),
+                [&](const auto& prise) { return ici + demi > prise.first && ici - demi < prise.second; }))
+            continue;
+        prises.emplace_back(ici - demi, ici + demi);
+        place(v, texte);
+    }
+}
+
 } // namespace
 
 QImage Dessins::histogrammeNets(const Vies::Resultat& r, const Textes& t, QSize taille)
 {
-    QImage image(taille, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QFont police = p.font();
-    police.setPixelSize(std::max(11, taille.height() / 45));
-    p.setFont(police);
-    const QFontMetrics fm(police);
-
-    const int gauche = fm.horizontalAdvance(QStringLiteral("1,000,000")) + fm.height() + 16;
-    const QRect zone(gauche, fm.height() * 3, taille.width() - gauche - 30, taille.height() - fm.height() * 7);
-    QFont titre = police;
-    titre.setBold(true);
-    titre.setPixelSize(police.pixelSize() * 5 / 4);
-    p.setFont(titre);
-    p.setPen(Encre);
-    p.drawText(QRect(0, 0, taille.width(), fm.height() * 3), Qt::AlignCenter, t.titre);
-    p.setFont(police);
+    Cadre cadre(taille, t.titre);
+    QPainter& p = cadre.p;
+    const QFontMetrics& fm = cadre.fm;
+    const QRect& zone = cadre.zone;
 
     // What a lifetime spends is the scale's linear part.
     const double unite = double(std::max<qint64>(r.depense, 1));
@@ -98,34 +166,11 @@ QImage Dessins::histogrammeNets(const Vies::Resultat& r, const Textes& t, QSize 
         const QRectF barre(QPointF(x0 + 0.5, y(double(h.comptes[i]))), QPointF(x1 - 0.5, zone.bottom()));
         p.fillRect(barre, h.borne(i + 1) <= 0 ? Perte : Gain);
     }
-    p.setPen(Encre);
-    p.drawLine(zone.bottomLeft(), zone.bottomRight());
-    p.drawLine(zone.bottomLeft(), zone.topLeft());
-
-    // Marks at zero, then at 1, 5 and 2 times the powers of ten of the
-    // minor unit, in that order, each where its label meets no other.
-    std::vector<double> marques = { 0 };
-    for (double d : { 1.0, 5.0, 2.0 }) {
-        for (double v = d; v < 1e19; v *= 10) {
-            marques.push_back(v);
-            marques.push_back(-v);
-        }
-    }
-    std::vector<std::pair<double, double>> prises;
-    for (double v : marques) {
-        const double s = symlog(v, unite);
-        if (s < h.bas - 1e-9 || s > h.haut + 1e-9)
-            continue;
-        const QString texte = t.argent(qint64(v));
-        const double ici = x(v);
-        const double demi = fm.horizontalAdvance(texte) / 2.0 + 8;
-        if (std::any_of(prises.cbegin(), prises.cend(),
-                [&](const auto& prise) { return ici + demi > prise.first && ici - demi < prise.second; }))
-            continue;
-        prises.emplace_back(ici - demi, ici + demi);
-        p.drawLine(QPointF(ici, zone.bottom()), QPointF(ici, zone.bottom() + 5));
-        p.drawText(QRectF(ici - 200, zone.bottom() + 6, 400, fm.height()), Qt::AlignHCenter | Qt::AlignTop, texte);
-    }
+    cadre.axes(t.axeNet, t.axeVies);
+    marquesArgent(h.bas, h.haut, unite, fm, t, x, [&](double v, const QString& texte) {
+        p.drawLine(QPointF(x(v), zone.bottom()), QPointF(x(v), zone.bottom() + 5));
+        p.drawText(QRectF(x(v) - 200, zone.bottom() + 6, 400, fm.height()), Qt::AlignHCenter | Qt::AlignTop, texte);
+    });
     if (0 >= symlog(double(r.pire), unite) && 0 <= h.haut) {
         p.setPen(QPen(Encre, 1, Qt::DashLine));
         p.drawLine(QPointF(x(0), zone.top()), QPointF(x(0), zone.bottom()));
@@ -136,17 +181,66 @@ QImage Dessins::histogrammeNets(const Vies::Resultat& r, const Textes& t, QSize 
         p.drawLine(QPointF(x(r.attendu), zone.top()), QPointF(x(r.attendu), zone.bottom()));
         p.drawText(QPointF(x(r.attendu) + 4, zone.top() + fm.ascent()), t.attendu);
     }
-    p.setPen(Encre);
-    p.drawText(QRect(zone.left(), zone.bottom() + fm.height() * 2, zone.width(), fm.height() * 2), Qt::AlignCenter, t.axeNet);
-    p.save();
-    p.translate(fm.height(), zone.center().y());
-    p.rotate(-90);
-    p.drawText(QRect(-zone.height() / 2, -fm.height(), zone.height(), fm.height() * 2), Qt::AlignCenter, t.axeVies);
-    p.restore();
-    return image;
+    return cadre.fini();
 }
 
-bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QImage& image)
+QImage Dessins::cheminsVies(const Vies::Resultat& r, const Textes& t, QSize taille)
+{
+    Cadre cadre(taille, t.titre);
+    QPainter& p = cadre.p;
+    const QFontMetrics& fm = cadre.fm;
+    const QRect& zone = cadre.zone;
+    const double unite = double(std::max<qint64>(r.depense, 1));
+    double bas = std::min(0.0, symlog(r.attendu, unite)), haut = std::max(0.0, symlog(r.attendu, unite));
+    for (const std::vector<qint64>& chemin : r.chemins) {
+        for (qint64 v : chemin) {
+            bas = std::min(bas, symlog(double(v), unite));
+            haut = std::max(haut, symlog(double(v), unite));
+        }
+    }
+    if (haut - bas < 1e-9)
+        haut = bas + 1;
+    const double fin = std::max(r.annees(double(r.tirages)), 1e-9);
+    const auto x = [&](double annees) { return zone.left() + annees / fin * zone.width(); };
+    const std::function<double(double)> y
+        = [&](double valeur) { return zone.bottom() - (symlog(valeur, unite) - bas) / (haut - bas) * zone.height(); };
+
+    marquesArgent(bas, haut, unite, fm, t, y, [&](double v, const QString& texte) {
+        p.setPen(Grille);
+        p.drawLine(QPointF(zone.left(), y(v)), QPointF(zone.right(), y(v)));
+        p.setPen(Encre);
+        p.drawText(QRectF(0, y(v) - fm.height(), zone.left() - 6, fm.height() * 2), Qt::AlignRight | Qt::AlignVCenter, texte);
+    });
+    // A mark for each tenth of the lifetime, in years.
+    for (int i = 0; i <= 10; ++i) {
+        const double a = fin * i / 10;
+        p.drawLine(QPointF(x(a), zone.bottom()), QPointF(x(a), zone.bottom() + 5));
+        p.drawText(QRectF(x(a) - 100, zone.bottom() + 6, 200, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+            QString::number(a, 'f', fin < 10 ? 1 : 0));
+    }
+    p.setPen(QPen(Encre, 1, Qt::DashLine));
+    p.drawLine(QPointF(zone.left(), y(0)), QPointF(zone.right(), y(0)));
+    // The expected path, drawn point by point since the scale bends it.
+    QPolygonF attendu;
+    for (int i = 0; i <= 100; ++i)
+        attendu << QPointF(x(fin * i / 100), y(r.attendu * i / 100));
+    p.setPen(QPen(Attendu, 3));
+    p.drawPolyline(attendu);
+    p.drawText(attendu.last() + QPointF(-fm.horizontalAdvance(t.attendu) - 4, -6), t.attendu);
+    static const QColor Couleurs[] = { QColor(31, 119, 180), QColor(148, 103, 189), QColor(23, 190, 207),
+        QColor(127, 127, 127), QColor(188, 189, 34) };
+    for (std::size_t i = 0; i < r.chemins.size(); ++i) {
+        QPolygonF ligne { QPointF(x(0), y(0)) };
+        for (std::size_t j = 0; j < r.chemins[i].size() && j < r.points.size(); ++j)
+            ligne << QPointF(x(r.annees(double(r.points[j]))), y(double(r.chemins[i][j])));
+        p.setPen(QPen(Couleurs[i % std::size(Couleurs)], 2));
+        p.drawPolyline(ligne);
+    }
+    cadre.axes(t.annees, t.axeNet);
+    return cadre.fini();
+}
+
+bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images)
 {
     QPdfWriter pdf(chemin);
     pdf.setPageSize(QPageSize(QPageSize::A4));
@@ -217,10 +311,15 @@ bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QImag
     for (const QString& s : resume.notes)
         notes += p.boundingRect(QRect(0, 0, largeur, 10'000), Qt::TextWordWrap, s).height() + fm.height() / 3;
     const int place = page.height() - haut - notes - fm.height();
-    if (!image.isNull() && place > fm.height() * 4) {
-        const QSize s = image.size().scaled(largeur, place, Qt::KeepAspectRatio);
-        p.drawImage(QRect(QPoint((largeur - s.width()) / 2, haut), s), image);
-        haut += s.height() + fm.height();
+    if (!images.isEmpty() && place > fm.height() * 4) {
+        const int chacune = largeur / int(images.size());
+        int h = 0;
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            const QSize s = images[i].size().scaled(chacune - fm.height() / 2, place, Qt::KeepAspectRatio);
+            p.drawImage(QRect(QPoint(int(i) * chacune, haut), s), images[i]);
+            h = std::max(h, s.height());
+        }
+        haut += h + fm.height();
     }
     for (const QString& s : resume.notes) {
         ligne(petit, s);

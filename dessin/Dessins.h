@@ -41,6 +41,7 @@ struct Textes {
     QString axeNet;    // under the classes
     QString axeVies;   // beside the bars' heights
     QString attendu;   // the mark of the expected net
+    QString annees;    // under the paths' years
     std::function<QString(qint64)> argent;
 };
 
@@ -51,6 +52,11 @@ struct Textes {
 // expected net.
 QImage histogrammeNets(const Vies::Resultat& resultat, const Textes& textes, QSize taille = QSize(1000, 600));
 
+// The first lifetimes' bankroll paths: the net after each draw against the
+// years, on the same symmetric-log scale, with the expected path (a straight
+// line from zero to the expected net) and zero marked.
+QImage cheminsVies(const Vies::Resultat& resultat, const Textes& textes, QSize taille = QSize(1000, 600));
+
 // The one-page summary of a habit, its text as text.
 struct Resume {
     QString titre;
@@ -59,8 +65,8 @@ struct Resume {
     QList<QStringList> paliers;          // a header row, then a row per tier
     QStringList notes;                   // at the foot
 };
-// Writes `resume` and `image` below it as a one-page A4 PDF; false when the
-// file cannot be written.
-bool ecrirePdf(const QString& chemin, const Resume& resume, const QImage& image);
+// Writes `resume` and `images` below it, side by side, as a one-page A4 PDF;
+// false when the file cannot be written.
+bool ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images);
 
 } // namespace Dessins
