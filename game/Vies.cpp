@@ -352,7 +352,9 @@ Vies::Resultat Vies::Execution::resultat() const
             p.parTirage = -std::expm1(log1);
             p.partAttendue = -std::expm1(double(h.tirages) * log1);
             p.attenteMoyenne = 1 / p.parTirage;
-            p.attenteMediane = std::isinf(log1) ? 1 : std::uint64_t(std::max(1.0, std::ceil(-std::numbers::ln2 / log1)));
+            // Held within 64 bits for a chance so small that its wait
+            // would pass them, far past any lifetime.
+            p.attenteMediane = std::isinf(log1) ? 1 : std::uint64_t(std::clamp(std::ceil(-std::numbers::ln2 / log1), 1.0, 9e18));
         }
         r.paliers.push_back(p);
     }
