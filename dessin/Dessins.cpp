@@ -240,17 +240,10 @@ QImage Dessins::cheminsVies(const Vies::Resultat& r, const Textes& t, QSize tail
     return cadre.fini();
 }
 
-bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images)
+void Dessins::peindreResume(QPainter& p, const QRect& page, const Resume& resume, const QList<QImage>& images)
 {
-    QPdfWriter pdf(chemin);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    pdf.setResolution(150);
-    pdf.setTitle(resume.titre);
-    QPainter p;
-    if (!p.begin(&pdf))
-        return false;
-    const QRect page = p.viewport();
+    p.save();
+    p.translate(page.topLeft());
     const int largeur = page.width();
     QFont texte(QStringLiteral("Sans Serif"));
     texte.setPointSizeF(9.5);
@@ -272,7 +265,7 @@ bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList
         if (rangs.isEmpty())
             return;
         QList<int> largeurs;
-        const QFontMetrics fm(gras, &pdf);
+        const QFontMetrics fm(gras, p.device());
         for (const QStringList& rang : rangs) {
             for (qsizetype c = 0; c < rang.size(); ++c) {
                 if (largeurs.size() <= c)
@@ -292,7 +285,7 @@ bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList
         }
     };
 
-    const QFontMetrics fm(texte, &pdf);
+    const QFontMetrics fm(texte, p.device());
     ligne(titre, resume.titre);
     haut += fm.height() / 2;
     for (const QString& s : resume.lignes)
@@ -312,18 +305,38 @@ bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList
         notes += p.boundingRect(QRect(0, 0, largeur, 10'000), Qt::TextWordWrap, s).height() + fm.height() / 3;
     const int place = page.height() - haut - notes - fm.height();
     if (!images.isEmpty() && place > fm.height() * 4) {
-        const int chacune = largeur / int(images.size());
-        int h = 0;
+        // Side by side or one under the other, whichever draws them larger.
+        const int n = int(images.size());
+        const int ecart = fm.height() / 2;
+        const QSize cote = images.front().size().scaled(largeur / n - ecart, place, Qt::KeepAspectRatio);
+        const QSize pile = images.front().size().scaled(largeur, (place - ecart * (n - 1)) / n, Qt::KeepAspectRatio);
+        const bool empiler = pile.width() > cote.width();
         for (qsizetype i = 0; i < images.size(); ++i) {
-            const QSize s = images[i].size().scaled(chacune - fm.height() / 2, place, Qt::KeepAspectRatio);
-            p.drawImage(QRect(QPoint(int(i) * chacune, haut), s), images[i]);
-            h = std::max(h, s.height());
+            const QSize t = images[i].size().scaled(empiler ? pile : cote, Qt::KeepAspectRatio);
+            const QPoint coin = empiler ? QPoint((largeur - t.width()) / 2, haut) : QPoint(int(i) * (largeur / n), haut);
+            p.drawImage(QRect(coin, t), images[i]);
+            if (empiler)
+                haut += t.height() + ecart;
         }
-        haut += h + fm.height();
+        haut += (empiler ? 0 : cote.height()) + fm.height();
     }
     for (const QString& s : resume.notes) {
         ligne(petit, s);
         haut += fm.height() / 3;
     }
+    p.restore();
+}
+
+bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images)
+{
+    QPdfWriter pdf(chemin);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    pdf.setResolution(150);
+    pdf.setTitle(resume.titre);
+    QPainter p;
+    if (!p.begin(&pdf))
+        return false;
+    peindreResume(p, QRect(QPoint(0, 0), p.viewport().size()), resume, images);
     return p.end();
 }

@@ -3,6 +3,7 @@
 #include "game/Vies.h"
 
 #include <QImage>
+#include <QRect>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class QPainter;
 
 // Pictures of the lifetimes of a habit, drawn with QPainter onto an image
 // or a PDF page, so that they build wherever Qt's painting does. Their words
@@ -65,6 +68,8 @@ struct Resume {
     QList<QStringList> paliers;          // a header row, then a row per tier
     QStringList notes;                   // at the foot
 };
+// Paints `resume` and `images` below it, side by side, into `page`.
+void peindreResume(QPainter& p, const QRect& page, const Resume& resume, const QList<QImage>& images);
 // Writes `resume` and `images` below it, side by side, as a one-page A4 PDF;
 // false when the file cannot be written.
 bool ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images);
