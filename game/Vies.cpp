@@ -128,6 +128,109 @@ bool jouerTranche(const Vies::Plan& plan, std::uint64_t tranche, const std::atom
     });
 }
 
+// Per tier, the exact chance that at least one of the fixed lines meets it
+// in a draw, from every way the draw can meet the numbers those lines
+// hold; none when the ways are too many to go through (lines spread over
+// many numbers) or when the lines share the ticket's digit.
+std::optional<std::vector<double>> lignesFixes(const Format& f, const std::vector<Noyau::Ligne<Vies::Plan::Large>>& toutes)
+{
+    std::vector<Noyau::Ligne<Vies::Plan::Large>> lignes;
+    for (const auto& l : toutes) {
+        if (!l.auHasard)
+            lignes.push_back(l);
+    }
+    std::vector<double> chances(std::size_t(f.paliers.size()), 0);
+    if (lignes.size() <= 1 || f.chiffre)
+        return std::nullopt;
+    // The numbers the lines hold, as indices of their own.
+    const auto indices = [](Noyau::Masque128 masque) {
+        std::vector<int> n;
+        for (int i = 0; i < 128; ++i) {
+            if ((masque >> i) & 1)
+                n.push_back(i);
+        }
+        return n;
+    };
+    Noyau::Masque128 unionP = 0, unionS = 0;
+    for (const auto& l : lignes) {
+        unionP |= l.principal;
+        unionS |= l.second;
+    }
+    const std::vector<int> nombresP = indices(unionP), nombresS = indices(unionS);
+    const int u = int(nombresP.size()), v = int(nombresS.size());
+    const int n = f.principal.taille, k = f.principal.tires, b = f.bonus;
+    const int n2 = f.second ? f.second->taille : 0, k2 = f.second ? f.second->tires : 0;
+    const auto c = [](int a, int bb) { return bb < 0 || bb > a ? 0.0 : enDouble(Exact::combinaisons(a, bb)); };
+    // The ways to go through, bounded.
+    double facons = 0;
+    for (int j = 0; j <= std::min(k, u); ++j) {
+        double bonus = 0;
+        for (int t = 0; t <= std::min(b, u - j); ++t)
+            bonus += c(u - j, t);
+        facons += c(u, j) * bonus;
+    }
+    double secondes = 0;
+    for (int j = 0; j <= std::min(k2, v); ++j)
+        secondes += c(v, j);
+    if (u > 63 || v > 63 || facons * secondes * double(lignes.size()) > 2e7)
+        return std::nullopt;
+
+    // Each line's numbers as bits of the union's indices.
+    const auto local = [](Noyau::Masque128 masque, const std::vector<int>& nombres) {
+        std::uint64_t m = 0;
+        for (std::size_t i = 0; i < nombres.size(); ++i) {
+            if ((masque >> nombres[i]) & 1)
+                m |= std::uint64_t(1) << i;
+        }
+        return m;
+    };
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> masques;
+    for (const auto& l : lignes)
+        masques.emplace_back(local(l.principal, nombresP), local(l.second, nombresS));
+    // Every subset of `taille` bits of at most `max` bits, not in `exclus`.
+    const auto sousEnsembles = [](int taille, int max, std::uint64_t exclus, auto&& voir) {
+        const auto suivre = [&](auto&& soi, int depuis, int reste, std::uint64_t m) -> void {
+            voir(m);
+            if (reste == 0)
+                return;
+            for (int i = depuis; i < taille; ++i) {
+                if (!((exclus >> i) & 1))
+                    soi(soi, i + 1, reste - 1, m | (std::uint64_t(1) << i));
+            }
+        };
+        suivre(suivre, 0, max, 0);
+    };
+    const double total = c(n, k) * c(n - k, b) * (f.second ? c(n2, k2) : 1.0);
+    std::vector<std::uint8_t> vu(chances.size());
+    sousEnsembles(u, k, 0, [&](std::uint64_t sortis) {
+        const int j = std::popcount(sortis);
+        const double poidsP = c(n - u, k - j);
+        if (poidsP == 0)
+            return;
+        sousEnsembles(u, b, sortis, [&](std::uint64_t bonus) {
+            const int t = std::popcount(bonus);
+            const double poidsB = c(n - k - (u - j), b - t);
+            if (poidsB == 0)
+                return;
+            sousEnsembles(v, k2, 0, [&](std::uint64_t seconds) {
+                const double poidsS = f.second ? c(n2 - v, k2 - std::popcount(seconds)) : 1.0;
+                if (poidsS == 0)
+                    return;
+                std::fill(vu.begin(), vu.end(), 0);
+                for (const auto& [principal, second] : masques) {
+                    const int palier = f.palier(std::popcount(sortis & principal), std::popcount(bonus & principal),
+                        std::popcount(seconds & second), false);
+                    if (palier >= 0 && !vu[std::size_t(palier)]) {
+                        vu[std::size_t(palier)] = 1;
+                        chances[std::size_t(palier)] += poidsP * poidsB * poidsS / total;
+                    }
+                }
+            });
+        });
+    });
+    return chances;
+}
+
 } // namespace
 
 std::uint64_t Vies::tirages(int annees, int parSemaine)
@@ -332,8 +435,13 @@ Vies::Resultat Vies::Execution::resultat() const
     r.estimation = esperance.estimation;
 
     const auto fixes = std::count_if(plan.lignes().cbegin(), plan.lignes().cend(), [](const auto& l) { return !l.auHasard; });
-    r.approche = fixes > 1 || (h.format.chiffre && r.lignes > 1);
+    // Several fixed lines of a draw meet the tiers together: their chance
+    // comes from going through the draws, when that is cheap; the quick
+    // picks meet them independently of each other and of the fixed lines.
+    const std::optional<std::vector<double>> ensemble = fixes > 1 ? lignesFixes(h.format, plan.lignes()) : std::nullopt;
+    r.approche = (fixes > 1 && !ensemble) || (h.format.chiffre && r.lignes > 1);
     const double lignes = double(r.lignes);
+    const double auHasard = double(r.lignes) - double(fixes);
     for (std::size_t t = 0; t < m_premiers.size(); ++t) {
         PalierVie p;
         const std::vector<std::uint64_t>& premiers = m_premiers[t];
@@ -347,8 +455,8 @@ Vies::Resultat Vies::Execution::resultat() const
         const Exact::Fraction& f = table.paliers[qsizetype(t)];
         if (!f.estNulle()) {
             const double pl = enDouble(f.numerateur()) / enDouble(f.denominateur());
-            // ln(1 - p) for a draw of independent lines, without losing a tiny p.
-            const double log1 = lignes * std::log1p(-pl);
+            // ln(1 - p) for a draw, without losing a tiny p.
+            const double log1 = ensemble ? std::log1p(-(*ensemble)[t]) + auHasard * std::log1p(-pl) : lignes * std::log1p(-pl);
             p.parTirage = -std::expm1(log1);
             p.partAttendue = -std::expm1(double(h.tirages) * log1);
             p.attenteMoyenne = 1 / p.parTirage;

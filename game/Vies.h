@@ -115,8 +115,9 @@ struct Resultat {
 
     // Per tier, highest first.
     std::vector<PalierVie> paliers;
-    // Whether the exact waits take the lines as independent: several fixed
-    // lines, or lines sharing the ticket's digit, only come close to it.
+    // Whether the exact waits take the lines as independent, and only come
+    // close: fixed lines over too many numbers to go through every way a
+    // draw meets them, or lines that share the ticket's digit.
     bool approche = false;
 
     // The first lifetimes' bankroll paths: the player's net after each of

@@ -21,6 +21,7 @@ private slots:
     void part();
     void syndicat();
     void roue();
+    void lignesFixesEnsemble();
     void refusees_data();
     void refusees();
     void arretEnCours();
@@ -33,6 +34,7 @@ private:
 namespace {
 
 using Lignes = std::vector<std::optional<Moteur::Choix>>;
+using Table = Cotes::Table;
 
 double enDouble(const Exact::Fraction& f)
 {
@@ -262,6 +264,34 @@ void ViesTest::roue()
     QCOMPARE(r.lignes, std::size_t(21));
     QCOMPARE(r.depense, qint64(52) * 21 * f.prix);
     QCOMPARE(Vies::roue(f, { 1, 2, 3, 4, 5 }).size(), std::size_t(1));
+}
+
+// Fixed lines of one draw meet the tiers together: the same line twice
+// meets each tier exactly as often as once; a wheel's lifetimes meet each
+// tier as the exact chance of any of its lines says, within five standard
+// errors.
+void ViesTest::lignesFixesEnsemble()
+{
+    const Format& euro = format("euromillions");
+    const Table table = Cotes::calculer(euro);
+    const Moteur::Choix ligne { { 3, 11, 19, 27, 35 }, { 2, 9 } };
+    const Vies::Resultat deux = Vies::jouer(demande(euro, { ligne, ligne }, 10, 10, 1));
+    QVERIFY(!deux.approche);
+    for (std::size_t t = 0; t < deux.paliers.size(); ++t) {
+        const double p = enDouble(table.paliers[qsizetype(t)]);
+        QVERIFY2(std::abs(deux.paliers[t].parTirage - p) < 1e-9 * p, qPrintable(QString::number(t)));
+    }
+
+    constexpr std::uint64_t NombreVies = 20'000, Tirages = 52;
+    const std::vector<Moteur::Choix> roue = Vies::roue(euro, { 4, 8, 15, 16, 23, 42, 7 }, { 1, 2 });
+    const Vies::Resultat r = Vies::jouer(demande(euro, Lignes(roue.cbegin(), roue.cend()), Tirages, NombreVies, 2));
+    QVERIFY(!r.approche);
+    for (std::size_t t = 0; t < r.paliers.size(); ++t) {
+        const double attendue = r.paliers[t].partAttendue;
+        const double observee = double(r.paliers[t].atteintes) / double(NombreVies);
+        QVERIFY2(std::abs(observee - attendue) <= 5 * std::sqrt(attendue * (1 - attendue) / double(NombreVies)) + 1e-12,
+            qPrintable(QStringLiteral("tier %1: %2 met, %3 expected").arg(t).arg(observee).arg(attendue)));
+    }
 }
 
 void ViesTest::refusees_data()
