@@ -149,9 +149,12 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     ProgressBar1->setTextVisible(false);
     Label3 = controle<QLabel>(this, "Label3");
     Grid1 = table(this, "Grid1");
+    // Label and value: a heading would only number them.
+    Grid1->horizontalHeader()->hide();
     Grid2 = table(this, "Grid2");
     Picture1 = controle<ImageVies>(this, "Picture1");
     Picture2 = controle<ImageVies>(this, "Picture2");
+    Fenetre::rendreLisible(this);
 
     auto* haut = new QHBoxLayout;
     haut->addWidget(Label2);
@@ -215,6 +218,8 @@ void Vies1::Form_Load()
                         .arg(m_habitude.parSemaine)
                         .arg(locale.toString(double(m_habitude.tirages) / (Vies::SemainesParAn * std::max(1, m_habitude.parSemaine)), 'f', 1)));
     Label2->setText(texte("Vies"));
+    // Room for the whole text, its mark of the access key included.
+    Label2->setMinimumWidth(int(std::ceil(QFontMetricsF(Label2->font(), Label2).horizontalAdvance(Label2->text()))) + 2 * Label2->margin() + 4);
     Command1->setText(texte("Lancer"));
     Command2->setText(texte("Annuler"));
     Command3->setText(texte("Comparer"));
@@ -410,6 +415,7 @@ Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const
     Grid1 = table(this, "Grid1");
     Label2 = controle<QLabel>(this, "Label2");
     Label2->setWordWrap(true);
+    Fenetre::rendreLisible(this);
     auto* images = new QHBoxLayout;
     for (std::size_t i = 0; i < Comparaison::HabitudesMax; ++i) {
         m_images.push_back(controle<ImageVies>(this, "Picture1"));
@@ -549,9 +555,9 @@ void Comparaison1::montrer()
     const QStringList lignes { texte("LigneDepense"), texte("LignePerte"), texte("LigneEcart"), texte("LigneGain"), texte("LigneHaut") };
     Grid1->setRowCount(int(lignes.size()));
     Grid1->setColumnCount(int(m_colonnes.size()) + 1);
-    QStringList entetes { QString() };
+    QStringList entetes { texte("Mesure") };
     for (std::size_t i = 0; i < m_colonnes.size(); ++i)
-        entetes << nom(m_propositions[m_jouees[i]]).section(QLatin1Char(':'), 0, 0);
+        entetes << nom(m_propositions[m_jouees[i]]).section(QLatin1Char(':'), 0, 0).trimmed();
     Grid1->setHorizontalHeaderLabels(entetes);
     for (int l = 0; l < lignes.size(); ++l)
         Grid1->setItem(l, 0, new QTableWidgetItem(lignes[l]));
@@ -562,7 +568,7 @@ void Comparaison1::montrer()
         const auto a = [&](qint64 m) { return Argent::afficher({ m, devise }, locale); };
         QString perte;
         if (c.taux)
-            perte = pourcent(double(c.taux->numerateur()) / double(c.taux->denominateur()) - 1) + (c.estimation ? texte("Estimation") : QString());
+            perte = pourcent(double(c.taux->numerateur()) / double(c.taux->denominateur()) - 1) + (c.estimation ? QLatin1Char(' ') + texte("Estimation") : QString());
         const QString valeurs[] = { a(c.depenseAnnuelle), perte, a(c.p5) + QStringLiteral(" .. ") + a(c.p95),
             pourcent(c.chanceGain) + (c.approche ? QStringLiteral(" ~") : QString()), pourcent(c.chanceHaut) };
         for (int l = 0; l < lignes.size(); ++l)
