@@ -23,6 +23,23 @@ std::size_t lignesPour(const Format& f, bool option, qint64 budget)
     return std::size_t(parties) * std::size_t(f.lignesParPartie);
 }
 
+// The draws a week (at most `parSemaine`) and the lines of `f` whose
+// money a year comes closest to `budget`; more draws a week on a tie.
+std::pair<int, std::size_t> auPlusPres(const Format& f, bool option, int parSemaine, qint64 budget)
+{
+    std::pair<int, std::size_t> meilleur { parSemaine, lignesPour(f, option, budget / Vies::SemainesParAn / parSemaine) };
+    qint64 ecart = -1;
+    for (int p = parSemaine; p >= 1; --p) {
+        const std::size_t lignes = lignesPour(f, option, budget / Vies::SemainesParAn / p);
+        const qint64 e = std::llabs(qint64(lignes) / f.lignesParPartie * prixPartie(f, option) * p * Vies::SemainesParAn - budget);
+        if (ecart < 0 || e < ecart) {
+            meilleur = { p, lignes };
+            ecart = e;
+        }
+    }
+    return meilleur;
+}
+
 // The base's lines, kept, and quick picks past them.
 Lignes etendre(const Lignes& base, std::size_t nombre)
 {
@@ -127,16 +144,18 @@ std::vector<Comparaison::Proposition> Comparaison::proposer(const Vies::Habitude
     if (autre) {
         Vies::Habitude h;
         h.format = *autre;
-        h.parSemaine = std::clamp(base.parSemaine, 1, autre->jours.isEmpty() ? base.parSemaine : int(autre->jours.size()));
-        h.tirages = tirages(duree, h.parSemaine);
-        h.lignes = Lignes(lignesPour(*autre, false, semaine / h.parSemaine), std::nullopt);
+        const int jours = autre->jours.isEmpty() ? base.parSemaine : int(autre->jours.size());
+        const auto [parSemaine, lignes] = auPlusPres(*autre, false, std::clamp(base.parSemaine, 1, jours), budget);
+        h.parSemaine = parSemaine;
+        h.tirages = tirages(duree, parSemaine);
+        h.lignes = Lignes(lignes, std::nullopt);
         ajouter(Sorte::AutreFormat, std::move(h));
     }
 
     if (f.option && f.option->prix > 0) {
         const bool option = !base.option;
-        const std::size_t lignes = lignesPour(f, option, semaine / base.parSemaine);
-        ajouter(option ? Sorte::AvecOption : Sorte::SansOption, seul(base.parSemaine, option, lignes));
+        const auto [parSemaine, lignes] = auPlusPres(f, option, base.parSemaine, budget);
+        ajouter(option ? Sorte::AvecOption : Sorte::SansOption, seul(parSemaine, option, lignes));
     }
 
     if (base.partsGroupe == 1) {

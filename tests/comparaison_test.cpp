@@ -59,6 +59,8 @@ void ComparaisonTest::memeBudget_data()
     QTest::addColumn<int>("parSemaine");
     QTest::addColumn<bool>("option");
     QTest::addColumn<QList<int>>("sortes");
+    // Those whose money a year is the base's to the cent.
+    QTest::addColumn<QList<int>>("exactes");
     const auto s = [](std::initializer_list<Comparaison::Sorte> l) {
         QList<int> r;
         for (auto x : l)
@@ -67,15 +69,20 @@ void ComparaisonTest::memeBudget_data()
     };
     using S = Comparaison::Sorte;
     QTest::newRow("uk-lotto") << "uk-lotto" << 7 << 2 << false
-                              << s({ S::Base, S::PlusDeLignes, S::Syndicat, S::Roue });
+                              << s({ S::Base, S::PlusDeLignes, S::Syndicat, S::Roue }) << s({ S::PlusDeLignes, S::Syndicat, S::Roue });
     QTest::newRow("euromillions") << "euromillions" << 3 << 2 << false
-                                  << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::Syndicat, S::Roue });
+                                  << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::Syndicat, S::Roue }) << s({ S::PlusDeLignes, S::Syndicat });
     QTest::newRow("powerball with the add-on") << "powerball" << 3 << 3 << true
-                                               << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::SansOption, S::Syndicat });
+                                               << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::SansOption, S::Syndicat })
+                                               << s({ S::PlusDeLignes, S::Syndicat });
+    // The add-on's 3 a play: one line twice a week, not three times.
+    QTest::newRow("powerball, one line three times a week") << "powerball" << 1 << 3 << false
+                                                            << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::AvecOption, S::Syndicat })
+                                                            << s({ S::PlusDeLignes, S::AvecOption, S::Syndicat });
     QTest::newRow("powerball, one line a week") << "powerball" << 1 << 1 << false
-                                                << s({ S::Base, S::AutreFormat, S::AvecOption, S::Syndicat });
+                                                << s({ S::Base, S::AutreFormat, S::AvecOption, S::Syndicat }) << s({ S::Syndicat });
     QTest::newRow("lotto-max, plays of three lines") << "lotto-max" << 2 << 2 << false
-                                                     << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::Syndicat });
+                                                     << s({ S::Base, S::PlusDeLignes, S::AutreFormat, S::Syndicat }) << s({ S::PlusDeLignes, S::Syndicat });
 }
 
 // Every variant spends the base's money a year within one play's price a
@@ -87,6 +94,7 @@ void ComparaisonTest::memeBudget()
     QFETCH(int, parSemaine);
     QFETCH(bool, option);
     QFETCH(QList<int>, sortes);
+    QFETCH(QList<int>, exactes);
     const Vies::Habitude base = habitude(id, lignes, parSemaine, option);
     const auto propositions = Comparaison::proposer(base, m_formats);
     QList<int> vues;
@@ -102,6 +110,8 @@ void ComparaisonTest::memeBudget()
         QCOMPARE(h.lignes.size() % std::size_t(f.lignesParPartie), 0u);
         QCOMPARE(double(h.tirages) / h.parSemaine, double(base.tirages) / base.parSemaine);
         QVERIFY(Vies::Plan({ h, 1, 0, 1 }).coutTirage() > 0);
+        if (exactes.contains(int(p.sorte)))
+            QCOMPARE(Comparaison::depenseAnnuelle(h), budget);
     }
     QCOMPARE(vues, sortes);
 }
