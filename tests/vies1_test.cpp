@@ -32,6 +32,8 @@ private slots:
     void init();
     void cleanup();
     void memesViesQueLeMoteur();
+    void reglages_data();
+    void reglages();
     void enregistrer();
     void annuler();
     void changementDeLangue();
@@ -143,6 +145,58 @@ void Vies1Test::memesViesQueLeMoteur()
     const QString bulle = fenetre->histogramme()->infobulle(fenetre->histogramme()->rect().center());
     QVERIFY2(bulle.contains(texte("InfoClasse").section(QLatin1Char('%'), 3).mid(1)), qPrintable(bulle));
     QVERIFY(!fenetre->chemins()->infobulle(fenetre->chemins()->rect().center()).isEmpty());
+}
+
+void Vies1Test::reglages_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("roue");
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<int>("lignes");  // 0: refused
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("groupe");
+    QTest::newRow("alone") << "1/1" << "" << false << 2 << 1 << 1;
+    QTest::newRow("add-on") << "1/1" << "" << true << 2 << 1 << 1;
+    QTest::newRow("share") << "3/10" << "" << false << 2 << 3 << 10;
+    // powerball: lines of 5; C(7, 5) = 21.
+    QTest::newRow("wheel of 7 in a syndicate") << "1/4" << "7" << false << 21 << 1 << 4;
+    QTest::newRow("more shares than the group's") << "5/4" << "" << false << 0 << 0 << 0;
+    QTest::newRow("share not k/n") << "1" << "" << false << 0 << 0 << 0;
+    QTest::newRow("wheel short of a line") << "1/1" << "4" << false << 0 << 0 << 0;
+    QTest::newRow("wheel past the drum") << "1/1" << "70" << false << 0 << 0 << 0;
+}
+
+// The add-on, the share and the wheel set in the view make the habit played.
+void Vies1Test::reglages()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, roue);
+    QFETCH(bool, option);
+    QFETCH(int, lignes);
+    QFETCH(int, parts);
+    QFETCH(int, groupe);
+    Vies1* fenetre = ouvrir(QStringLiteral("powerball"), 2, 52);
+    QVERIFY(fenetre);
+    fenetre->fixerVies(20);
+    controle<QLineEdit>(fenetre, "Text2")->setText(part);
+    controle<QLineEdit>(fenetre, "Text3")->setText(roue);
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(option);
+    if (lignes == 0)
+        m_fixture->plateforme.attendre(m_fixture->texte(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Reponse::Ok);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QVERIFY(QTest::qWaitFor([fenetre] { return !fenetre->enCours(); }, 30000));
+    QVERIFY2(m_fixture->plateforme.ecarts().isEmpty(), qPrintable(m_fixture->plateforme.ecarts()));
+    if (lignes == 0) {
+        QCOMPARE(fenetre->resultat().vies, 0u);
+        return;
+    }
+    const Vies::Habitude& h = fenetre->habitude();
+    QCOMPARE(int(h.lignes.size()), lignes);
+    QCOMPARE(h.option, option);
+    QCOMPARE(h.parts, parts);
+    QCOMPARE(h.partsGroupe, groupe);
+    const qint64 prix = h.format.prix + (option ? h.format.option->prix : 0);
+    QCOMPARE(fenetre->resultat().depense, Vies::part(qint64(lignes) * prix * 52, parts, groupe));
 }
 
 // What is saved opens: the PNG drawn, the CSV's header and totals, the

@@ -11,6 +11,7 @@
 #include "windows/Fenetre.h"
 #include "windows/ImageVies.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -125,7 +126,8 @@ T* controle(QWidget* parent, const char* nom)
 Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats, QWidget* parent)
     : QWidget(parent)
     , m_contexte(contexte)
-    , m_habitude(std::move(habitude))
+    , m_base(std::move(habitude))
+    , m_habitude(m_base)
     , m_formats(std::move(formats))
 {
     Fenetre::preparerSecondaire(this, "Vies1", QSize(980, 720));
@@ -136,6 +138,18 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     Text1->setText(QString::number(Vies::ViesParDefaut));
     Text1->setMaxLength(9);
     Label2->setBuddy(Text1);
+    Check1 = controle<QCheckBox>(this, "Check1");
+    Check1->setEnabled(m_base.format.option.has_value());
+    Check1->setChecked(m_base.option);
+    Label4 = controle<QLabel>(this, "Label4");
+    Text2 = controle<QLineEdit>(this, "Text2");
+    Text2->setText(QStringLiteral("1/1"));
+    Text2->setMaxLength(15);
+    Label4->setBuddy(Text2);
+    Label5 = controle<QLabel>(this, "Label5");
+    Text3 = controle<QLineEdit>(this, "Text3");
+    Text3->setMaxLength(3);
+    Label5->setBuddy(Text3);
     Command1 = controle<QPushButton>(this, "Command1");
     Command2 = controle<QPushButton>(this, "Command2");
     Command2->setEnabled(false);
@@ -161,6 +175,10 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     haut->addWidget(Text1);
     for (QWidget* w : std::initializer_list<QWidget*> { Command1, Command2, ProgressBar1 })
         haut->addWidget(w);
+    auto* reglages = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*> { Check1, Label4, Text2, Label5, Text3 })
+        reglages->addWidget(w);
+    reglages->addStretch();
     auto* milieu = new QHBoxLayout;
     milieu->addWidget(Grid1, 1);
     milieu->addWidget(Grid2, 2);
@@ -175,13 +193,15 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(Label1);
     tout->addLayout(haut);
+    tout->addLayout(reglages);
     tout->addWidget(Label3);
     tout->addLayout(milieu, 2);
     tout->addLayout(images, 3);
     tout->addLayout(bas);
 
     connect(Command1, &QPushButton::clicked, this, &Vies1::Command1_Click);
-    connect(Text1, &QLineEdit::returnPressed, this, &Vies1::Command1_Click);
+    for (QLineEdit* t : { Text1, Text2, Text3 })
+        connect(t, &QLineEdit::returnPressed, this, &Vies1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Vies1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Vies1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, [this] { enregistrer("PNG (*.png)", &Vies1::enregistrerPng); });
@@ -213,11 +233,17 @@ void Vies1::Form_Load()
 {
     setWindowTitle(texte("Titre"));
     const QLocale locale;
-    Label1->setText(texte("Habitude").arg(Catalogue::nom(m_habitude.format, Catalogue::codeLangue(m_contexte.langue)))
-                        .arg(locale.toString(qulonglong(m_habitude.lignes.size())))
-                        .arg(m_habitude.parSemaine)
-                        .arg(locale.toString(double(m_habitude.tirages) / (Vies::SemainesParAn * std::max(1, m_habitude.parSemaine)), 'f', 1)));
+    Label1->setText(texte("Habitude").arg(Catalogue::nom(m_base.format, Catalogue::codeLangue(m_contexte.langue)))
+                        .arg(locale.toString(qulonglong(m_base.lignes.size())))
+                        .arg(m_base.parSemaine)
+                        .arg(locale.toString(double(m_base.tirages) / (Vies::SemainesParAn * std::max(1, m_base.parSemaine)), 'f', 1)));
     Label2->setText(texte("Vies"));
+    Check1->setText(texte("Option"));
+    Label4->setText(texte("Part"));
+    Label5->setText(texte("Roue"));
+    for (QLabel* l : { Label4, Label5 })
+        l->setMinimumWidth(int(std::ceil(QFontMetricsF(l->font(), l).horizontalAdvance(l->text()))) + 2 * l->margin() + 4);
+    Check1->setMinimumWidth(Check1->sizeHint().width());
     // Room for the whole text, its mark of the access key included.
     Label2->setMinimumWidth(int(std::ceil(QFontMetricsF(Label2->font(), Label2).horizontalAdvance(Label2->text()))) + 2 * Label2->margin() + 4);
     Command1->setText(texte("Lancer"));
@@ -246,14 +272,12 @@ void Vies1::Command1_Click()
         return;
     const std::uint64_t vies = Simulation::lireNombre(Text1->text());
     if (vies < 1 || vies > Vies::ViesMax) {
-        m_contexte.plateforme.boiteMessage(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))),
-            m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok,
-            Plateforme::Icone::Erreur);
-        Text1->setFocus();
+        refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
         return;
     }
     Vies::Demande d;
-    d.habitude = m_habitude;
+    if (!lireHabitude(d.habitude))
+        return;
     d.vies = vies;
     if (!m_graineFixee)
         m_graine = Tirage::graine();
@@ -263,16 +287,60 @@ void Vies1::Command1_Click()
         m_execution->lancer(d);
     } catch (const std::exception&) {
         m_execution.reset();
-        m_contexte.plateforme.boiteMessage(texte("Refusee"),
-            m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok,
-            Plateforme::Icone::Erreur);
+        refuser(texte("Refusee"), nullptr);
         return;
     }
+    m_habitude = d.habitude;
     Command1->setEnabled(false);
     Command2->setEnabled(true);
     Text1->setEnabled(false);
     ProgressBar1->setValue(0);
     m_timer.start();
+}
+
+void Vies1::refuser(const QString& message, QWidget* controle)
+{
+    m_contexte.plateforme.boiteMessage(message, m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")),
+        Plateforme::Boutons::Ok, Plateforme::Icone::Erreur);
+    if (controle)
+        controle->setFocus();
+}
+
+bool Vies1::lireHabitude(Vies::Habitude& h)
+{
+    h = m_base;
+    h.option = h.format.option && Check1->isChecked();
+    // The share: "k/n", k of the group's n shares.
+    const QStringList part = Text2->text().split(QLatin1Char('/'));
+    const std::uint64_t k = part.size() == 2 ? Simulation::lireNombre(part[0]) : 0;
+    const std::uint64_t n = part.size() == 2 ? Simulation::lireNombre(part[1]) : 0;
+    if (k < 1 || n < k || n > std::uint64_t(Vies::PartsMax)) {
+        refuser(texte("PartInvalide").arg(QLocale().toString(Vies::PartsMax)), Text2);
+        return false;
+    }
+    h.parts = int(k);
+    h.partsGroupe = int(n);
+    // The wheel: every combination of the numbers 1 to K, in place of the lines.
+    if (!Text3->text().trimmed().isEmpty()) {
+        const std::uint64_t nombre = Simulation::lireNombre(Text3->text());
+        const Format& f = h.format;
+        const int choisis = f.principal.choisis;
+        if (nombre < std::uint64_t(choisis) || nombre > std::uint64_t(f.principal.taille)
+            || Vies::lignesRoue(f, int(nombre)) > Moteur::LignesMax
+            || Vies::lignesRoue(f, int(nombre)) % std::uint64_t(f.lignesParPartie) != 0) {
+            refuser(texte("RoueInvalide").arg(choisis).arg(f.principal.taille).arg(QLocale().toString(qulonglong(Moteur::LignesMax))), Text3);
+            return false;
+        }
+        std::vector<int> numeros, second;
+        for (int i = 1; i <= int(nombre); ++i)
+            numeros.push_back(i);
+        for (int i = 1; f.second && i <= f.second->choisis; ++i)
+            second.push_back(i);
+        h.lignes.clear();
+        for (Moteur::Choix& c : Vies::roue(f, numeros, second))
+            h.lignes.emplace_back(std::move(c));
+    }
+    return true;
 }
 
 void Vies1::Command2_Click()
@@ -284,8 +352,11 @@ void Vies1::Command2_Click()
 void Vies1::Command3_Click()
 {
     if (!m_comparaison) {
+        Vies::Habitude habitude;
+        if (!lireHabitude(habitude))
+            return;
         const std::uint64_t vies = std::clamp<std::uint64_t>(Simulation::lireNombre(Text1->text()), 1, Vies::ViesMax);
-        m_comparaison = new Comparaison1(m_contexte, m_habitude, m_formats, vies, m_graineFixee ? m_graine : Tirage::graine());
+        m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Tirage::graine());
         m_comparaison->setAttribute(Qt::WA_DeleteOnClose);
     }
     Fenetre::montrer(m_comparaison);
@@ -592,6 +663,9 @@ void Comparaison1::montrer()
         image->setAccessibleDescription(resumeHistogramme(langue, r, devise));
     }
     Label2->setText(constatsTexte());
+    // The statements whole, at the window's width: the table and pictures give way.
+    const QMargins marges = layout()->contentsMargins();
+    Label2->setMinimumHeight(Label2->heightForWidth(width() - marges.left() - marges.right()));
 }
 
 void Comparaison1::closeEvent(QCloseEvent* evenement)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -54,16 +55,27 @@ protected:
 
 private:
     QString texte(const char* cle) const;
+    // The window's habit with the add-on, the share and the wheel set here;
+    // false, with a box, when they cannot be played.
+    bool lireHabitude(Vies::Habitude& habitude);
+    void refuser(const QString& message, QWidget* controle);
     void suivre();
     void montrerResultat();
     void enregistrer(const char* filtre, bool (Vies1::*ecrire)(const QString&) const);
 
     Contexte& m_contexte;
+    Vies::Habitude m_base;
+    // The habit of the lifetimes shown.
     Vies::Habitude m_habitude;
     QList<Format> m_formats;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* Text1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLineEdit* Text3 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
