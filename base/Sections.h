@@ -17,6 +17,7 @@ inline const QString SimulationFormats = QStringLiteral("Vrel - Vobi - Simulatio
 inline const QString Formats = QStringLiteral("Vrel - Vobi - Formats");
 // The console program.
 inline const QString Console = QStringLiteral("Vrel - Vobi - Console");
+inline const QString Vies = QStringLiteral("Vrel - Vobi - Vies");
 // Rapport.cfg.
 inline const QString Rapport = QStringLiteral("Vrel - Vobi - Rapport");
 // The settings file.

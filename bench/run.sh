@@ -19,6 +19,9 @@ echo "== Simulation against the reference loop"
 echo "== The engine of every format against bare loops of the same shapes"
 "$tests/bench_moteur" | tee "$scratch/moteur.txt"
 
+echo "== Lifetimes of a habit against a bare loop of the same shape"
+"$tests/bench_vies" "$bin/Formats/euromillions.json" | tee "$scratch/vies.txt"
+
 # A program folder and a settings file of the benchmark's own, for each
 # start-up case: update check off, on against a refused port, on against a
 # name that does not resolve.
@@ -131,4 +134,11 @@ for nom, cle in (("one drum with a bonus, 6 of 59 + 1", "bonus"), ("two drums, 5
 ligne("Engine, seven of 49 (vs the simulation's, every core)", mot["classic_engine_all"] / 1e6,
       mot["classic_simulation_all"] / 1e6, "M/s", ">= 0.95",
       mot["classic_engine_all"] / mot["classic_simulation_all"] >= 0.95)
+# Lifetimes on every core against the bare loop of their shape on every core;
+# for context, against that loop on one core times the cores.
+vie = {k: float(v) for k, v in (l.split() for l in open(f"{scratch}/vies.txt") if l.strip())}
+ligne("Lifetimes, 2 EuroMillions lines x 5,200 draws (vs reference, every core)", vie["lifetimes_engine_all"] / 1e6,
+      vie["lifetimes_reference_all"] / 1e6, "M/s", ">= 0.8", vie["lifetimes_engine_all"] / vie["lifetimes_reference_all"] >= 0.8)
+ligne("(context) lifetimes vs the reference on one core x cores", vie["lifetimes_engine_all"] / 1e6,
+      vie["lifetimes_reference_single"] * vie["cores"] / 1e6, "M/s", "", True)
 PY

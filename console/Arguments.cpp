@@ -1,6 +1,7 @@
 #include "console/Arguments.h"
 
 #include "game/Moteur.h"
+#include "game/Vies.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -31,12 +32,29 @@ std::uint64_t entier(const QString& option, const QString& texte, std::uint64_t 
 // The options that take a value.
 const QStringList AvecValeur = { QStringLiteral("--format"), QStringLiteral("--draws"), QStringLiteral("--years"),
     QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"), QStringLiteral("--jackpot"),
-    QStringLiteral("--seed"), QStringLiteral("--threads"), QStringLiteral("--lang") };
-const QStringList SansValeur
-    = { QStringLiteral("--list"), QStringLiteral("--odds"), QStringLiteral("--json"), QStringLiteral("--help") };
+    QStringLiteral("--seed"), QStringLiteral("--threads"), QStringLiteral("--lang"), QStringLiteral("--lifetimes"),
+    QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"), QStringLiteral("--png"),
+    QStringLiteral("--pdf") };
+const QStringList SansValeur = { QStringLiteral("--list"), QStringLiteral("--odds"), QStringLiteral("--json"),
+    QStringLiteral("--help"), QStringLiteral("--addon") };
 // Those that only a run takes.
 const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"),
     QStringLiteral("--jackpot"), QStringLiteral("--seed"), QStringLiteral("--threads") };
+// Those that only lifetimes take.
+const QStringList DesVies = { QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"),
+    QStringLiteral("--png"), QStringLiteral("--pdf") };
+
+// "k/n": k of n shares, 1 <= k <= n.
+std::pair<int, int> part(const QString& texte)
+{
+    static const QRegularExpression forme(QStringLiteral("^\\s*([0-9]{1,7})\\s*/\\s*([0-9]{1,7})\\s*$"));
+    const QRegularExpressionMatch m = forme.match(texte);
+    const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
+    const int n = m.hasMatch() ? m.captured(2).toInt() : 0;
+    if (k < 1 || n < k || n > Vies::PartsMax)
+        refuser("Part", { texte, QString::number(Vies::PartsMax) });
+    return { k, n };
+}
 
 } // namespace
 
@@ -78,6 +96,7 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
             refuser("Langue", { c.langue });
     }
     c.json = vues.contains(QStringLiteral("--json"));
+    c.option = vues.contains(QStringLiteral("--addon"));
     // Nothing asked but the form of the answer: the help.
     const bool rien = std::all_of(ordre.cbegin(), ordre.cend(),
         [](const QString& nom) { return nom == QLatin1String("--lang") || nom == QLatin1String("--json"); });
@@ -92,6 +111,8 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
     exclusifs("--odds", "--draws");
     exclusifs("--odds", "--years");
     exclusifs("--draws", "--years");
+    exclusifs("--odds", "--lifetimes");
+    exclusifs("--wheel", "--lines");
 
     if (vues.contains(QStringLiteral("--list"))) {
         for (const QString& nom : ordre) {
@@ -109,6 +130,15 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
                 refuser("SansFormat", { nom });
         }
         refuser("SansFormat", { QStringLiteral("--odds") });
+    }
+    const bool vies = vues.contains(QStringLiteral("--lifetimes"));
+    if (vies && !partie)
+        refuser("ViesSansDuree");
+    if (!vies) {
+        for (const QString& nom : ordre) {
+            if (DesVies.contains(nom))
+                refuser("SeulementVies", { nom });
+        }
     }
     c.format = vues.value(QStringLiteral("--format"));
     if (c.format.trimmed().isEmpty())
@@ -151,7 +181,30 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         c.graine = entier(QStringLiteral("--seed"), valeur("--seed"), 0, std::numeric_limits<std::uint64_t>::max());
     if (a("--threads"))
         c.threads = unsigned(entier(QStringLiteral("--threads"), valeur("--threads"), 1, Moteur::ThreadsMax));
+    if (!vies)
+        return c;
+    c.action = Action::Vies;
+    c.vies = entier(QStringLiteral("--lifetimes"), valeur("--lifetimes"), 1, Vies::ViesMax);
+    if (a("--share"))
+        c.part = part(valeur("--share"));
+    if (a("--wheel"))
+        c.roue = int(entier(QStringLiteral("--wheel"), valeur("--wheel"), 1, 127));
+    for (auto [nom, fichier] : { std::pair { "--csv", &c.csv }, std::pair { "--png", &c.png }, std::pair { "--pdf", &c.pdf } }) {
+        if (!a(nom))
+            continue;
+        *fichier = valeur(nom);
+        if (fichier->trimmed().isEmpty())
+            refuser("SansValeur", { QLatin1String(nom) });
+    }
     return c;
+}
+
+bool Arguments::dessine(const QStringList& arguments)
+{
+    return std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& a) {
+        return a == QLatin1String("--png") || a == QLatin1String("--pdf") || a.startsWith(QLatin1String("--png="))
+            || a.startsWith(QLatin1String("--pdf="));
+    });
 }
 
 bool Arguments::estFichier(const QString& format)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The console program's command line, read into what it asks for. Reading
@@ -17,6 +18,7 @@ enum class Action {
     Liste,   // --list
     Cotes,   // --format ... --odds
     Partie,  // --format ... --draws N | --years Y
+    Vies,    // --format ... --lifetimes N --years Y | --draws N
 };
 
 struct Commande {
@@ -34,6 +36,15 @@ struct Commande {
     QString jackpot;                    // as typed, read in the format's currency
     std::optional<std::uint64_t> graine;
     std::optional<unsigned> threads;
+    bool option = false;                // --addon
+    // Lifetimes of a habit: how many, the player's shares of the group's,
+    // a full wheel of that many numbers, and the files to write.
+    std::optional<std::uint64_t> vies;
+    std::optional<std::pair<int, int>> part;
+    std::optional<int> roue;
+    QString csv;
+    QString png;
+    QString pdf;
 };
 
 // A command line that does not read: the key of its message in the
@@ -45,6 +56,10 @@ struct Refus {
 
 // The arguments after the program's name. Raises Refus.
 Commande lire(const QStringList& arguments);
+
+// Whether the command line asks for a picture (--png, --pdf), which needs
+// a QGuiApplication.
+bool dessine(const QStringList& arguments);
 
 // Whether `format` names a file rather than an identifier: a path, or a
 // name ending in ".json".

@@ -5,6 +5,7 @@
 #include "base/Sections.h"
 #include "console/Arguments.h"
 #include "console/Sorties.h"
+#include "dessin/Dessins.h"
 #include "files/Profil.h"
 #include "game/Argent.h"
 #include "game/Catalogue.h"
@@ -12,8 +13,11 @@
 #include "game/FichierFormat.h"
 #include "game/Moteur.h"
 #include "game/Tirage.h"
+#include "game/Vies.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
@@ -83,6 +87,13 @@ QString aide(const FichierLangue& langue)
         { "--jackpot AMOUNT", "AideJackpot" },
         { "--seed S", "AideGraine" },
         { "--threads T", "AideThreads" },
+        { "--addon", "AideOption" },
+        { "--lifetimes N", "AideVies" },
+        { "--share k/n", "AidePart" },
+        { "--wheel K", "AideRoue" },
+        { "--csv FILE", "AideCsv" },
+        { "--png FILE", "AidePng" },
+        { "--pdf FILE", "AidePdf" },
         { "--json", "AideJson" },
         { "--lang English|Francais", "AideLangue" },
         { "--help", "AideAide" },
@@ -91,7 +102,10 @@ QString aide(const FichierLangue& langue)
     t += QStringLiteral("  vobi-simulation --list [--json]\n"
                         "  vobi-simulation --format ID|FILE --odds [--json]\n"
                         "  vobi-simulation --format ID|FILE --draws N | --years Y [--per-week W] [--lines L]\n"
-                        "      [--picks \"1 2 3 4 5 + 6 7\"] [--jackpot AMOUNT] [--seed S] [--threads T] [--json]\n\n");
+                        "      [--picks \"1 2 3 4 5 + 6 7\"] [--jackpot AMOUNT] [--addon] [--seed S] [--threads T] [--json]\n"
+                        "  vobi-simulation --format ID|FILE --lifetimes N --years Y | --draws N [--per-week W]\n"
+                        "      [--lines L | --wheel K] [--picks ...] [--share k/n] [--addon] [--csv FILE] [--png FILE]\n"
+                        "      [--pdf FILE] [--json] ...\n\n");
     qsizetype largeur = 0;
     for (const auto& [option, cle] : options)
         largeur = std::max(largeur, qsizetype(qstrlen(option)));
@@ -161,6 +175,7 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
     Moteur::Demande d;
     d.format = format;
     d.jackpot = jackpot;
+    d.option = c.option;
     if (c.tirages) {
         d.tirages = *c.tirages;
     } else {
@@ -195,10 +210,71 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
     return d;
 }
 
-// Plays the run; past the delay, its progress shows on a terminal.
-Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, const FichierLangue& langue)
+// A full wheel of `nombre` numbers: those of the one line of picks given,
+// else 1 to `nombre` (any numbers have the same law), each line with the
+// second drum's picks given, else its first numbers.
+std::vector<std::optional<Moteur::Choix>> roue(const Arguments::Commande& c, const Format& format, int nombre)
 {
-    Moteur::Execution execution;
+    const int parLigne = format.principal.choisis;
+    const std::uint64_t lignes = Vies::lignesRoue(format, nombre);
+    const auto parPartie = std::uint64_t(std::max(format.lignesParPartie, 1));
+    if (nombre < parLigne || nombre > format.principal.taille || lignes > Moteur::LignesMax || lignes % parPartie != 0)
+        refuser("Roue", { QString::number(nombre), QString::number(parLigne), QString::number(format.principal.taille),
+                            QString::number(Moteur::LignesMax), QString::number(parPartie) });
+    if (c.choix.size() > 1)
+        refuser("RoueChoix");
+    Moteur::Choix choix;
+    if (c.choix.isEmpty()) {
+        for (int n = 1; n <= nombre; ++n)
+            choix.principal.push_back(n);
+        for (int n = 1; format.second && n <= format.second->choisis; ++n)
+            choix.second.push_back(n);
+    } else {
+        // The picks checked as a line of `nombre` numbers.
+        Format large = format;
+        large.principal.choisis = nombre;
+        choix = verifierChoix(large, c.choix.front());
+    }
+    std::vector<std::optional<Moteur::Choix>> toutes;
+    for (Moteur::Choix& l : Vies::roue(format, choix.principal, choix.second))
+        toutes.emplace_back(std::move(l));
+    return toutes;
+}
+
+// The lifetimes the command asks for, checked against the format.
+Vies::Demande demandeVies(const Arguments::Commande& c, const Format& format, int parSemaine, std::optional<qint64> jackpot)
+{
+    const std::uint64_t tirages = c.tirages ? *c.tirages : Vies::tirages(*c.annees, parSemaine);
+    if (tirages > Vies::TiragesMax)
+        refuser("TropDeTirages", { QString::number(tirages), QString::number(Vies::TiragesMax) });
+    Arguments::Commande sansDuree = c;
+    sansDuree.tirages = 1;
+    if (c.roue)
+        sansDuree.choix.clear();
+    const Moteur::Demande m = demande(sansDuree, format, parSemaine, jackpot);
+    Vies::Demande d;
+    d.habitude.format = format;
+    d.habitude.lignes = c.roue ? roue(c, format, *c.roue) : m.lignes;
+    d.habitude.tirages = tirages;
+    d.habitude.parSemaine = parSemaine;
+    d.habitude.option = c.option;
+    d.habitude.jackpot = jackpot;
+    if (c.part) {
+        d.habitude.parts = c.part->first;
+        d.habitude.partsGroupe = c.part->second;
+    }
+    d.vies = *c.vies;
+    d.graine = m.graine;
+    d.threads = m.threads;
+    return d;
+}
+
+// Plays the run of `d` on an execution `E` (of draws, of lifetimes); past
+// the delay, its progress shows on a terminal, in the words of `cle`.
+template <class E, class D>
+auto jouer(const D& d, Console::Environnement& env, const FichierLangue& langue, const char* cle)
+{
+    E execution;
     execution.lancer(d);
     QElapsedTimer montre;
     montre.start();
@@ -213,7 +289,7 @@ Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, co
             const std::uint64_t fait = execution.fait();
             const std::uint64_t total = std::max<std::uint64_t>(execution.total(), 1);
             env.erreurs << '\r'
-                        << texte(langue, "Progression")
+                        << texte(langue, cle)
                                .arg(fait * 100 / total)
                                .arg(env.locale.toString(qulonglong(fait)), env.locale.toString(qulonglong(total)))
                         << Qt::flush;
@@ -223,14 +299,55 @@ Moteur::Resultat jouer(const Moteur::Demande& d, Console::Environnement& env, co
     execution.attendre();
     if (montree) {
         const QString total = env.locale.toString(qulonglong(execution.total()));
-        env.erreurs << '\r' << texte(langue, "Progression").arg(100).arg(total, total) << '\n' << Qt::flush;
+        env.erreurs << '\r' << texte(langue, cle).arg(100).arg(total, total) << '\n' << Qt::flush;
     }
     return execution.resultat();
+}
+
+// Writes `contenu` to the file `chemin`, whole; raises Refus when it cannot.
+void ecrire(const QString& chemin, const QByteArray& contenu)
+{
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(contenu) != contenu.size()
+        || !fichier.flush())
+        refuser("Ecriture", { chemin, fichier.errorString() });
+}
+
+// The histogram of the lifetimes' nets as PNG, and the one-page summary as
+// PDF; raises Refus when a file cannot be written.
+void dessiner(const Arguments::Commande& c, const Sorties::Figures& figures, const Sorties::ViesJouees& vies,
+    const QLocale& locale, const FichierLangue& langue)
+{
+    const Vies::Resultat& r = vies.resultat;
+    Dessins::Textes textes;
+    textes.titre = texte(langue, "ImageTitre").arg(Catalogue::nom(figures.format, figures.code), locale.toString(qulonglong(r.vies)));
+    textes.axeNet = texte(langue, "ImageAxeNet");
+    textes.axeVies = texte(langue, "ImageAxeVies");
+    textes.attendu = texte(langue, "ImageAttendu");
+    textes.argent = [&](qint64 m) { return Argent::afficher({ m, figures.format.devise }, locale); };
+    const QImage image = Dessins::histogrammeNets(r, textes);
+    if (!c.png.isEmpty() && !image.save(c.png, "PNG"))
+        refuser("EcritureFichier", { c.png });
+    if (!c.pdf.isEmpty()) {
+        Dessins::Resume resume;
+        resume.titre = texte(langue, "PdfTitre").arg(Catalogue::nom(figures.format, figures.code));
+        resume.lignes = Sorties::enteteVies(figures, vies, langue, locale);
+        resume.chiffres = Sorties::chiffresVies(figures, vies, langue, locale);
+        resume.paliers = Sorties::paliersVies(figures, vies, langue, locale);
+        resume.notes = Sorties::notesVies(vies, langue);
+        textes.titre = texte(langue, "CheminsTitre");
+        textes.annees = texte(langue, "CheminsAnnees");
+        textes.axeNet = texte(langue, "CheminsNet");
+        if (!Dessins::ecrirePdf(c.pdf, resume, { image, Dessins::cheminsVies(r, textes) }))
+            refuser("EcritureFichier", { c.pdf });
+    }
 }
 
 int executer(const QStringList& arguments, Console::Environnement& env, FichierLangue& langue)
 {
     const Arguments::Commande c = Arguments::lire(arguments);
+    if ((!c.png.isEmpty() || !c.pdf.isEmpty()) && !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        refuser("SansDessin");
     if (c.action == Arguments::Action::Aide) {
         env.sortie << aide(langue) << Qt::flush;
         return 0;
@@ -252,6 +369,9 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
 
     const Format format = trouverFormat(c.format, catalogue);
     Cotes::Reglages reglages;
+    if (c.option && !format.option)
+        refuser("SansOption", { format.id });
+    reglages.option = c.option;
     if (!c.jackpot.isEmpty()) {
         if (Cotes::palierJackpot(format) < 0)
             refuser("SansJackpot", { format.id });
@@ -274,8 +394,28 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
     const int parSemaine = c.parSemaine.value_or(int(format.jours.size()));
     if (parSemaine <= 0)
         refuser("SansJours", { format.id });
+    if (c.action == Arguments::Action::Vies) {
+        const Vies::Demande d = demandeVies(c, format, parSemaine, reglages.jackpot);
+        const Vies::Resultat resultat = jouer<Vies::Execution>(d, env, langue, "ProgressionVies");
+        const Sorties::ViesJouees vies { resultat, d.graine };
+        if (!c.csv.isEmpty())
+            ecrire(c.csv, Sorties::csvVies(figures, vies).toUtf8());
+        if (!c.png.isEmpty() || !c.pdf.isEmpty())
+            dessiner(c, figures, vies, env.locale, langue);
+        if (c.json) {
+            QJsonObject o = Sorties::json(figures, nullptr);
+            o.insert(QStringLiteral("seed"), Sorties::jsonGraine(d.graine));
+            o.insert(QStringLiteral("lifetimes"), Sorties::jsonVies(figures, vies));
+            env.sortie << QJsonDocument(o).toJson(QJsonDocument::Indented);
+        } else {
+            env.sortie << Sorties::texte(figures, nullptr, langue, env.locale) << QLatin1Char('\n')
+                       << Sorties::texteVies(figures, vies, langue, env.locale);
+        }
+        env.sortie << Qt::flush;
+        return 0;
+    }
     const Moteur::Demande d = demande(c, format, parSemaine, reglages.jackpot);
-    const Moteur::Resultat resultat = jouer(d, env, langue);
+    const Moteur::Resultat resultat = jouer<Moteur::Execution>(d, env, langue, "Progression");
     const Sorties::Partie partie { resultat, d.graine, parSemaine };
     if (c.json)
         env.sortie << QJsonDocument(Sorties::json(figures, &partie)).toJson(QJsonDocument::Indented);
@@ -286,6 +426,11 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
 }
 
 } // namespace
+
+bool Console::dessine(const QStringList& arguments)
+{
+    return Arguments::dessine(arguments);
+}
 
 int Console::executer(const QStringList& arguments, Environnement& env)
 {

@@ -27,6 +27,10 @@ struct Environnement {
     int delaiProgression = 1000;
 };
 
+// Whether the command line asks for a picture: the program must then run
+// as a QGuiApplication.
+bool dessine(const QStringList& arguments);
+
 // Runs the command line `arguments` (the program's name left out) and
 // returns the exit status: 0, or StatutRefus with a message on the standard
 // error.

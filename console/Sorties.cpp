@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -277,14 +278,236 @@ QJsonObject Sorties::json(const Figures& figures, const Partie* partie)
         const Moteur::Resultat& r = partie->resultat;
         o.insert(QStringLiteral("draws"), qint64(r.tirages));
         o.insert(QStringLiteral("lines"), qint64(r.lignes));
-        // Beyond 2^53 a JSON number loses digits: the seed goes as a text
-        // when it would.
-        o.insert(QStringLiteral("seed"), partie->graine < (std::uint64_t(1) << 53) ? QJsonValue(qint64(partie->graine))
-                                                                                    : QJsonValue(QString::number(partie->graine)));
+        o.insert(QStringLiteral("seed"), jsonGraine(partie->graine));
         o.insert(QStringLiteral("spent"), r.depense);
         o.insert(QStringLiteral("won"), r.gagne);
         o.insert(QStringLiteral("net"), r.gagne - r.depense);
         o.insert(QStringLiteral("first_hit"), premiers);
     }
     return o;
+}
+
+QJsonValue Sorties::jsonGraine(std::uint64_t graine)
+{
+    // Beyond 2^53 a JSON number loses digits: the seed goes as a text when
+    // it would.
+    return graine < (std::uint64_t(1) << 53) ? QJsonValue(qint64(graine)) : QJsonValue(QString::number(graine));
+}
+
+namespace {
+
+// A share of lifetimes, as a percentage: small ones keep their digits.
+QString partVies(double part, const QLocale& locale)
+{
+    const double p = part * 100;
+    return locale.toString(p, 'f', p == 0 || p >= 1 ? 1 : 4) + QStringLiteral(" %");
+}
+
+double partVies(std::uint64_t n, std::uint64_t sur)
+{
+    return sur == 0 ? 0 : double(n) / double(sur);
+}
+
+// Draws as years, for each kind of wait; none when there is none.
+std::optional<double> enAnnees(const Vies::Resultat& r, std::optional<double> tirages)
+{
+    if (!tirages || r.parSemaine <= 0)
+        return std::nullopt;
+    return r.annees(*tirages);
+}
+std::optional<double> enAnnees(const Vies::Resultat& r, std::optional<std::uint64_t> tirages)
+{
+    return tirages ? enAnnees(r, std::optional<double>(double(*tirages))) : std::nullopt;
+}
+
+QJsonValue jsonNombre(std::optional<double> x)
+{
+    return x ? QJsonValue(*x) : QJsonValue(QJsonValue::Null);
+}
+
+// A CSV field, quoted when it must be.
+QString champCsv(const QString& texte)
+{
+    if (!texte.contains(QLatin1Char(',')) && !texte.contains(QLatin1Char('"')) && !texte.contains(QLatin1Char('\n'))
+        && !texte.contains(QLatin1Char('\r')))
+        return texte;
+    return QLatin1Char('"') + QString(texte).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString nombreCsv(std::optional<double> x)
+{
+    return x ? QString::number(*x, 'g', 10) : QString();
+}
+
+// The totals of the lifetimes, by their JSON and CSV names.
+QList<std::pair<QString, QJsonValue>> totaux(const Sorties::Figures& figures, const Sorties::ViesJouees& vies)
+{
+    const Vies::Resultat& r = vies.resultat;
+    return {
+        { QStringLiteral("count"), qint64(r.vies) },
+        { QStringLiteral("requested"), qint64(r.demandees) },
+        { QStringLiteral("cancelled"), r.annule },
+        { QStringLiteral("draws"), qint64(r.tirages) },
+        { QStringLiteral("per_week"), r.parSemaine },
+        { QStringLiteral("years"), r.annees(double(r.tirages)) },
+        { QStringLiteral("lines"), qint64(r.lignes) },
+        { QStringLiteral("share"), QStringLiteral("%1/%2").arg(r.parts).arg(r.partsGroupe) },
+        { QStringLiteral("addon"), figures.reglages.option },
+        { QStringLiteral("seed"), Sorties::jsonGraine(vies.graine) },
+        { QStringLiteral("spent"), r.depense },
+        { QStringLiteral("group_spent"), r.depenseGroupe },
+        { QStringLiteral("mean_net"), r.moyenne },
+        { QStringLiteral("median_net"), r.mediane },
+        { QStringLiteral("p5_net"), r.p5 },
+        { QStringLiteral("p95_net"), r.p95 },
+        { QStringLiteral("best_net"), r.meilleur },
+        { QStringLiteral("worst_net"), r.pire },
+        { QStringLiteral("expected_net"), qint64(std::llround(r.attendu)) },
+        { QStringLiteral("estimate"), r.estimation },
+        { QStringLiteral("share_ahead"), partVies(r.devant, r.vies) },
+        { QStringLiteral("waits_approximate"), r.approche },
+    };
+}
+
+// Per tier, by their JSON and CSV names.
+QList<std::pair<QString, QJsonValue>> palierVies(const Sorties::Figures& figures, const Vies::Resultat& r, std::size_t t)
+{
+    const Vies::PalierVie& p = r.paliers[t];
+    const Fraction& probabilite = figures.table.paliers[qsizetype(t)];
+    return {
+        { QStringLiteral("name"), figures.format.paliers[qsizetype(t)].nom.pour(figures.code) },
+        { QStringLiteral("probability"), probabilite.texte() },
+        { QStringLiteral("one_in"), jsonUnSur(probabilite) },
+        { QStringLiteral("share_hit"), partVies(p.atteintes, r.vies) },
+        { QStringLiteral("expected_share_hit"), p.partAttendue },
+        { QStringLiteral("expected_wait_years"), jsonNombre(enAnnees(r, p.attenteMoyenne)) },
+        { QStringLiteral("median_wait_years"), jsonNombre(enAnnees(r, p.attenteMediane)) },
+        { QStringLiteral("simulated_median_wait_years"), jsonNombre(enAnnees(r, p.medianeSimulee)) },
+    };
+}
+
+QString valeurCsv(const QJsonValue& v)
+{
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isDouble()) {
+        const double x = v.toDouble();
+        return x == std::floor(x) && std::abs(x) < 1e15 ? QString::number(qint64(x)) : nombreCsv(x);
+    }
+    return champCsv(v.toString());
+}
+
+} // namespace
+
+QStringList Sorties::enteteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    const Vies::Resultat& r = vies.resultat;
+    QStringList lignes = { mot(langue, "ViesHabitude")
+                               .arg(locale.toString(qulonglong(r.demandees)), locale.toString(qulonglong(r.tirages)),
+                                   locale.toString(r.annees(double(r.tirages)), 'f', 1))
+                               .arg(r.parSemaine)
+                               .arg(locale.toString(qulonglong(r.lignes))) };
+    if (r.partsGroupe > 1)
+        lignes << mot(langue, "ViesPart").arg(r.parts).arg(r.partsGroupe).arg(argent(r.depenseGroupe, figures.format, locale));
+    if (r.annule)
+        lignes << mot(langue, "ViesAnnulees").arg(locale.toString(qulonglong(r.vies)), locale.toString(qulonglong(r.demandees)));
+    return lignes;
+}
+
+QList<QStringList> Sorties::chiffresVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    const Format& f = figures.format;
+    const Vies::Resultat& r = vies.resultat;
+    QList<QStringList> bilan;
+    if (f.avecArgent()) {
+        bilan.append({ mot(langue, "ViesDepense"), argent(r.depense, f, locale) });
+        bilan.append({ mot(langue, "ViesAttendu"), argent(qint64(std::llround(r.attendu)), f, locale) + marque(r.estimation) });
+        bilan.append({ mot(langue, "ViesMoyenne"), argent(r.moyenne, f, locale) });
+        bilan.append({ mot(langue, "ViesMediane"), argent(r.mediane, f, locale) });
+        bilan.append({ mot(langue, "ViesP5"), argent(r.p5, f, locale) });
+        bilan.append({ mot(langue, "ViesP95"), argent(r.p95, f, locale) });
+        bilan.append({ mot(langue, "ViesPire"), argent(r.pire, f, locale) });
+        bilan.append({ mot(langue, "ViesMeilleur"), argent(r.meilleur, f, locale) });
+        bilan.append({ mot(langue, "ViesDevant"), partVies(partVies(r.devant, r.vies), locale) });
+    }
+    bilan.append({ mot(langue, "Graine"), QString::number(vies.graine) });
+    return bilan;
+}
+
+QList<QStringList> Sorties::paliersVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    const Vies::Resultat& r = vies.resultat;
+    const auto annees = [&](std::optional<double> a) { return a ? locale.toString(*a, 'f', *a < 10 ? 2 : 1) : mot(langue, "Jamais"); };
+    QList<QStringList> lignes = { { mot(langue, "Palier"), mot(langue, "ViesAtteint"), mot(langue, "ViesAtteintExact"),
+        mot(langue, "ViesAttente"), mot(langue, "ViesAttenteMediane"), mot(langue, "ViesMedianeSimulee") } };
+    for (std::size_t t = 0; t < r.paliers.size(); ++t) {
+        const Vies::PalierVie& p = r.paliers[t];
+        lignes.append({ figures.format.paliers[qsizetype(t)].nom.pour(figures.code), partVies(partVies(p.atteintes, r.vies), locale),
+            partVies(p.partAttendue, locale), annees(enAnnees(r, p.attenteMoyenne)), annees(enAnnees(r, p.attenteMediane)),
+            annees(enAnnees(r, p.medianeSimulee)) });
+    }
+    return lignes;
+}
+
+QStringList Sorties::notesVies(const ViesJouees& vies, const FichierLangue& langue)
+{
+    QStringList notes;
+    if (vies.resultat.approche)
+        notes << mot(langue, "ViesApproche");
+    if (vies.resultat.estimation)
+        notes << mot(langue, "Estimation");
+    return notes;
+}
+
+QString Sorties::texteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    QString texte = mot(langue, "ViesTitre") + QLatin1Char('\n');
+    for (const QString& l : enteteVies(figures, vies, langue, locale))
+        texte += l + QLatin1Char('\n');
+    texte += QLatin1Char('\n') + colonnes(chiffresVies(figures, vies, langue, locale), { false, true }) + QLatin1Char('\n');
+    texte += colonnes(paliersVies(figures, vies, langue, locale), { false, true, true, true, true, true });
+    for (const QString& n : notesVies(vies, langue))
+        texte += QLatin1Char('\n') + n + QLatin1Char('\n');
+    return texte;
+}
+
+QJsonObject Sorties::jsonVies(const Figures& figures, const ViesJouees& vies)
+{
+    QJsonObject o;
+    for (const auto& [nom, valeur] : totaux(figures, vies))
+        o.insert(nom, valeur);
+    QJsonArray paliers;
+    for (std::size_t t = 0; t < vies.resultat.paliers.size(); ++t) {
+        QJsonObject palier;
+        for (const auto& [nom, valeur] : palierVies(figures, vies.resultat, t))
+            palier.insert(nom, valeur);
+        paliers.append(palier);
+    }
+    o.insert(QStringLiteral("tiers"), paliers);
+    return o;
+}
+
+QString Sorties::csvVies(const Figures& figures, const ViesJouees& vies)
+{
+    const QString fin = QStringLiteral("\r\n");
+    QString csv;
+    for (std::size_t t = 0; t < vies.resultat.paliers.size(); ++t) {
+        const auto champs = palierVies(figures, vies.resultat, t);
+        if (t == 0) {
+            QStringList entete;
+            for (const auto& champ : champs)
+                entete << (champ.first == QLatin1String("name") ? QStringLiteral("tier") : champ.first);
+            csv += entete.join(QLatin1Char(',')) + fin;
+        }
+        QStringList ligne;
+        for (const auto& champ : champs)
+            ligne << (champ.second.isNull() ? QString() : valeurCsv(champ.second));
+        csv += ligne.join(QLatin1Char(',')) + fin;
+    }
+    csv += fin + QStringLiteral("figure,value") + fin;
+    csv += QStringLiteral("format,") + champCsv(figures.format.id) + fin;
+    csv += QStringLiteral("currency,") + figures.format.devise + fin;
+    for (const auto& [nom, valeur] : totaux(figures, vies))
+        csv += nom + QLatin1Char(',') + valeurCsv(valeur) + fin;
+    return csv;
 }

@@ -4,10 +4,13 @@
 #include "game/Cotes.h"
 #include "game/Format.h"
 #include "game/Moteur.h"
+#include "game/Vies.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -37,6 +40,12 @@ struct Partie {
     int parSemaine = 0;
 };
 
+// Lifetimes of a habit: their statistics and their seed.
+struct ViesJouees {
+    const Vies::Resultat& resultat;
+    std::uint64_t graine = 0;
+};
+
 // Whether what tier `palier` pays rests on a figure the sources do not
 // settle: a pool's average, the jackpot, an amount or a multiplier flagged.
 bool estimationPalier(const Format& format, int palier);
@@ -51,6 +60,24 @@ QJsonObject jsonListe(const Catalogue& catalogue, const QString& code, const Fic
 // money.
 QString texte(const Figures& figures, const Partie* partie, const FichierLangue& langue, const QLocale& locale);
 QJsonObject json(const Figures& figures, const Partie* partie);
+
+// The lifetimes: the habit, what a lifetime costs, the spread of the net
+// results, the share of lifetimes ahead, and per tier the share that met it
+// and its waits in years, exact beside simulated.
+QString texteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+// Its parts, for a summary elsewhere: the habit's lines; the money, label
+// and value; the tiers, a header row first; the notes on what is estimated.
+QStringList enteteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+QList<QStringList> chiffresVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+QList<QStringList> paliersVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+QStringList notesVies(const ViesJouees& vies, const FichierLangue& langue);
+QJsonObject jsonVies(const Figures& figures, const ViesJouees& vies);
+// The same as CSV (RFC 4180, UTF-8, money in minor units): a header row and
+// a row per tier; after a blank line, a header row and a row per total.
+QString csvVies(const Figures& figures, const ViesJouees& vies);
+
+// A seed as JSON: a number, or a text past what a JSON number holds whole.
+QJsonValue jsonGraine(std::uint64_t graine);
 
 // The years that `tirages` draws take at `parSemaine` a week.
 double annees(std::uint64_t tirages, int parSemaine);

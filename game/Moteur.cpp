@@ -143,11 +143,6 @@ Moteur::Execution::~Execution()
     attendre();
 }
 
-unsigned Moteur::Execution::coeurs()
-{
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 void Moteur::Execution::lancer(const Demande& demande)
 {
     arreter();
@@ -156,60 +151,26 @@ void Moteur::Execution::lancer(const Demande& demande)
     if (demande.threads > ThreadsMax)
         refuser(QStringLiteral("%1 threads").arg(demande.threads));
     m_plan.emplace(demande);
-    m_suivante = 0;
     m_fait = 0;
-    m_arret = false;
     m_resultat = m_plan->vide();
-    m_echec = nullptr;
-    const std::uint64_t tranches = m_plan->tranches();
-    const auto n = unsigned(std::min<std::uint64_t>(
-        demande.threads == 0 ? coeurs() : demande.threads, std::max<std::uint64_t>(tranches, 1)));
-    m_actifs = n;
-    for (unsigned i = 0; i < n; ++i)
-        m_threads.emplace_back([this] { travailler(); });
-}
-
-void Moteur::Execution::travailler()
-{
-    try {
-        const Plan& plan = *m_plan;
-        Resultat partiel = plan.vide();
-        const Resultat zero = partiel;
-        while (!m_arret.load(std::memory_order_relaxed)) {
-            const std::uint64_t tranche = m_suivante.fetch_add(1, std::memory_order_relaxed);
-            if (tranche >= plan.tranches())
-                break;
-            partiel = zero;
-            jouerTranche(plan, tranche, partiel);
-            {
-                const std::lock_guard verrou(m_verrou);
-                Plan::ajouter(m_resultat, partiel);
-            }
-            m_fait.fetch_add(partiel.tirages, std::memory_order_relaxed);
+    m_ouvriers.lancer(demande.threads, m_plan->tranches(), [this, zero = m_plan->vide()](std::uint64_t tranche) {
+        Resultat partiel = zero;
+        jouerTranche(*m_plan, tranche, partiel);
+        {
+            const std::lock_guard verrou(m_verrou);
+            Plan::ajouter(m_resultat, partiel);
         }
-    } catch (...) {
-        const std::lock_guard verrou(m_verrou);
-        if (!m_echec)
-            m_echec = std::current_exception();
-        m_arret = true;
-    }
-    m_actifs.fetch_sub(1, std::memory_order_release);
-}
-
-void Moteur::Execution::attendre()
-{
-    for (std::thread& t : m_threads)
-        t.join();
-    m_threads.clear();
+        m_fait.fetch_add(partiel.tirages, std::memory_order_relaxed);
+        return true;
+    });
 }
 
 Moteur::Resultat Moteur::Execution::resultat() const
 {
+    m_ouvriers.relancer();
     Resultat r;
     {
         const std::lock_guard verrou(m_verrou);
-        if (m_echec)
-            std::rethrow_exception(m_echec);
         r = m_resultat;
     }
     if (m_plan)

@@ -2,14 +2,13 @@
 
 #include "game/Format.h"
 #include "game/Noyau.h"
+#include "game/Ouvriers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // Many draws of any format played at once, on every core. The work is cut
@@ -177,30 +176,25 @@ public:
     // starts it; a refused run starts nothing.
     void lancer(const Demande& demande);
     // Asks the workers to stop after their current chunk.
-    void arreter() { m_arret.store(true, std::memory_order_relaxed); }
+    void arreter() { m_ouvriers.arreter(); }
     // Waits for the workers to end.
-    void attendre();
-    bool fini() const { return m_actifs.load(std::memory_order_acquire) == 0; }
+    void attendre() { m_ouvriers.attendre(); }
+    bool fini() const { return m_ouvriers.fini(); }
     std::uint64_t fait() const { return m_fait.load(std::memory_order_relaxed); }
     std::uint64_t total() const { return m_plan ? m_plan->tirages() : 0; }
     // The counts and money so far; complete once `fini()`. Raises
     // Depassement when the money passes 64 bits.
     Resultat resultat() const;
 
-    static unsigned coeurs();
+    static unsigned coeurs() { return Ouvriers::coeurs(); }
 
 private:
-    void travailler();
-
     std::optional<Plan> m_plan;
-    std::atomic<std::uint64_t> m_suivante { 0 };
     std::atomic<std::uint64_t> m_fait { 0 };
-    std::atomic<bool> m_arret { false };
-    std::atomic<unsigned> m_actifs { 0 };
     mutable std::mutex m_verrou;
     Resultat m_resultat;
-    std::exception_ptr m_echec;
-    std::vector<std::thread> m_threads;
+    // Last, so that the workers end before what they fill.
+    Ouvriers m_ouvriers;
 };
 
 // Runs the whole run and returns its result.

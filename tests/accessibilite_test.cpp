@@ -1,5 +1,6 @@
 #include "base/Adresses.h"
 #include "base/Sections.h"
+#include "game/Argent.h"
 #include "game/Config.h"
 #include "platform/PlateformeQt.h"
 #include "tests/support/Fenetres.h"
@@ -12,10 +13,13 @@
 #include "windows/Regles1.h"
 #include "windows/Simulation1.h"
 #include "windows/Stat.h"
+#include "windows/Vies1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +28,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -304,6 +309,8 @@ private slots:
     void chaqueElementNomme();
     void nomsSuiventLaLangue_data();
     void nomsSuiventLaLangue();
+    void viesNommees_data();
+    void viesNommees();
     void touchesDAccesDistinctes_data();
     void touchesDAccesDistinctes();
     void tirageAuClavier_data();
@@ -419,6 +426,64 @@ void AccessibiliteTest::nomsSuiventLaLangue()
     QCOMPARE(nom(enfant(o.simulation, QStringLiteral("Command2"))), noms.annuler);
     Fenetres::fermerToutes();
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+void AccessibiliteTest::viesNommees_data()
+{
+    chaqueElementNomme_data();
+}
+
+// The lifetime view and the comparison: every element named, each picture
+// telling its key figures, each button its own access key.
+void AccessibiliteTest::viesNommees()
+{
+    QFETCH(QString, langue);
+    PrincipaleMontree o(langue);
+    o.m.afficherSimulation();
+    auto* simulation = Fenetres::seule<Simulation1>();
+    QVERIFY(simulation);
+    auto* formats = enfant<QComboBox>(simulation, QStringLiteral("Combo2"));
+    formats->setCurrentIndex(formats->findData(QStringLiteral("euromillions")));
+    enfant<QCheckBox>(simulation, QStringLiteral("Check1"))->setChecked(true);
+    enfant<QLineEdit>(simulation, QStringLiteral("Text1"))->setText(QStringLiteral("104"));
+    simulation->Command5_Click();
+    Vies1* vies = simulation->vies();
+    QVERIFY(vies);
+    vies->fixerVies(100);
+    vies->Command1_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!vies->enCours(), 30000);
+    vies->Command3_Click();
+    Comparaison1* comparaison = vies->comparaison();
+    QVERIFY(comparaison);
+    comparaison->Command1_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!comparaison->enCours(), 30000);
+
+    QStringList trouves;
+    for (QWidget* fenetre : std::initializer_list<QWidget*> { vies, comparaison }) {
+        QAccessibleInterface* iface = acces(fenetre);
+        QVERIFY(iface);
+        sansNom(iface, fenetre->objectName(), trouves);
+        QSet<int> touches;
+        for (const QPushButton* b : fenetre->findChildren<QPushButton*>()) {
+            const QKeySequence cle = QKeySequence::mnemonic(b->text());
+            if (cle.isEmpty() || touches.contains(cle[0].toCombined()))
+                trouves.append(QStringLiteral("%1/%2 key of \"%3\"").arg(fenetre->objectName(), b->objectName(), b->text()));
+            else
+                touches.insert(cle[0].toCombined());
+        }
+        int images = 0;
+        for (QWidget* image : fenetre->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^Picture")))) {
+            QAccessibleInterface* i = acces(image);
+            if (!i->text(QAccessible::Description).isEmpty())
+                ++images;
+        }
+        QVERIFY2(images >= 2, qPrintable(fenetre->objectName()));
+    }
+    const QString description = acces(enfant<QWidget>(vies, QStringLiteral("Picture1")))->text(QAccessible::Description);
+    for (qint64 m : { vies->resultat().mediane, vies->resultat().p95 })
+        QVERIFY2(description.contains(Argent::afficher({ m, QStringLiteral("EUR") }, QLocale())), qPrintable(description));
+    simulation->close();
+    QVERIFY2(trouves.isEmpty(), qPrintable(trouves.join(u' ')));
 }
 
 void AccessibiliteTest::touchesDAccesDistinctes_data()

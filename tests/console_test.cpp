@@ -1,20 +1,28 @@
 // The console program, run as a player runs it: what it lists, the odds and
 // runs it prints as JSON, and how it refuses a bad command line or file.
 #include "console/Console.h"
+#include "game/Argent.h"
 #include "game/Cotes.h"
 #include "game/FichierFormat.h"
 #include "game/Moteur.h"
 #include "tests/support/Dossiers.h"
+#include "tests/support/Pdf.h"
 #include "tests/support/Suite.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <set>
 
 namespace {
 
@@ -56,6 +64,7 @@ QByteArray octets(const QString& id)
     return Dossiers::lire(Dossiers::dossierSource() + QStringLiteral("/Formats/") + id + QStringLiteral(".json"));
 }
 
+
 } // namespace
 
 class ConsoleTest : public Suite {
@@ -68,6 +77,9 @@ private slots:
     void partie_data();
     void partie();
     void memeGraineMemesComptes();
+    void vies_data();
+    void vies();
+    void imageEtResume();
     void refus_data();
     void refus();
     void fichierRefuse();
@@ -271,6 +283,114 @@ void ConsoleTest::memeGraineMemesComptes()
     QVERIFY(texte.sortie.contains(QLocale().toString(qulonglong(r.comptes.back())).toUtf8()));
 }
 
+void ConsoleTest::vies_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<qint64>("tirages");
+    QTest::addColumn<qint64>("lignes");
+    QTest::addColumn<qint64>("parts");
+    QTest::addColumn<qint64>("partsGroupe");
+    QTest::addColumn<qint64>("prixTirage");  // the group's, for all its lines
+    QTest::newRow("uk-lotto, two quick picks, two years")
+        << QStringList { "--format", "uk-lotto", "--lifetimes", "2000", "--years", "2", "--lines", "2" }
+        << qint64(208) << qint64(2) << qint64(1) << qint64(1) << qint64(400);
+    QTest::newRow("euromillions, a wheel of seven")
+        << QStringList { "--format", "euromillions", "--lifetimes", "300", "--years", "1", "--wheel", "7", "--picks", "4 8 15 16 23 42 7 + 1 2" }
+        << qint64(104) << qint64(21) << qint64(1) << qint64(1) << qint64(21 * 250);
+    QTest::newRow("uk-lotto, a share of 3 in 7 of eight lines")
+        << QStringList { "--format", "uk-lotto", "--lifetimes", "1000", "--draws", "104", "--lines", "8", "--share", "3/7" }
+        << qint64(104) << qint64(8) << qint64(3) << qint64(7) << qint64(1600);
+    QTest::newRow("powerball with its add-on")
+        << QStringList { "--format", "powerball", "--lifetimes", "500", "--years", "1", "--addon" }
+        << qint64(156) << qint64(1) << qint64(1) << qint64(1) << qint64(300);
+}
+
+// Lifetimes of a habit: what a lifetime spends (the player's share of the
+// group's, rounded to the nearest minor unit), the spread of the nets in
+// order, a share for every tier; the CSV saved holds the same tiers and
+// totals.
+void ConsoleTest::vies()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, tirages);
+    QFETCH(qint64, lignes);
+    QFETCH(qint64, parts);
+    QFETCH(qint64, partsGroupe);
+    QFETCH(qint64, prixTirage);
+    const QTemporaryDir dossier;
+    const QString csv = dossier.filePath(QStringLiteral("vies.csv"));
+    const Sortie s = lancer(arguments << "--seed" << "5" << "--json" << "--lang" << "English" << "--csv" << csv);
+    QCOMPARE(s.statut, 0);
+    QVERIFY2(s.erreurs.isEmpty(), qPrintable(s.erreurs));
+    const QJsonObject v = json(s).value(QStringLiteral("lifetimes")).toObject();
+    const auto entier = [&v](const char* cle) { return v.value(QLatin1String(cle)).toInteger(); };
+    QCOMPARE(entier("count"), arguments[3].toLongLong());
+    QCOMPARE(entier("draws"), tirages);
+    QCOMPARE(entier("lines"), lignes);
+    QCOMPARE(entier("group_spent"), tirages * prixTirage);
+    const qint64 depense = tirages * prixTirage * parts;
+    QCOMPARE(entier("spent"), (2 * depense + partsGroupe) / (2 * partsGroupe));
+    QVERIFY(entier("worst_net") <= entier("p5_net") && entier("p5_net") <= entier("median_net")
+        && entier("median_net") <= entier("p95_net") && entier("p95_net") <= entier("best_net"));
+    QVERIFY(entier("worst_net") >= -entier("spent"));
+    QVERIFY(entier("mean_net") >= entier("worst_net") && entier("mean_net") <= entier("best_net"));
+    const double devant = v.value(QStringLiteral("share_ahead")).toDouble();
+    QVERIFY(devant >= 0 && devant <= 1);
+    const QJsonArray paliers = v.value(QStringLiteral("tiers")).toArray();
+    QCOMPARE(paliers.size(), livre(arguments[1]).paliers.size());
+    for (const QJsonValue& p : paliers) {
+        const double part = p.toObject().value(QStringLiteral("share_hit")).toDouble(-1);
+        QVERIFY(part >= 0 && part <= 1);
+        QVERIFY(p.toObject().value(QStringLiteral("expected_wait_years")).toDouble() > 0);
+    }
+
+    const QStringList lu = QString::fromUtf8(Dossiers::lire(csv)).split(QStringLiteral("\r\n"));
+    QCOMPARE(lu.value(0), QStringLiteral("tier,probability,one_in,share_hit,expected_share_hit,expected_wait_years,"
+                                         "median_wait_years,simulated_median_wait_years"));
+    QVERIFY(lu.value(1).startsWith(paliers[0].toObject().value(QStringLiteral("name")).toString() + QLatin1Char(',')));
+    QCOMPARE(lu.value(qsizetype(paliers.size()) + 1), QString());
+    QCOMPARE(lu.value(qsizetype(paliers.size()) + 2), QStringLiteral("figure,value"));
+    for (const char* cle : { "count", "spent", "mean_net", "median_net", "p5_net", "p95_net" })
+        QVERIFY2(lu.contains(QStringLiteral("%1,%2").arg(QLatin1String(cle)).arg(entier(cle))), cle);
+}
+
+// The histogram saved as PNG: its size, and bars drawn in it; the summary
+// saved as PDF: one page, its figures as text.
+void ConsoleTest::imageEtResume()
+{
+    const QTemporaryDir dossier;
+    const QString png = dossier.filePath(QStringLiteral("vies.png"));
+    const QString pdf = dossier.filePath(QStringLiteral("vies.pdf"));
+    const Sortie s = lancer({ "--format", "euromillions", "--lifetimes", "2000", "--years", "10", "--lines", "2", "--seed", "3",
+        "--lang", "English", "--json", "--png", png, "--pdf", pdf });
+    QCOMPARE(s.statut, 0);
+    const QJsonObject v = json(s).value(QStringLiteral("lifetimes")).toObject();
+
+    const QImage image(png);
+    QCOMPARE(image.size(), QSize(1000, 600));
+    std::set<QRgb> couleurs;
+    qint64 encre = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            couleurs.insert(image.pixel(x, y));
+            encre += image.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY(couleurs.size() > 3);
+    QVERIFY(encre > image.width() * image.height() / 50);
+
+    const QByteArray octetsPdf = Dossiers::lire(pdf);
+    QVERIFY(octetsPdf.startsWith("%PDF-"));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    QCOMPARE(QString::fromLatin1(octetsPdf).count(page), 1);
+    const QString texte = textePdf(octetsPdf);
+    QVERIFY2(texte.contains(QStringLiteral("What this habit costs")), qPrintable(texte.left(300)));
+    for (const char* cle : { "spent", "mean_net", "median_net", "p5_net", "p95_net" }) {
+        const QString montant = Argent::afficher({ v.value(QLatin1String(cle)).toInteger(), QStringLiteral("EUR") }, QLocale());
+        QVERIFY2(texte.contains(montant), qPrintable(QStringLiteral("%1 %2 not in %3").arg(QLatin1String(cle), montant, texte)));
+    }
+}
+
 void ConsoleTest::refus_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -300,6 +420,24 @@ void ConsoleTest::refus_data()
     QTest::newRow("jackpot without one") << QStringList { "--lang", "English", "--format", "classic", "--draws", "10", "--jackpot", "1000" }
                                          << "has no jackpot";
     QTest::newRow("jackpot in words") << QStringList(euro) + QStringList { "--jackpot", "lots" } << "\"lots\" is not an amount in EUR";
+    const QStringList vies { "--lang", "English", "--format", "euromillions", "--lifetimes", "10", "--years", "1" };
+    QTest::newRow("share above the group's") << QStringList(vies) + QStringList { "--share", "5/4" } << "--share \"5/4\": k/n is needed";
+    QTest::newRow("share in words") << QStringList(vies) + QStringList { "--share", "half" } << "--share \"half\": k/n is needed";
+    QTest::newRow("share of none") << QStringList(vies) + QStringList { "--share", "0/4" } << "--share \"0/4\": k/n is needed";
+    QTest::newRow("wheel shorter than a line") << QStringList(vies) + QStringList { "--wheel", "4" } << "--wheel 4: a wheel takes from 5 to 50";
+    QTest::newRow("wheel of too many lines") << QStringList(vies) + QStringList { "--wheel", "30" } << "at most 10000 lines";
+    QTest::newRow("wheel past the drum") << QStringList(vies) + QStringList { "--wheel", "51" } << "--wheel 51: a wheel takes";
+    QTest::newRow("wheel and lines") << QStringList(vies) + QStringList { "--wheel", "6", "--lines", "2" } << "--wheel and --lines do not go together";
+    QTest::newRow("wheel of other picks") << QStringList(vies) + QStringList { "--wheel", "6", "--picks", "1 2 3 4 5 + 1 2" } << "6 numbers are needed, not 5";
+    QTest::newRow("share without lifetimes") << QStringList(euro) + QStringList { "--share", "1/2" } << "--share goes with lifetimes only";
+    QTest::newRow("lifetimes without their length") << QStringList { "--lang", "English", "--format", "euromillions", "--lifetimes", "10" }
+                                                    << "--lifetimes needs the length of a lifetime";
+    QTest::newRow("too many lifetimes") << QStringList { "--lang", "English", "--format", "euromillions", "--lifetimes", "1000001", "--years", "1" }
+                                        << "\"1000001\" is not a whole number from 1 to 1000000";
+    QTest::newRow("lifetimes too long") << QStringList { "--lang", "English", "--format", "euromillions", "--lifetimes", "10", "--years", "1000" }
+                                        << "104000 draws: at most 100000";
+    QTest::newRow("add-on of a format without one") << QStringList(euro) + QStringList { "--addon" } << "has no add-on";
+    QTest::newRow("CSV nowhere") << QStringList(vies) + QStringList { "--csv", "/nonexistent/folder/vies.csv" } << "cannot write /nonexistent/folder/vies.csv";
     QTest::newRow("unknown language") << QStringList { "--lang", "Klingon", "--list" } << "Klingon";
     QTest::newRow("French by default") << QStringList { "--inconnu" } << "argument inconnu : --inconnu";
 }

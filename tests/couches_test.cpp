@@ -159,12 +159,13 @@ private slots:
     void laPlateformeNeConnaitPasLeProgramme();
 };
 
-// Read from the build: the layers from the bottom up, the console's
-// library above the game, below what reports failures and shows windows.
+// Read from the build: the layers from the bottom up, the pictures above
+// the game, the console's library above them, below what reports failures
+// and shows windows.
 void CouchesTest::couchesDansLOrdre()
 {
     const QStringList attendues = { QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("files"),
-        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("console"), QStringLiteral("report"),
+        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("dessin"), QStringLiteral("console"), QStringLiteral("report"),
         QStringLiteral("windows") };
     QCOMPARE(couches(), attendues);
     QCOMPARE(programmes(), QStringList({ QStringLiteral("main.cpp"), QStringLiteral("vobi-simulation.cpp") }));

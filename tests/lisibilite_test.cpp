@@ -11,6 +11,7 @@
 #include "windows/Simulation1.h"
 #include "windows/Stat.h"
 #include "windows/TableGains.h"
+#include "windows/Vies1.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -96,6 +97,38 @@ bool simuler(Simulation1& s, const QString& format, const QString& tirages)
     while (s.enCours() && chrono.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return !s.enCours() && s.resultat().tirages > 0;
+}
+
+// The lifetime view of the habit set in the simulation window, played to
+// its end from a fixed seed; with `comparer`, the comparison of the base
+// and its first variants too.
+Vies1* vies(Simulation1& s, bool comparer)
+{
+    s.Command5_Click();
+    Vies1* v = s.vies();
+    if (!v)
+        return nullptr;
+    v->fixerGraine(2026);
+    v->fixerVies(500);
+    v->Command1_Click();
+    QElapsedTimer chrono;
+    chrono.start();
+    while (v->enCours() && chrono.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (v->enCours() || v->resultat().vies == 0)
+        return nullptr;
+    if (comparer) {
+        v->Command3_Click();
+        Comparaison1* c = v->comparaison();
+        if (!c)
+            return nullptr;
+        c->Command1_Click();
+        while (c->enCours() && chrono.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (c->enCours() || c->colonnes().empty())
+            return nullptr;
+    }
+    return v;
 }
 
 // The simulation window's status line while a long run goes: its figures
@@ -212,6 +245,14 @@ int mesurer(const QString& famille)
                         return 1;
                     for (const QString& coupe : coupes(simulation, contexte + QStringLiteral(" [euromillions]")))
                         std::printf("%s\n", qPrintable(coupe));
+                    // Its lifetimes and their comparison on one budget.
+                    Vies1* v = vies(*simulation, true);
+                    if (!v)
+                        return 1;
+                    for (QWidget* w : std::initializer_list<QWidget*> { v, v->comparaison() })
+                        for (const QString& coupe : coupes(w, contexte + QStringLiteral(" [lifetimes]")))
+                            std::printf("%s\n", qPrintable(coupe));
+                    v->close();
                     if (!progression(*simulation))
                         return 1;
                     for (const QString& coupe : coupes(simulation, contexte + QStringLiteral(" [running]")))
@@ -275,6 +316,11 @@ int capturer(const QString& dossier, const QString& echelle)
         simulation->Command4_Click();
         auto* table = Fenetres::seule<TableGains>();
         if (!table || !table->grab().save(QStringLiteral("%1/TableGains-%2-%3-x%4.png").arg(dossier, table->format().id, langue, echelle)))
+            return 1;
+        simulation->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("5200"));
+        Vies1* v = vies(*simulation, true);
+        if (!v || !v->grab().save(QStringLiteral("%1/Vies1-euromillions-%2-x%3.png").arg(dossier, langue, echelle))
+            || !v->comparaison()->grab().save(QStringLiteral("%1/Comparaison1-euromillions-%2-x%3.png").arg(dossier, langue, echelle)))
             return 1;
         m.close();
         Fenetres::fermerToutes();
@@ -357,7 +403,7 @@ void LisibiliteTest::textesEntiers()
 void LisibiliteTest::contrasteDesCouleurs_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "TableGains" })
+    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "TableGains", "Vies1", "Comparaison1" })
         QTest::newRow(nom) << nom;
 }
 
@@ -376,6 +422,13 @@ void LisibiliteTest::contrasteDesCouleurs()
     if (fenetre == QLatin1String("TableGains")) {
         Fenetres::seule<Simulation1>()->Command4_Click();
         w = Fenetres::seule<TableGains>();
+    }
+    if (fenetre.startsWith(QLatin1String("Vies1")) || fenetre == QLatin1String("Comparaison1")) {
+        auto* simulation = Fenetres::seule<Simulation1>();
+        QVERIFY(simuler(*simulation, QStringLiteral("euromillions"), QStringLiteral("104")));
+        Vies1* v = vies(*simulation, fenetre == QLatin1String("Comparaison1"));
+        QVERIFY(v);
+        w = v->comparaison() ? static_cast<QWidget*>(v->comparaison()) : v;
     }
     QVERIFY(w);
 
@@ -466,7 +519,7 @@ void LisibiliteTest::captures()
     QVERIFY(p->waitForFinished(120000));
     QCOMPARE(p->exitCode(), 0);
     for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "Simulation1-euromillions",
-             "Simulation1-powerball", "TableGains-euromillions" }) {
+             "Simulation1-powerball", "TableGains-euromillions", "Vies1-euromillions", "Comparaison1-euromillions" }) {
         for (const char* langue : { "Francais", "English" }) {
             const QImage image(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, QLatin1String(fenetre), QLatin1String(langue), echelle));
             QVERIFY2(!image.isNull(), fenetre);

@@ -45,6 +45,7 @@ constexpr Place Dessin[] = {
     { "Label7", 120, 150, 1920, 285 },
     { "Combo2", 2100, 120, 5160, 315 },
     { "Command4", 7440, 90, 2280, 375 },
+    { "Command5", 9840, 90, 2280, 375 },
     { "Label8", 120, 570, 1920, 285 },
     { "Text2", 2100, 540, 3000, 315 },
     { "Label9", 5220, 570, 1500, 285 },
@@ -146,6 +147,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     Combo2 = placer<QComboBox>(this, "Combo2");
     Label7->setBuddy(Combo2);
     Command4 = placer<QPushButton>(this, "Command4");
+    Command5 = placer<QPushButton>(this, "Command5");
     Label8 = placer<QLabel>(this, "Label8");
     Text2 = placer<QLineEdit>(this, "Text2");
     Label8->setBuddy(Text2);
@@ -195,7 +197,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     Fenetre::rendreLisible(this);
 
     setTabOrder(Combo2, Command4);
-    setTabOrder(Command4, Text2);
+    setTabOrder(Command4, Command5);
+    setTabOrder(Command5, Text2);
     setTabOrder(Text2, Text3);
     setTabOrder(Text3, Check1);
     setTabOrder(Check1, Text4);
@@ -226,6 +229,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     connect(Command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(Command4, &QPushButton::clicked, this, &Simulation1::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Simulation1::Command5_Click);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
 
@@ -352,6 +356,9 @@ void Simulation1::Form_Load()
             Combo2->setCurrentIndex(Combo2->findData(m_format.id));
         }
         Command4->setText(texteFormats("Table"));
+        Command5->setText(m_contexte.langue.TexteLangue(Sections::Vies, QStringLiteral("Bouton")));
+        if (m_vies)
+            m_vies->Form_Load();
         const QString legende = texteFormats("Tambour");
         auto nomTambour = [&legende](const Tambour& t, const QString& langueCode) {
             const QString n = t.nom.pour(langueCode);
@@ -468,6 +475,28 @@ void Simulation1::Command4_Click()
     });
 }
 
+void Simulation1::Command5_Click()
+{
+    Garde::operation(IdRapport::Simulation, [this] {
+        Moteur::Demande demande;
+        int semaine = 0;
+        if (!lireDemande(demande, semaine))
+            return;
+        Vies::Habitude h;
+        h.format = demande.format;
+        h.lignes = demande.lignes;
+        h.parSemaine = semaine;
+        h.tirages = std::min<std::uint64_t>(demande.tirages, Vies::TiragesMax);
+        if (m_vies)
+            m_vies->close();
+        m_vies = new Vies1(m_contexte, std::move(h), m_catalogue.formats());
+        m_vies->setAttribute(Qt::WA_DeleteOnClose);
+        if (m_graineFixee)
+            m_vies->fixerGraine(m_graine);
+        Fenetre::montrer(m_vies);
+    });
+}
+
 void Simulation1::refuser(const QString& message, QWidget* controle)
 {
     m_contexte.plateforme.boiteMessage(message,
@@ -480,73 +509,81 @@ void Simulation1::refuser(const QString& message, QWidget* controle)
     }
 }
 
+bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
+{
+    const FichierLangue& langue = m_contexte.langue;
+    const QString code = Catalogue::codeLangue(langue);
+    const bool hasard = Check1->isChecked();
+    std::optional<Moteur::Choix> choix;
+    if (classique() && !hasard) {
+        // The draw's own checks of the picks, with its boxes.
+        const Tirage::Choix lu = Tirage::lireChoix(m_picks());
+        if (lu.verdict != Tirage::Verdict::Valide) {
+            refuser(langue.TexteLangue(Sections::Main, Tirage::cleMessage(lu.verdict)), nullptr);
+            return false;
+        }
+        montrerChoix();
+        choix = Moteur::Choix { { lu.numeros.begin(), lu.numeros.end() }, {} };
+    } else if (!hasard) {
+        choix = Moteur::Choix {};
+        const std::pair<const Tambour*, QLineEdit*> tambours[] = {
+            { &m_format.principal, Text2 },
+            { m_format.second ? &*m_format.second : nullptr, Text3 },
+        };
+        for (const auto& [tambour, boite] : tambours) {
+            if (!tambour)
+                continue;
+            const Tirage::Selection lu = Tirage::lireNumeros(boite->text(), tambour->taille, tambour->choisis);
+            const QString nom = tambour->nom.pour(code);
+            if (lu.verdict == Tirage::Verdict::IncVal) {
+                refuser(remplir(texteFormats("NumerosInvalides"), nom, QString::number(tambour->choisis),
+                            QString::number(tambour->taille)), boite);
+                return false;
+            }
+            if (lu.verdict == Tirage::Verdict::MmVal) {
+                refuser(remplir(texteFormats("NumerosRepetes"), nom), boite);
+                return false;
+            }
+            (boite == Text2 ? choix->principal : choix->second) = lu.numeros;
+        }
+    }
+    const std::uint64_t lignes = Simulation::lireNombre(Text4->text());
+    const auto parPartie = std::uint64_t(m_format.lignesParPartie);
+    if (lignes == 0 || lignes > Moteur::LignesMax || lignes % parPartie != 0) {
+        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(parPartie)), Text4);
+        return false;
+    }
+    semaine = parSemaine();
+    if (semaine == 0) {
+        refuser(texteFormats("ParSemaineInvalide"), Text5);
+        return false;
+    }
+    const std::uint64_t total = tiragesSaisis();
+    if (total == 0) {
+        if (Combo3->currentIndex() == 1)
+            refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax)), Text1);
+        else
+            refuser(langue.TexteLangue(Sections::Simulation, QStringLiteral("NbInvalide")), Text1);
+        return false;
+    }
+
+    // The picks play the first line; the others are drawn for each draw.
+    demande.format = m_format;
+    demande.lignes.assign(std::size_t(lignes), std::nullopt);
+    demande.lignes.front() = choix;
+    demande.tirages = total;
+    return true;
+}
+
 void Simulation1::Command1_Click()
 {
     Garde::operation(IdRapport::Simulation, [this] {
         if (enCours())
             return;
-        const FichierLangue& langue = m_contexte.langue;
-        const QString code = Catalogue::codeLangue(langue);
-        const bool hasard = Check1->isChecked();
-        std::optional<Moteur::Choix> choix;
-        if (classique() && !hasard) {
-            // The draw's own checks of the picks, with its boxes.
-            const Tirage::Choix lu = Tirage::lireChoix(m_picks());
-            if (lu.verdict != Tirage::Verdict::Valide) {
-                refuser(langue.TexteLangue(Sections::Main, Tirage::cleMessage(lu.verdict)), nullptr);
-                return;
-            }
-            montrerChoix();
-            choix = Moteur::Choix { { lu.numeros.begin(), lu.numeros.end() }, {} };
-        } else if (!hasard) {
-            choix = Moteur::Choix {};
-            const std::pair<const Tambour*, QLineEdit*> tambours[] = {
-                { &m_format.principal, Text2 },
-                { m_format.second ? &*m_format.second : nullptr, Text3 },
-            };
-            for (const auto& [tambour, boite] : tambours) {
-                if (!tambour)
-                    continue;
-                const Tirage::Selection lu = Tirage::lireNumeros(boite->text(), tambour->taille, tambour->choisis);
-                const QString nom = tambour->nom.pour(code);
-                if (lu.verdict == Tirage::Verdict::IncVal) {
-                    refuser(remplir(texteFormats("NumerosInvalides"), nom, QString::number(tambour->choisis),
-                                QString::number(tambour->taille)), boite);
-                    return;
-                }
-                if (lu.verdict == Tirage::Verdict::MmVal) {
-                    refuser(remplir(texteFormats("NumerosRepetes"), nom), boite);
-                    return;
-                }
-                (boite == Text2 ? choix->principal : choix->second) = lu.numeros;
-            }
-        }
-        const std::uint64_t lignes = Simulation::lireNombre(Text4->text());
-        const auto parPartie = std::uint64_t(m_format.lignesParPartie);
-        if (lignes == 0 || lignes > Moteur::LignesMax || lignes % parPartie != 0) {
-            refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(parPartie)), Text4);
-            return;
-        }
-        const int semaine = parSemaine();
-        if (semaine == 0) {
-            refuser(texteFormats("ParSemaineInvalide"), Text5);
-            return;
-        }
-        const std::uint64_t total = tiragesSaisis();
-        if (total == 0) {
-            if (Combo3->currentIndex() == 1)
-                refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax)), Text1);
-            else
-                refuser(langue.TexteLangue(Sections::Simulation, QStringLiteral("NbInvalide")), Text1);
-            return;
-        }
-
-        // The picks play the first line; the others are drawn for each draw.
         Moteur::Demande demande;
-        demande.format = m_format;
-        demande.lignes.assign(std::size_t(lignes), std::nullopt);
-        demande.lignes.front() = choix;
-        demande.tirages = total;
+        int semaine = 0;
+        if (!lireDemande(demande, semaine))
+            return;
         if (!m_graineFixee)
             m_graine = Tirage::graine();
         demande.graine = m_graine;
@@ -733,5 +770,7 @@ void Simulation1::closeEvent(QCloseEvent* evenement)
     }
     if (m_table)
         m_table->close();
+    if (m_vies)
+        m_vies->close();
     QWidget::closeEvent(evenement);
 }

@@ -4,6 +4,7 @@
 #include "game/Cotes.h"
 #include "game/Moteur.h"
 #include "windows/Contexte.h"
+#include "windows/Vies1.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -25,6 +26,7 @@ class QTableWidget;
 class Graphique;
 class TableGains;
 
+
 // The simulation window: a lottery format played a chosen number of draws
 // on every core, each tier's count set beside its exact share, with the
 // money staked and won. The program's own game, listed first, plays the
@@ -43,6 +45,8 @@ public:
     void Command1_Click();  // start
     void Command2_Click();  // cancel
     void Command4_Click();  // the prize table
+    void Command5_Click();  // the lifetimes of the habit set
+    Vies1* vies() const { return m_vies; }
     // The run's seed, taken from the game's seed source unless set (tests).
     void fixerGraine(std::uint64_t graine) { m_graine = graine; m_graineFixee = true; }
     bool enCours() const { return m_timer.isActive(); }
@@ -68,6 +72,8 @@ private:
     void Combo1_Click(int index);
     void Combo2_Click(int index);
     void Check1_Click();
+    // The run set in the window, checked with its boxes; false when refused.
+    bool lireDemande(Moteur::Demande& demande, int& semaine);
     void suivreSaisie();
     void montrerChoix();
     void choisirFormat(const Format& format);
@@ -94,6 +100,7 @@ private:
     QLabel* Label7 = nullptr;
     QComboBox* Combo2 = nullptr;
     QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
     QLabel* Label8 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLabel* Label9 = nullptr;
@@ -119,6 +126,7 @@ private:
     QLabel* Label6 = nullptr;
     Graphique* Picture1 = nullptr;
     QPointer<TableGains> m_table;
+    QPointer<Vies1> m_vies;
 
     std::unique_ptr<Moteur::Execution> m_execution;
     Moteur::Resultat m_resultat;

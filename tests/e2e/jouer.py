@@ -391,6 +391,7 @@ class Partie:
         if not (300000 < comptes[0] < 330000 and 410000 < comptes[1] < 445000):
             raise Echec("the simulation's counts %r are far from the law" % comptes)
         self.loteries(simulation, pid, "alt+l", "Table des gains : ", "", "Powerball (États-Unis)")
+        self.vies(simulation, pid, "", True)
         e.fermerParLaCase(simulation)
         e.disparue(pid, "^Simulation : vos num.*fois$", "the simulation window")
 
@@ -416,6 +417,38 @@ class Partie:
             e.disparue(pid, titre, "the prize table of %s" % nom)
             if comptes[0] > 1000000:
                 raise Echec("%s: %d lines won the top tier in a million draws" % (nom, comptes[0]))
+
+    def vies(self, simulation, pid, suffixe, francais):
+        """The lifetimes of the habit set in the simulation window, ten years
+        of it, and its comparison on one budget, each captured."""
+        e = self.ecran
+        ouvrir, nombre, jouer, comparer = ("alt+v", "alt+v", "alt+j", "alt+m") if francais else ("alt+i", "alt+f", "alt+p", "alt+m")
+        titreVies = "^Vies de cette habitude$" if francais else "^Lifetimes of this habit$"
+        titreComparaison = "^Habitudes à budget égal$" if francais else "^Habits on one budget$"
+        e.activer(simulation)
+        # The number of draws: ten years at the format's two draws a week.
+        e.cliquerTwips(simulation, 5820, 1380, 1800, 315)
+        e.touches("ctrl+a")
+        e.taper("1040")
+        e.touches(ouvrir)
+        vies = e.fenetre(pid, titreVies, "the lifetime view")
+        e.activer(vies)
+        e.touches(nombre, "ctrl+a")
+        e.taper("2000")
+        e.touches(jouer)
+        # Two thousand lifetimes of a thousand draws: well under a second.
+        time.sleep(3)
+        self.capture("vies%s" % suffixe, vies)
+        e.touches(comparer)
+        comparaison = e.fenetre(pid, titreComparaison, "the comparison on one budget")
+        e.activer(comparaison)
+        e.touches(jouer)
+        time.sleep(5)
+        self.capture("comparaison%s" % suffixe, comparaison)
+        e.fermerParLaCase(comparaison)
+        e.disparue(pid, titreComparaison, "the comparison on one budget")
+        e.fermerParLaCase(vies)
+        e.disparue(pid, titreVies, "the lifetime view")
 
     def fermerPrincipale(self, wid, quoi):
         self.ecran.fermerParLaCase(wid)
@@ -506,6 +539,7 @@ class Partie:
         simulation = self.ouvrir(main, pid, ("alt+o", "m"), "^Simulation: your numbers played millions of times$",
                                  "the simulation window in English", "simulation-english")
         self.loteries(simulation, pid, "alt+s", "Prize table: ", "-english", "Powerball (US)")
+        self.vies(simulation, pid, "-english", False)
         e.fermerParLaCase(simulation)
         e.disparue(pid, "^Simulation: your numbers", "the simulation window in English")
         self.fermerPrincipale(main, "a click on the main window's close box")

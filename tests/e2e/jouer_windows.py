@@ -246,9 +246,40 @@ class PartieWindows:
         e.activer(gains)
         e.touches("alt+f")
         self.disparue("^Table des gains : EuroMillions$", "the prize table of EuroMillions")
+        self.vies(simulation)
         e.activer(simulation)
         e.touches("alt+f")
         self.disparue(SIMULATION, "the simulation window")
+
+    def vies(self, simulation):
+        """The lifetimes of the habit set, ten years of it, and their
+        comparison on one budget, each captured."""
+        e = self.ecran
+        e.activer(simulation)
+        e.cliquerTwips(simulation, 5820, 1380, 1800, 315)
+        e.touches("ctrl+a")
+        e.taper("1040")
+        e.touches("alt+v")
+        vies = self.fenetre("^Vies de cette habitude$", "the lifetime view")
+        e.activer(vies)
+        e.touches("alt+v", "ctrl+a")
+        e.taper("2000")
+        e.touches("alt+j")
+        # Two thousand lifetimes of a thousand draws: a second or two under Wine.
+        time.sleep(5)
+        self.capture("vies", vies)
+        e.touches("alt+m")
+        comparaison = self.fenetre("^Habitudes à budget égal$", "the comparison on one budget")
+        e.activer(comparaison)
+        e.touches("alt+j")
+        time.sleep(8)
+        self.capture("comparaison", comparaison)
+        e.activer(comparaison)
+        e.touches("alt+f")
+        self.disparue("^Habitudes à budget égal$", "the comparison on one budget")
+        e.activer(vies)
+        e.touches("alt+f")
+        self.disparue("^Vies de cette habitude$", "the lifetime view")
 
     def requetesVersion(self):
         return [r for r in self.serveur.requetes if r[0] == "/version.txt"]

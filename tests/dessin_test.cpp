@@ -1,0 +1,65 @@
+#include "dessin/Dessins.h"
+#include "tests/support/Suite.h"
+
+#include <QTest>
+
+#include <cmath>
+
+class DessinTest : public Suite {
+    Q_OBJECT
+private slots:
+    void echelle_data();
+    void echelle();
+    void histogramme_data();
+    void histogramme();
+};
+
+using Classes = std::vector<std::uint64_t>;
+using Nets = std::vector<qint64>;
+Q_DECLARE_METATYPE(Classes)
+Q_DECLARE_METATYPE(Nets)
+
+void DessinTest::echelle_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("unite");
+    QTest::addColumn<double>("attendu");
+    QTest::newRow("zero") << 0.0 << 100.0 << 0.0;
+    QTest::newRow("one unit") << 100.0 << 100.0 << std::log10(2.0);
+    QTest::newRow("a loss, the same on the other side") << -100.0 << 100.0 << -std::log10(2.0);
+    QTest::newRow("a thousand units") << 999'000.0 << 1'000.0 << 3.0;
+}
+
+// The scale and its inverse.
+void DessinTest::echelle()
+{
+    QFETCH(double, x);
+    QFETCH(double, unite);
+    QFETCH(double, attendu);
+    QVERIFY(std::abs(Dessins::symlog(x, unite) - attendu) < 1e-12);
+    QVERIFY(std::abs(Dessins::symlogInverse(attendu, unite) - x) < 1e-6 * std::max(1.0, std::abs(x)));
+}
+
+void DessinTest::histogramme_data()
+{
+    QTest::addColumn<Nets>("nets");
+    QTest::addColumn<double>("unite");
+    QTest::addColumn<Classes>("comptes");
+    QTest::newRow("none") << Nets {} << 10.0 << Classes { 0, 0, 0 };
+    QTest::newRow("all alike, in the middle") << Nets { 5, 5, 5 } << 10.0 << Classes { 0, 3, 0 };
+    QTest::newRow("the highest in the last class") << Nets { -100, 0, 100 } << 100.0 << Classes { 1, 1, 1 };
+    // Losses near what was spent share a class; a large win has its own.
+    QTest::newRow("a crowd and a win") << Nets { -1000, -990, -980, 0, 999'000 } << 1'000.0 << Classes { 4, 0, 0, 1 };
+}
+
+void DessinTest::histogramme()
+{
+    QFETCH(Nets, nets);
+    QFETCH(double, unite);
+    QFETCH(Classes, comptes);
+    const Dessins::Histogramme h = Dessins::histogramme(nets, unite, comptes.size());
+    QCOMPARE(h.comptes, comptes);
+}
+
+QTEST_GUILESS_MAIN(DessinTest)
+#include "dessin_test.moc"
