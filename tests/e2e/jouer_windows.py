@@ -6,11 +6,12 @@ copy of the portable program folder (nothing else on Wine's search path)
 whose update and report files point at a local HTTP server. It plays a first
 start, a draw typed and clicked, the statistics window and a quit by the close
 box; checks the settings file byte for byte in the prefix's roaming
-application-data folder; starts again and reads the saved statistics; ends
-the Windows session after a draw and under a draw's result box; plays two
-copies at once; starts with the settings file held open by another Windows
-process; starts the updater from Help > Update; then installs and uninstalls
-the installer silently. Captures of the windows go to the output folder.
+application-data folder; starts again, reads the saved statistics and plays
+the simulation window with its lifetimes and their comparison, in French then
+in English; ends the Windows session after a draw and under a draw's result
+box; plays two copies at once; starts with the settings file held open by
+another Windows process; starts the updater from Help > Update; then installs
+and uninstalls the installer silently. Captures of the windows go to the output folder.
 
 Exits 0 on success, 1 on a failure (with a message and a capture of the whole
 screen), 77 when the tools are missing and VOBI_E2E_OBLIGATOIRE is not set.
@@ -164,8 +165,10 @@ class PartieWindows:
         if seul:
             self.wine.attendreServeur()
 
-    def decalageMenu(self, wid):
-        return self.ecran.geometrie(wid)[0][3] - 2400 // 15
+    def decalageMenu(self, wid, hauteur=2400):
+        """What stands above the client area of a window `hauteur` twips
+        high: Wine draws the title bar inside the window."""
+        return self.ecran.geometrie(wid)[0][3] - hauteur // 15
 
     def ouvrir(self, main, touches, titre, quoi):
         self.ecran.activer(main)
@@ -251,35 +254,80 @@ class PartieWindows:
         e.touches("alt+f")
         self.disparue(SIMULATION, "the simulation window")
 
-    def vies(self, simulation):
+    def vies(self, simulation, anglais=False):
         """The lifetimes of the habit set, ten years of it, and their
         comparison on one budget, each captured."""
         e = self.ecran
+        ouvrir, nombre, jouer, comparer, fermer = (("alt+i", "alt+f", "alt+p", "alt+m", "alt+l") if anglais
+                                                   else ("alt+v", "alt+v", "alt+j", "alt+m", "alt+f"))
+        titreVies = "^Lifetimes of this habit$" if anglais else "^Vies de cette habitude$"
+        titreComparaison = "^Habits on one budget$" if anglais else "^Habitudes à budget égal$"
+        suffixe = "-english" if anglais else ""
         e.activer(simulation)
-        e.cliquerTwips(simulation, 5820, 1380, 1800, 315)
+        e.cliquerTwips(simulation, 5820, 1380, 1800, 315, self.decalageMenu(simulation, 9240))
         e.touches("ctrl+a")
         e.taper("1040")
-        e.touches("alt+v")
-        vies = self.fenetre("^Vies de cette habitude$", "the lifetime view")
+        e.touches(ouvrir)
+        vies = self.fenetre(titreVies, "the lifetime view")
         e.activer(vies)
-        e.touches("alt+v", "ctrl+a")
+        e.touches(nombre, "ctrl+a")
         e.taper("2000")
-        e.touches("alt+j")
-        # Two thousand lifetimes of a thousand draws: a second or two under Wine.
-        time.sleep(5)
-        self.capture("vies", vies)
-        e.touches("alt+m")
-        comparaison = self.fenetre("^Habitudes à budget égal$", "the comparison on one budget")
-        e.activer(comparaison)
-        e.touches("alt+j")
-        time.sleep(8)
-        self.capture("comparaison", comparaison)
-        e.activer(comparaison)
-        e.touches("alt+f")
-        self.disparue("^Habitudes à budget égal$", "the comparison on one budget")
+        self.calculer(vies, jouer, "the lifetimes")
+        self.capture("vies" + suffixe, vies)
         e.activer(vies)
-        e.touches("alt+f")
-        self.disparue("^Vies de cette habitude$", "the lifetime view")
+        e.touches(comparer)
+        comparaison = self.fenetre(titreComparaison, "the comparison on one budget")
+        e.activer(comparaison)
+        self.calculer(comparaison, jouer, "the comparison on one budget")
+        self.capture("comparaison" + suffixe, comparaison)
+        e.activer(comparaison)
+        e.touches(fermer)
+        self.disparue(titreComparaison, "the comparison on one budget")
+        e.activer(vies)
+        e.touches(fermer)
+        self.disparue(titreVies, "the lifetime view")
+
+    def calculer(self, wid, touche, quoi):
+        """The key that starts a run in the window, then a wait until the
+        window changed and stays still for two seconds."""
+        e = self.ecran
+        image = lambda: self.pixels(wid, 0, 0, *(15 * c for c in e.geometrie(wid)[0][2:]))
+        avant = image()
+        e.activer(wid)
+        e.touches(touche)
+        attendre(lambda: image() != avant, self.args.delai, "%s showed nothing" % quoi)
+        images = [image()]
+
+        def immobile():
+            time.sleep(2)
+            images.append(image())
+            return images[-1] == images[-2]
+
+        attendre(immobile, self.args.delai, "%s kept changing" % quoi)
+
+    def langue(self, main, titre, touches):
+        """Options > Languages, a language picked from the keyboard."""
+        choix = self.ouvrir(main, ("alt+o", "l"), titre, "the language chooser")
+        self.ecran.activer(choix)
+        self.ecran.touches(*touches)
+        self.disparue(titre, "the language chooser")
+
+    def simulerEnAnglais(self, main):
+        """The program switched to English (first in the chooser's list), its
+        lifetimes and comparison captured, then switched back to French
+        (last in the list)."""
+        e = self.ecran
+        self.langue(main, "^Langue$", ("Home", "space"))
+        simulation = self.ouvrir(main, ("alt+o", "m"), "^Simulation: your numbers played millions of times$",
+                                 "the simulation window in English")
+        e.activer(simulation)
+        e.touches("alt+o")
+        e.taper("EuroM")
+        self.vies(simulation, anglais=True)
+        e.activer(simulation)
+        e.touches("alt+l")
+        self.disparue("^Simulation: your numbers", "the simulation window in English")
+        self.langue(main, "^Language$", ("End",))
 
     def requetesVersion(self):
         return [r for r in self.serveur.requetes if r[0] == "/version.txt"]
@@ -329,6 +377,7 @@ class PartieWindows:
         if self.chiffres(stat) != statistiques:
             raise Echec("the second start does not show the statistics the first one showed")
         self.simuler(main)
+        self.simulerEnAnglais(main)
         self.fermerParLaCase(main, "a click on the main window's close box")
         if lire(self.config) != config:
             raise Echec("the second run changed the settings file: %r" % lire(self.config))
