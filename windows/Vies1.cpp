@@ -406,11 +406,12 @@ void Vies1::montrerResultat()
     remplirTable(Grid1, Sorties::chiffresVies(f, vies, langue, locale), false);
     remplirTable(Grid2, Sorties::paliersVies(f, vies, langue, locale), true);
     const QString devise = m_habitude.format.devise;
-    const Vies::Resultat r = m_resultat;
+    const Vies::Resultat& r = m_resultat;
+    // The hover reads the lifetimes shown, which change only with the pictures.
     Picture1->montrer(Dessins::histogrammeNets(r, textesImages(langue, m_habitude.format, r, false)),
-        [&langue, r, devise](double x, double) { return classeSous(langue, r, devise, x); });
+        [this](double x, double) { return classeSous(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
     Picture2->montrer(Dessins::cheminsVies(r, textesImages(langue, m_habitude.format, r, true)),
-        [&langue, r, devise](double x, double) { return valeurChemin(langue, r, devise, x); });
+        [this](double x, double) { return valeurChemin(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
     Picture1->setAccessibleName(texte("Histogramme"));
     Picture1->setAccessibleDescription(resumeHistogramme(langue, r, devise));
     Picture2->setAccessibleName(texte("Chemins"));
