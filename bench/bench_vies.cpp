@@ -1,9 +1,20 @@
 // Lifetimes of a habit against a bare loop of the same shape: 10,000
 // lifetimes of two fixed EuroMillions lines twice a week for 50 years, both
-// on every core.
+// on every core. Then the same habit in the lifetime view: the longest wait
+// between two turns of the event loop, and how long Cancel takes.
+#include "bench/Banc.h"
 #include "game/FichierFormat.h"
 #include "game/Noyau.h"
 #include "game/Vies.h"
+#include "windows/Vies1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -93,12 +104,64 @@ template <class F> double meilleur(F&& f)
     return m;
 }
 
+// The view on `habitude`, played with `vies` lifetimes. A zero timer fires
+// at every turn of the event loop and keeps the longest wait between two;
+// the run ends when the view no longer plays, and the loop turns a further
+// 300 ms so that the results' painting counts. With `annulerApres`, Cancel
+// is clicked that many ms after the start and `annulation` is the time from
+// the click to the view's end of the run.
+struct Tour {
+    double pire = 0;         // ms
+    double secondes = 0;     // the run
+    double annulation = 0;   // ms
+};
+
+Tour dansLaVue(Contexte& contexte, const Vies::Habitude& habitude, std::uint64_t vies, int annulerApres = -1)
+{
+    QPointer<Vies1> vue = new Vies1(contexte, habitude, { habitude.format });
+    vue->fixerGraine(24);
+    vue->fixerVies(vies);
+    vue->show();
+    QCoreApplication::processEvents();
+    QElapsedTimer chrono;
+    qint64 precedent = 0, pire = 0, fin = -1, clic = -1;
+    Tour t;
+    QTimer tour;
+    tour.setInterval(0);
+    QObject::connect(&tour, &QTimer::timeout, [&] {
+        const qint64 maintenant = chrono.nsecsElapsed();
+        pire = std::max(pire, maintenant - precedent);
+        precedent = maintenant;
+        if (fin < 0 && !vue->enCours()) {
+            fin = maintenant;
+            if (clic >= 0)
+                t.annulation = double(fin - clic) / 1e6;
+            QTimer::singleShot(300, qApp, &QCoreApplication::quit);
+        }
+    });
+    if (annulerApres >= 0) {
+        QTimer::singleShot(annulerApres, vue, [&] {
+            clic = chrono.nsecsElapsed();
+            vue->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        });
+    }
+    vue->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    chrono.start();
+    tour.start();
+    QCoreApplication::exec();
+    t.pire = double(pire) / 1e6;
+    t.secondes = double(fin) / 1e9;
+    delete vue;
+    return t;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const Format format = FichierFormat::charger(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                                          : QStringLiteral("build-release/bin/Formats/euromillions.json"));
+    QApplication application(argc, argv);
+    const QString chemin = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build-release/bin/Formats/euromillions.json");
+    const Format format = FichierFormat::charger(chemin);
     // Each count of matches' money and tier, as the kernel's rules have them.
     const Noyau::Regles r = Noyau::regles(format);
     std::array<qint64, 18> montants {};
@@ -141,5 +204,22 @@ int main(int argc, char* argv[])
     const double vies = meilleur([&] { puits += std::uint64_t(Vies::jouer(d).moyenne); });
     std::printf("cores %u\nlifetimes_reference_single %.0f\nlifetimes_reference_all %.0f\nlifetimes_engine_all %.0f\n",
         coeurs, seul, tous, vies);
+    std::fflush(stdout);
+
+    // The view, with the language files of the program's folder.
+    QDir dossier = QFileInfo(chemin).absoluteDir();
+    dossier.cdUp();
+    Banc banc(dossier.absolutePath());
+    const Tour vue = dansLaVue(banc.contexte, d.habitude, NombreVies);
+    std::printf("view_run_s %.3f\nview_longest_event_gap_ms %.2f\n", vue.secondes, vue.pire);
+    double annulation = 0;
+    for (int e = 0; e < 5; ++e)
+        annulation = std::max(annulation, dansLaVue(banc.contexte, d.habitude, NombreVies, 300).annulation);
+    std::printf("view_cancel_ms %.2f\n", annulation);
+    // Many short lifetimes: the results built at the end weigh most.
+    Vies::Habitude courtes = d.habitude;
+    courtes.tirages = 104;
+    const Tour million = dansLaVue(banc.contexte, courtes, Vies::ViesMax);
+    std::printf("view_million_run_s %.3f\nview_million_longest_event_gap_ms %.2f\n", million.secondes, million.pire);
     return puits == 0 && nets[0] == 0;
 }

@@ -141,4 +141,11 @@ ligne("Lifetimes, 2 EuroMillions lines x 5,200 draws (vs reference, every core)"
       vie["lifetimes_reference_all"] / 1e6, "M/s", ">= 0.8", vie["lifetimes_engine_all"] / vie["lifetimes_reference_all"] >= 0.8)
 ligne("(context) lifetimes vs the reference on one core x cores", vie["lifetimes_engine_all"] / 1e6,
       vie["lifetimes_reference_single"] * vie["cores"] / 1e6, "M/s", "", True)
+# The lifetime view: the longest gap between two handled events over the run
+# and the results shown, and Cancel to the end of the run (the worst of 5).
+for nom, cle in (("Lifetime view, 10,000 x 5,200 draws, longest gap between two handled events", "view_longest_event_gap_ms"),
+                 ("Lifetime view, 1,000,000 x 104 draws, longest gap between two handled events", "view_million_longest_event_gap_ms")):
+    print(f"| {nom} | {vie[cle]:.1f} ms | | | < 50 ms {'met' if vie[cle] < 50 else 'MISSED'} |")
+annul = vie["view_cancel_ms"]
+print(f"| Lifetime view, Cancel to the end of the run (worst of 5) | {annul:.1f} ms | | | < 100 ms {'met' if annul < 100 else 'MISSED'} |")
 PY

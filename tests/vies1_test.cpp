@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@ private slots:
     void reglages();
     void enregistrer();
     void annuler();
+    void fermerALaFin();
     void changementDeLangue();
     void comparaison();
 
@@ -252,6 +255,20 @@ void Vies1Test::annuler()
     QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
     QVERIFY(fenetre->resultat().annule);
     QVERIFY(fenetre->resultat().vies < Vies::ViesMax);
+}
+
+// Closed as the run ends, while a million nets are being sorted: the view
+// waits for them before letting the run go.
+void Vies1Test::fermerALaFin()
+{
+    QPointer<Vies1> fenetre = ouvrir(QStringLiteral("euromillions"), 2, 4);
+    QVERIFY(fenetre);
+    fenetre->fixerVies(Vies::ViesMax);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    auto* barre = controle<QProgressBar>(fenetre, "ProgressBar1");
+    QVERIFY(QTest::qWaitFor([&] { return barre->value() == 1000 || !fenetre->enCours(); }, 30000));
+    fenetre->close();
+    QVERIFY(!fenetre || !fenetre->enCours());
 }
 
 void Vies1Test::changementDeLangue()

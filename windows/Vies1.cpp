@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -121,6 +122,11 @@ T* controle(QWidget* parent, const char* nom)
     return c;
 }
 
+// The progress is looked at every PasSuivi ms; the end of a stopped or
+// finished run every PasFin ms.
+constexpr int PasSuivi = 40;
+constexpr int PasFin = 5;
+
 } // namespace
 
 Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats, QWidget* parent)
@@ -208,7 +214,7 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     connect(Command5, &QPushButton::clicked, this, [this] { enregistrer("CSV (*.csv)", &Vies1::enregistrerCsv); });
     connect(Command6, &QPushButton::clicked, this, [this] { enregistrer("PDF (*.pdf)", &Vies1::enregistrerPdf); });
     connect(Command7, &QPushButton::clicked, this, &QWidget::close);
-    m_timer.setInterval(40);
+    m_timer.setInterval(PasSuivi);
     connect(&m_timer, &QTimer::timeout, this, &Vies1::suivre);
     Form_Load();
 }
@@ -295,7 +301,7 @@ void Vies1::Command1_Click()
     Command2->setEnabled(true);
     Text1->setEnabled(false);
     ProgressBar1->setValue(0);
-    m_timer.start();
+    m_timer.start(PasSuivi);
 }
 
 void Vies1::refuser(const QString& message, QWidget* controle)
@@ -345,8 +351,11 @@ bool Vies1::lireHabitude(Vies::Habitude& h)
 
 void Vies1::Command2_Click()
 {
-    if (m_execution)
+    if (m_execution) {
         m_execution->arreter();
+        // The workers stop within a chunk: look again soon.
+        m_timer.setInterval(PasFin);
+    }
 }
 
 void Vies1::Command3_Click()
@@ -366,12 +375,19 @@ void Vies1::suivre()
 {
     if (!m_execution)
         return;
-    const std::uint64_t total = std::max<std::uint64_t>(1, m_execution->total());
-    ProgressBar1->setValue(int(1000 * m_execution->fait() / total));
-    if (!m_execution->fini())
+    if (!m_calcul.valid()) {
+        const std::uint64_t total = std::max<std::uint64_t>(1, m_execution->total());
+        ProgressBar1->setValue(int(1000 * m_execution->fait() / total));
+        if (!m_execution->fini())
+            return;
+        // A million nets to sort: the window keeps handling its events.
+        m_calcul = std::async(std::launch::async, [execution = m_execution.get()] { return execution->resultat(); });
+        m_timer.setInterval(PasFin);
+    }
+    if (m_calcul.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
     m_timer.stop();
-    m_resultat = m_execution->resultat();
+    m_resultat = m_calcul.get();
     m_execution.reset();
     Command1->setEnabled(true);
     Command2->setEnabled(false);
@@ -390,11 +406,12 @@ void Vies1::montrerResultat()
     remplirTable(Grid1, Sorties::chiffresVies(f, vies, langue, locale), false);
     remplirTable(Grid2, Sorties::paliersVies(f, vies, langue, locale), true);
     const QString devise = m_habitude.format.devise;
-    const Vies::Resultat r = m_resultat;
+    const Vies::Resultat& r = m_resultat;
+    // The hover reads the lifetimes shown, which change only with the pictures.
     Picture1->montrer(Dessins::histogrammeNets(r, textesImages(langue, m_habitude.format, r, false)),
-        [&langue, r, devise](double x, double) { return classeSous(langue, r, devise, x); });
+        [this](double x, double) { return classeSous(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
     Picture2->montrer(Dessins::cheminsVies(r, textesImages(langue, m_habitude.format, r, true)),
-        [&langue, r, devise](double x, double) { return valeurChemin(langue, r, devise, x); });
+        [this](double x, double) { return valeurChemin(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
     Picture1->setAccessibleName(texte("Histogramme"));
     Picture1->setAccessibleDescription(resumeHistogramme(langue, r, devise));
     Picture2->setAccessibleName(texte("Chemins"));
@@ -452,6 +469,9 @@ void Vies1::closeEvent(QCloseEvent* evenement)
     if (m_execution) {
         m_execution->arreter();
         m_execution->attendre();
+        if (m_calcul.valid())
+            m_calcul.wait();
+        m_calcul = {};
         m_execution.reset();
         m_timer.stop();
     }

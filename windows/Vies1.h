@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -92,6 +93,9 @@ private:
     QPointer<Comparaison1> m_comparaison;
 
     std::unique_ptr<Vies::Execution> m_execution;
+    // The statistics of a finished run, built off the window's thread; after
+    // the run, which it reads.
+    std::future<Vies::Resultat> m_calcul;
     Vies::Resultat m_resultat;
     QTimer m_timer;
     std::uint64_t m_graine = 0;
