@@ -1,6 +1,7 @@
 #include "base/DossierProgramme.h"
 #include "console/Console.h"
 #include "game/Configuration.h"
+#include "platform/Systeme.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,13 +13,26 @@
 
 #ifdef Q_OS_WIN
 #include <io.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
+namespace {
+
+// Qt's own notices (a runtime folder it would like, a painter on a device
+// that did not open) are not the program's words: a failure reaches the
+// player through the program's own message. Only what is critical passes.
+void messageQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    qInstallMessageHandler(messageQt);
     // Pictures need fonts, which need a QGuiApplication; off Windows, one
     // that needs no display unless a platform is asked for.
     QStringList arguments;
@@ -35,22 +49,16 @@ int main(int argc, char* argv[])
         application = std::make_unique<QCoreApplication>(argc, argv);
     }
 #ifdef Q_OS_WIN
-    // The texts go out in UTF-8: the console shows them so while the
-    // program runs, and gets its own code page back after.
-    const UINT pageAvant = GetConsoleOutputCP();
-    SetConsoleOutputCP(CP_UTF8);
     const bool terminal = _isatty(_fileno(stderr)) != 0;
 #else
     const bool terminal = isatty(fileno(stderr)) != 0;
 #endif
-    QTextStream sortie(stdout);
-    QTextStream erreurs(stderr);
+    const std::unique_ptr<QIODevice> flotSortie = Systeme::sortieTexte(stdout);
+    const std::unique_ptr<QIODevice> flotErreurs = Systeme::sortieTexte(stderr);
+    QTextStream sortie(flotSortie.get());
+    QTextStream erreurs(flotErreurs.get());
     Console::Environnement environnement { DossierProgramme().dossier(),
         QFileInfo(Fonctions::CheminConfig()).absolutePath(), sortie, erreurs, terminal, QLocale() };
     const int statut = Console::executer(QCoreApplication::arguments().mid(1), environnement);
-#ifdef Q_OS_WIN
-    if (pageAvant != 0)
-        SetConsoleOutputCP(pageAvant);
-#endif
     return statut;
 }

@@ -3,10 +3,12 @@
 #include "game/Moteur.h"
 #include "game/Vies.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -54,6 +56,22 @@ std::pair<int, int> part(const QString& texte)
     if (k < 1 || n < k || n > Vies::PartsMax)
         refuser("Part", { texte, QString::number(Vies::PartsMax) });
     return { k, n };
+}
+
+// Whether two paths name one file, as the system resolves them.
+bool memeFichier(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity casse = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity casse = Qt::CaseSensitive;
+#endif
+    if (fa.absoluteFilePath().compare(fb.absoluteFilePath(), casse) == 0)
+        return true;
+    const QString ca = fa.canonicalFilePath();
+    return !ca.isEmpty() && ca.compare(fb.canonicalFilePath(), casse) == 0;
 }
 
 } // namespace
@@ -195,6 +213,16 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         *fichier = valeur(nom);
         if (fichier->trimmed().isEmpty())
             refuser("SansValeur", { QLatin1String(nom) });
+    }
+    // Two outputs on one path: the later would replace the earlier unseen.
+    const std::pair<const char*, const QString*> sorties[]
+        = { { "--csv", &c.csv }, { "--png", &c.png }, { "--pdf", &c.pdf } };
+    for (std::size_t i = 0; i < std::size(sorties); ++i) {
+        for (std::size_t j = i + 1; j < std::size(sorties); ++j) {
+            if (!sorties[i].second->isEmpty() && !sorties[j].second->isEmpty()
+                && memeFichier(*sorties[i].second, *sorties[j].second))
+                refuser("MemeFichier", { QLatin1String(sorties[i].first), QLatin1String(sorties[j].first), *sorties[j].second });
+        }
     }
     return c;
 }

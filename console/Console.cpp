@@ -1,7 +1,9 @@
 #include "console/Console.h"
 
 #include "base/DossierProgramme.h"
+#include "base/Ecriture.h"
 #include "base/Echec.h"
+#include "base/Erreurs.h"
 #include "base/Sections.h"
 #include "console/Arguments.h"
 #include "console/Sorties.h"
@@ -18,12 +20,14 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTextStream>
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -73,6 +77,45 @@ QString message(const FichierLangue& langue, const Refus& refus)
     return m;
 }
 
+// A failure of the engine in the player's language: what it means for the
+// run, the catalogue's words only when the language file has none.
+QString messageEchec(const FichierLangue& langue, const Echec& e)
+{
+    const char* cle = nullptr;
+    switch (e.numero()) {
+    case Erreurs::Depassement:
+        cle = "EchecDepassement";
+        break;
+    case Erreurs::MemoireInsuffisante:
+        cle = "EchecMemoire";
+        break;
+    default:
+        cle = "EchecMoteur";
+        break;
+    }
+    const QString m = texte(langue, cle);
+    return m.isEmpty() ? e.description() : m.arg(QString::number(e.numero()));
+}
+
+// The help fits a console window of 80 columns.
+constexpr qsizetype Colonnes = 79;
+
+// `texte` cut into lines of at most `largeur` characters, at blanks.
+QStringList plier(const QString& texte, qsizetype largeur)
+{
+    QStringList lignes;
+    QString ligne;
+    for (const QString& mot : texte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!ligne.isEmpty() && ligne.size() + 1 + mot.size() > largeur) {
+            lignes << ligne;
+            ligne.clear();
+        }
+        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + mot;
+    }
+    lignes << ligne;
+    return lignes;
+}
+
 QString aide(const FichierLangue& langue)
 {
     const std::pair<const char*, const char*> options[] = {
@@ -101,22 +144,26 @@ QString aide(const FichierLangue& langue)
     QString t = texte(langue, "Usage") + QLatin1Char('\n');
     t += QStringLiteral("  vobi-simulation --list [--json]\n"
                         "  vobi-simulation --format ID|FILE --odds [--json]\n"
-                        "  vobi-simulation --format ID|FILE --draws N | --years Y [--per-week W] [--lines L]\n"
-                        "      [--picks \"1 2 3 4 5 + 6 7\"] [--jackpot AMOUNT] [--addon] [--seed S] [--threads T] [--json]\n"
-                        "  vobi-simulation --format ID|FILE --lifetimes N --years Y | --draws N [--per-week W]\n"
-                        "      [--lines L | --wheel K] [--picks ...] [--share k/n] [--addon] [--csv FILE] [--png FILE]\n"
-                        "      [--pdf FILE] [--json] ...\n\n");
+                        "  vobi-simulation --format ID|FILE --draws N | --years Y [--per-week W]\n"
+                        "      [--lines L] [--picks \"1 2 3 4 5 + 6 7\"] [--jackpot AMOUNT] [--addon]\n"
+                        "      [--seed S] [--threads T] [--json]\n"
+                        "  vobi-simulation --format ID|FILE --lifetimes N --years Y | --draws N\n"
+                        "      [--per-week W] [--lines L | --wheel K] [--picks ...] [--share k/n]\n"
+                        "      [--addon] [--csv FILE] [--png FILE] [--pdf FILE] [--json] ...\n\n");
     qsizetype largeur = 0;
     for (const auto& [option, cle] : options)
         largeur = std::max(largeur, qsizetype(qstrlen(option)));
+    const QString marge(largeur + 4, QLatin1Char(' '));
     for (const auto& [option, cle] : options) {
-        const QStringList lignes = texte(langue, cle).split(QStringLiteral("\r\n"));
+        QStringList lignes;
+        for (const QString& l : texte(langue, cle).split(QStringLiteral("\r\n")))
+            lignes += plier(l, Colonnes - marge.size());
         t += QStringLiteral("  ") + QString::fromLatin1(option).leftJustified(largeur) + QStringLiteral("  ") + lignes.value(0)
             + QLatin1Char('\n');
         for (qsizetype i = 1; i < lignes.size(); ++i)
-            t += QString(largeur + 4, QLatin1Char(' ')) + lignes[i] + QLatin1Char('\n');
+            t += marge + lignes[i] + QLatin1Char('\n');
     }
-    t += QLatin1Char('\n') + texte(langue, "AideStatut") + QLatin1Char('\n');
+    t += QLatin1Char('\n') + plier(texte(langue, "AideStatut"), Colonnes).join(QLatin1Char('\n')) + QLatin1Char('\n');
     return t;
 }
 
@@ -169,6 +216,19 @@ Moteur::Choix verifierChoix(const Format& format, const QString& texte)
     return { lu.principal, lu.second };
 }
 
+// What `tirages` draws of `lignes` lines would spend, known before the
+// first draw: refused when past 64-bit money.
+void verifierDepense(std::uint64_t tirages, int lignes, const Format& format, bool option)
+{
+    qint64 prixPartie = format.prix;
+    qint64 depense = 0;
+    if ((option && format.option && __builtin_add_overflow(prixPartie, format.option->prix, &prixPartie))
+        || __builtin_mul_overflow(qint64(lignes / std::max(format.lignesParPartie, 1)), prixPartie, &depense)
+        || tirages > std::uint64_t(std::numeric_limits<qint64>::max())
+        || __builtin_mul_overflow(depense, qint64(tirages), &depense))
+        refuser("DepenseTrop", { QString::number(tirages), QString::number(lignes) });
+}
+
 // The run the command asks for, checked against the format.
 Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int parSemaine, std::optional<qint64> jackpot)
 {
@@ -197,6 +257,7 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
         refuser("ChoixTrop", { QString::number(c.choix.size()), QString::number(lignes) });
     if (std::size_t(lignes) > Moteur::LignesMax)
         refuser("Nombre", { QStringLiteral("--lines"), QString::number(lignes), QStringLiteral("1"), QString::number(Moteur::LignesMax) });
+    verifierDepense(d.tirages, lignes, format, c.option);
     for (int i = 0; i < lignes; ++i) {
         if (i < c.choix.size())
             d.lignes.push_back(verifierChoix(format, c.choix[i]));
@@ -247,6 +308,8 @@ Vies::Demande demandeVies(const Arguments::Commande& c, const Format& format, in
     const std::uint64_t tirages = c.tirages ? *c.tirages : Vies::tirages(*c.annees, parSemaine);
     if (tirages > Vies::TiragesMax)
         refuser("TropDeTirages", { QString::number(tirages), QString::number(Vies::TiragesMax) });
+    if (!c.roue)
+        verifierDepense(tirages, c.lignes.value_or(std::max(int(c.choix.size()), 1)), format, c.option);
     Arguments::Commande sansDuree = c;
     sansDuree.tirages = 1;
     if (c.roue)
@@ -304,13 +367,19 @@ auto jouer(const D& d, Console::Environnement& env, const FichierLangue& langue,
     return execution.resultat();
 }
 
-// Writes `contenu` to the file `chemin`, whole; raises Refus when it cannot.
-void ecrire(const QString& chemin, const QByteArray& contenu)
+// Why a file was not written: the system's reason, else that it is not whole.
+QString raison(const QString& erreur, const FichierLangue& langue)
 {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) || fichier.write(contenu) != contenu.size()
-        || !fichier.flush())
-        refuser("Ecriture", { chemin, fichier.errorString() });
+    return erreur.isEmpty() ? texte(langue, "EcritureIncomplete") : erreur;
+}
+
+// Writes `contenu` to the file `chemin`, whole or not at all; raises Refus
+// when it cannot.
+void ecrire(const QString& chemin, const QByteArray& contenu, const FichierLangue& langue)
+{
+    QString erreur;
+    if (!Ecriture::ecrire(chemin, contenu, &erreur))
+        refuser("Ecriture", { chemin, raison(erreur, langue) });
 }
 
 // The histogram of the lifetimes' nets as PNG, and the one-page summary as
@@ -326,8 +395,9 @@ void dessiner(const Arguments::Commande& c, const Sorties::Figures& figures, con
     textes.attendu = texte(langue, "ImageAttendu");
     textes.argent = [&](qint64 m) { return Argent::afficher({ m, figures.format.devise }, locale); };
     const QImage image = Dessins::histogrammeNets(r, textes);
-    if (!c.png.isEmpty() && !image.save(c.png, "PNG"))
-        refuser("EcritureFichier", { c.png });
+    QString erreur;
+    if (!c.png.isEmpty() && !Dessins::ecrirePng(c.png, image, &erreur))
+        refuser("Ecriture", { c.png, raison(erreur, langue) });
     if (!c.pdf.isEmpty()) {
         Dessins::Resume resume;
         resume.titre = texte(langue, "PdfTitre").arg(Catalogue::nom(figures.format, figures.code));
@@ -338,8 +408,8 @@ void dessiner(const Arguments::Commande& c, const Sorties::Figures& figures, con
         textes.titre = texte(langue, "CheminsTitre");
         textes.annees = texte(langue, "CheminsAnnees");
         textes.axeNet = texte(langue, "CheminsNet");
-        if (!Dessins::ecrirePdf(c.pdf, resume, { image, Dessins::cheminsVies(r, textes) }))
-            refuser("EcritureFichier", { c.pdf });
+        if (!Dessins::ecrirePdf(c.pdf, resume, { image, Dessins::cheminsVies(r, textes) }, &erreur))
+            refuser("Ecriture", { c.pdf, raison(erreur, langue) });
     }
 }
 
@@ -399,7 +469,7 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
         const Vies::Resultat resultat = jouer<Vies::Execution>(d, env, langue, "ProgressionVies");
         const Sorties::ViesJouees vies { resultat, d.graine };
         if (!c.csv.isEmpty())
-            ecrire(c.csv, Sorties::csvVies(figures, vies).toUtf8());
+            ecrire(c.csv, Sorties::csvVies(figures, vies).toUtf8(), langue);
         if (!c.png.isEmpty() || !c.pdf.isEmpty())
             dessiner(c, figures, vies, env.locale, langue);
         if (c.json) {
@@ -453,12 +523,19 @@ int Console::executer(const QStringList& arguments, Environnement& env)
         return refus(message(langue, Refus { QStringLiteral("Langue"), { demandee } }));
     }
     try {
-        return ::executer(arguments, env, langue);
+        const int statut = ::executer(arguments, env, langue);
+        // A full disk or a closed pipe: what was asked did not all come out.
+        env.sortie.flush();
+        if (env.sortie.status() != QTextStream::Ok) {
+            const auto* fichier = qobject_cast<const QFileDevice*>(env.sortie.device());
+            return refus(message(langue, Refus { QStringLiteral("EcritureSortie"), { fichier ? fichier->errorString() : QString() } }));
+        }
+        return statut;
     } catch (const Refus& r) {
         return refus(message(langue, r));
     } catch (const FormatRefuse& f) {
         return refus(FichierFormat::message(f.refus, langue));
     } catch (const Echec& e) {
-        return refus(e.description());
+        return refus(messageEchec(langue, e));
     }
 }

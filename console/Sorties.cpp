@@ -257,8 +257,9 @@ QJsonObject Sorties::json(const Figures& figures, const Partie* partie)
             palier.insert(QStringLiteral("count"), qint64(partie->resultat.comptes[t]));
             palier.insert(QStringLiteral("won"), partie->resultat.gains[t]);
             const std::uint64_t premier = partie->resultat.premiers[t];
-            premiers.insert(palier.value(QStringLiteral("name")).toString(),
-                premier == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(qint64(premier)));
+            const QJsonValue premiere = premier == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(qint64(premier));
+            palier.insert(QStringLiteral("first_hit"), premiere);
+            premiers.insert(palier.value(QStringLiteral("name")).toString(), premiere);
         }
         paliers.append(palier);
     }

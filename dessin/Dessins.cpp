@@ -1,7 +1,10 @@
 #include "dessin/Dessins.h"
 
+#include "base/Ecriture.h"
+
 #include <QFont>
 #include <QFontMetrics>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -327,16 +330,46 @@ void Dessins::peindreResume(QPainter& p, const QRect& page, const Resume& resume
     p.restore();
 }
 
-bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images)
+bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images, QString* erreur)
 {
-    QPdfWriter pdf(chemin);
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    pdf.setResolution(150);
-    pdf.setTitle(resume.titre);
-    QPainter p;
-    if (!p.begin(&pdf))
-        return false;
-    peindreResume(p, QRect(QPoint(0, 0), p.viewport().size()), resume, images);
-    return p.end();
+    QString raison;
+    const bool ecrit = Ecriture::ecrire(
+        chemin,
+        [&](QIODevice& fichier) {
+            QPdfWriter pdf(&fichier);
+            pdf.setPageSize(QPageSize(QPageSize::A4));
+            pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+            pdf.setResolution(150);
+            pdf.setTitle(resume.titre);
+            QPainter p;
+            if (!p.begin(&pdf)) {
+                raison = fichier.errorString();
+                return false;
+            }
+            peindreResume(p, QRect(QPoint(0, 0), p.viewport().size()), resume, images);
+            return p.end();
+        },
+        &raison);
+    if (!ecrit && erreur)
+        *erreur = raison;
+    return ecrit;
+}
+
+bool Dessins::ecrirePng(const QString& chemin, const QImage& image, QString* erreur)
+{
+    QString raison;
+    const bool ecrit = !image.isNull()
+        && Ecriture::ecrire(
+            chemin,
+            [&](QIODevice& fichier) {
+                QImageWriter ecrivain(&fichier, "PNG");
+                if (ecrivain.write(image))
+                    return true;
+                raison = ecrivain.errorString();
+                return false;
+            },
+            &raison);
+    if (!ecrit && erreur)
+        *erreur = raison;
+    return ecrit;
 }

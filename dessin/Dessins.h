@@ -70,8 +70,11 @@ struct Resume {
 };
 // Paints `resume` and `images` below it, side by side, into `page`.
 void peindreResume(QPainter& p, const QRect& page, const Resume& resume, const QList<QImage>& images);
-// Writes `resume` and `images` below it, side by side, as a one-page A4 PDF;
-// false when the file cannot be written.
-bool ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images);
+// Writes `resume` and `images` below it, side by side, as a one-page A4 PDF,
+// whole or not at all; false when the file cannot be written, with the
+// reason in `erreur` when given.
+bool ecrirePdf(const QString& chemin, const Resume& resume, const QList<QImage>& images, QString* erreur = nullptr);
+// Writes `image` as PNG, whole or not at all, as ecrirePdf does.
+bool ecrirePng(const QString& chemin, const QImage& image, QString* erreur = nullptr);
 
 } // namespace Dessins

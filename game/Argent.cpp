@@ -109,16 +109,48 @@ QString Argent::afficher(const Montant& montant, const QLocale& locale)
     const QString signe = montant.mineures < 0 ? locale.negativeSign() : QString();
     if (montant.devise.isEmpty())
         return signe + nombre;
+    return signe + Argent::placer(nombre, montant.devise, locale);
+}
+
+QString Argent::placer(const QString& nombre, const QString& devise, const QLocale& locale)
+{
+    const QString symbole = Argent::symbole(devise, locale);
+    // The C locale knows no money: the currency's own way, its symbol first
+    // ("€2.50", "$25.00"), a code apart ("CHF 2.50").
+    const auto sansModele = [&] {
+        const bool code = std::all_of(symbole.begin(), symbole.end(), [](QChar c) { return c.isLetter(); });
+        return symbole + (code ? QStringLiteral("\u00A0") : QString()) + nombre;
+    };
+    if (locale.language() == QLocale::C)
+        return sansModele();
     // The locale's pattern for money, learnt from a one-digit amount with a
     // marker for the symbol: where the symbol and the blanks go.
-    const QString marque = QStringLiteral("\uE000");
     const QString sept = locale.toString(7);
-    QString modele = locale.toCurrencyString(qlonglong(7), marque);
+    const QString modele = locale.toCurrencyString(qlonglong(7), Marque);
+    if (!modele.contains(sept) || !modele.contains(Marque))
+        return sansModele();
+    return selonModele(modele, sept, nombre, symbole);
+}
+
+QString Argent::selonModele(QString modele, const QString& sept, const QString& nombre, const QString& symbole)
+{
     const qsizetype ou = modele.indexOf(sept);
-    if (ou < 0 || !modele.contains(marque))
-        return signe + nombre + QLatin1Char(' ') + montant.devise;
-    modele.replace(ou, sept.size(), nombre);
-    return signe + modele.replace(marque, symbole(montant.devise, locale));
+    if (ou < 0)
+        return symbole + nombre;
+    // A system's own formatting writes the amount with its decimals ("€7.00",
+    // "7,00 €"): the whole figure gives way to the number, not just the 7.
+    qsizetype fin = ou + sept.size();
+    while (fin < modele.size()) {
+        const QChar c = modele[fin];
+        if (c.isDigit())
+            ++fin;
+        else if (!c.isLetter() && !c.isSpace() && c != Marque[0] && fin + 1 < modele.size() && modele[fin + 1].isDigit())
+            fin += 2;
+        else
+            break;
+    }
+    modele.replace(ou, fin - ou, nombre);
+    return modele.replace(Marque, symbole);
 }
 
 qint64 Argent::lire(const QString& texte, const QString& devise)

@@ -34,6 +34,16 @@ QString symbole(const QString& devise, const QLocale& locale);
 // them, so that prices read as prices. A loss takes the locale's minus sign.
 // Without a currency, the number alone.
 QString afficher(const Montant& montant, const QLocale& locale);
+// The written number `nombre` with the currency's symbol where `locale`
+// puts it. The locale's pattern is learnt from its own money text, be it
+// "7 €" or a system's "€7.00"; the C locale puts the symbol first.
+QString placer(const QString& nombre, const QString& devise, const QLocale& locale);
+// The marker that stands for the symbol in a pattern.
+inline const QString Marque = QStringLiteral("\uE000");
+// `modele`, a money text of 7 (written `sept`) with Marque for the symbol,
+// its figure, decimals included, replaced by `nombre` and Marque by
+// `symbole`.
+QString selonModele(QString modele, const QString& sept, const QString& nombre, const QString& symbole);
 
 // An amount typed by a player, in major units: "150000000", "2.50",
 // "1 500 000", "1,500,000", "2,50". Blanks, "_", "'" and the separator that

@@ -29,9 +29,12 @@ Catalogue::Catalogue(const QString& dossierProgramme, const QString& dossierRegl
 
 QList<Format> Catalogue::lireDossier(const QString& dossier)
 {
-    // Ordinary files only, by name, so that which of two files with one
-    // identifier wins does not depend on the file system.
-    const QStringList noms = QDir(dossier).entryList({ QStringLiteral("*.json") }, QDir::Files, QDir::Name);
+    // By name, so that which of two files with one identifier wins does not
+    // depend on the file system. Every "*.json" entry is taken, so that a
+    // folder, a pipe or a broken link of that name is refused by name
+    // rather than left out unseen.
+    const QStringList noms = QDir(dossier).entryList(
+        { QStringLiteral("*.json") }, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QList<Format> formats;
     for (qsizetype i = 0; i < noms.size(); ++i) {
         if (i == FichiersMax) {

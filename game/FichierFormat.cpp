@@ -5,6 +5,7 @@
 #include "game/Argent.h"
 #include "game/Cotes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -405,6 +406,10 @@ Format lireRacine(const Noeud& r)
         chiffre.objet({ "size", "name" });
         f.chiffre = Tambour { int(chiffre["size"].entier(2, 10)), 1, 0, chiffre["name"].traduction(NomMax) };
     }
+    // The add-on, when played, stands in for the multiplier: a format has
+    // one or the other.
+    if (r["multiplier"].present() && r["addon"].present())
+        r["addon"].refuser(Probleme::Exclusifs, { QStringLiteral("multiplier"), QStringLiteral("addon") });
     if (r["multiplier"].present())
         f.multiplicateur = lireMultiplicateur(r["multiplier"], false);
     if (r["addon"].present())
@@ -417,12 +422,23 @@ Format lireRacine(const Noeud& r)
     int jackpot = -1;
     for (qsizetype i = 0; i < n; ++i) {
         f.paliers.append(lirePalier(paliers[i], f));
+        // A tier is known by its name: two of one name could not be told apart.
+        for (qsizetype j = 0; j < i; ++j) {
+            for (const QString& code : { QStringLiteral("fr"), QStringLiteral("en") }) {
+                const QString nom = f.paliers[i].nom.pour(code);
+                if (!nom.isEmpty() && nom == f.paliers[j].nom.pour(code))
+                    paliers[i]["name"].refuser(Probleme::Doublon, { Erreurs::extrait(nom, 40) });
+            }
+        }
         if (f.paliers.last().lot.type == Lot::Type::Jackpot) {
             if (jackpot >= 0)
                 paliers[i]["prize"]["type"].refuser(Probleme::JackpotSeul);
             jackpot = int(i);
         }
     }
+    // Odds for a small jackpot ask for a jackpot to compare.
+    if (jackpot < 0 && f.option && f.option->seuilJackpot)
+        r["addon"]["small_jackpot"].refuser(Probleme::SansJackpot);
     if (r["jackpot"].present()) {
         if (jackpot < 0)
             r["jackpot"].refuser(Probleme::SansJackpot);
@@ -476,8 +492,8 @@ QString FichierFormat::cle(Probleme probleme)
         "PasListe", "PasEntier", "PasNombre", "PasTexte", "PasBooleen", "Bornes", "TailleListe", "TropLong", "Valeur",
         "Doublon", "Decimales", "Exclusifs", "JamaisAtteint", "SansDevise", "SansMultiplicateur", "SansOption",
         "SansFonds", "FondsInsuffisant", "JackpotSeul", "SansJackpot", "JackpotInconnu", "HorsCalcul", "IdPris",
-        "TropDeFichiers" };
-    static_assert(std::size(Cles) == std::size_t(Probleme::TropDeFichiers) + 1);
+        "TropDeFichiers", "PasFichier" };
+    static_assert(std::size(Cles) == std::size_t(Probleme::PasFichier) + 1);
     return QLatin1String(Cles[int(probleme)]);
 }
 
@@ -508,10 +524,16 @@ Format FichierFormat::lire(const QByteArray& octets, const QString& nom)
 
 Format FichierFormat::charger(const QString& chemin)
 {
-    const QString nom = Erreurs::nomFichier(chemin);
+    // A folder's path may end with a separator: its last name still names it.
+    QString nom = Erreurs::nomFichier(QDir::cleanPath(chemin));
+    if (nom.isEmpty())
+        nom = Erreurs::extrait(chemin, 80);
     QFile fichier(chemin);
     // Only an ordinary file: a pipe or a device could block the read.
-    if (!QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly))
+    const QFileInfo info(chemin);
+    if (!info.isFile())
+        throw Refus(nom, {}, info.exists() || info.isSymLink() ? Probleme::PasFichier : Probleme::Illisible);
+    if (!fichier.open(QIODevice::ReadOnly))
         throw Refus(nom, {}, Probleme::Illisible);
     const QByteArray octets = fichier.read(TailleMax + 1);
     if (fichier.error() != QFileDevice::NoError)

@@ -19,7 +19,7 @@ namespace FichierFormat {
 // kilobytes.
 inline constexpr qint64 TailleMax = 256 * 1024;
 inline constexpr int PaliersMax = 32;
-inline constexpr int TailleTambourMax = 128;
+inline constexpr int TailleTambourMax = Tambour::TailleMax;
 // Condition counts are bits of a 32-bit mask (Comptes).
 inline constexpr int TiresMax = 31;
 inline constexpr int BonusMax = 3;
@@ -57,6 +57,7 @@ enum class Probleme {
     HorsCalcul,       // odds or amounts beyond exact 128-bit arithmetic
     IdPris,           // the identifier of another file of the folder (%1)
     TropDeFichiers,   // more format files in a folder than are read (%1)
+    PasFichier,       // a folder, a pipe, a device or a link to nothing
 };
 
 // The key of `probleme` in the language files.

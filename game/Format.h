@@ -29,6 +29,9 @@ struct Traduction {
 // A drum of numbers 1 to `taille`, of which `tires` are drawn and the player
 // picks `choisis`.
 struct Tambour {
+    // Numbers are bits 1 to `taille` of a 128-bit mask.
+    static constexpr int TailleMax = 127;
+
     int taille = 0;
     int tires = 0;
     int choisis = 0;

@@ -66,6 +66,9 @@ Moteur::Plan::Plan(const Demande& demande)
     if (demande.lignes.empty() || demande.lignes.size() > LignesMax
         || demande.lignes.size() % std::size_t(f.lignesParPartie) != 0)
         refuser(QStringLiteral("%1 lines, plays of %2").arg(demande.lignes.size()).arg(f.lignesParPartie));
+    // What the run spends is known now: past 64 bits it is refused before
+    // the first draw rather than after the last.
+    produit(demande.tirages, produit(demande.lignes.size() / std::size_t(f.lignesParPartie), m_regles.prixPartie));
     for (std::size_t i = 0; i < demande.lignes.size(); ++i) {
         Noyau::Ligne<Large> ligne;
         if (const std::optional<Choix>& choix = demande.lignes[i]) {

@@ -11,7 +11,7 @@ namespace {
 const QString Source = QStringLiteral("Noyau");
 
 // Past these the tier table, the factor's draw or a mask would not hold.
-constexpr int TailleMax = 127;
+constexpr int TailleMax = Tambour::TailleMax;
 constexpr int ComptesMax = 31;
 constexpr int PaliersMax = 254;
 constexpr std::uint64_t PoidsMax = std::uint64_t(1) << 32;

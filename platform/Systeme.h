@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <cstdio>
+#include <memory>
+
+class QIODevice;
 class QWidget;
 
 // The few services that differ from one operating system to the next.
@@ -41,5 +45,11 @@ void fermerSurDemandeDeFin(QWidget* fenetre);
 // Whether such a request has come: the window must then not be shown, and
 // is to be closed.
 bool finDemandee();
+
+// A device for the standard output or error `flot` that takes UTF-8 text:
+// on a Windows console, written as the console's own wide characters, so
+// that accents and currency signs show whatever its code page; elsewhere,
+// and to a file or a pipe, the UTF-8 bytes themselves.
+std::unique_ptr<QIODevice> sortieTexte(FILE* flot);
 
 } // namespace Systeme

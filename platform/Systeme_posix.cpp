@@ -162,3 +162,10 @@ bool Systeme::finDemandee()
 {
     return demandeRecue;
 }
+
+std::unique_ptr<QIODevice> Systeme::sortieTexte(FILE* flot)
+{
+    auto fichier = std::make_unique<QFile>();
+    fichier->open(flot, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return fichier;
+}

@@ -1,6 +1,8 @@
 #include "platform/Systeme.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringDecoder>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSessionManager>
@@ -8,7 +10,9 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <io.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -113,4 +117,56 @@ void Systeme::fermerSurDemandeDeFin(QWidget* fenetre)
 bool Systeme::finDemandee()
 {
     return demandeRecue;
+}
+
+namespace {
+
+// A console's screen: text goes out as UTF-16 through WriteConsoleW, the
+// UTF-8 bytes decoded as they come, a character cut between two writes
+// included.
+class EcranConsole : public QIODevice {
+public:
+    explicit EcranConsole(HANDLE console)
+        : m_console(console)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* donnees, qint64 taille) override
+    {
+        const QString texte = m_decodeur(QByteArrayView(donnees, taille));
+        const wchar_t* reste = reinterpret_cast<const wchar_t*>(texte.utf16());
+        qsizetype aEcrire = texte.size();
+        while (aEcrire > 0) {
+            DWORD ecrits = 0;
+            const DWORD morceau = DWORD(std::min<qsizetype>(aEcrire, 8192));
+            if (!WriteConsoleW(m_console, reste, morceau, &ecrits, nullptr) || ecrits == 0) {
+                setErrorString(qt_error_string(int(GetLastError())));
+                return -1;
+            }
+            reste += ecrits;
+            aEcrire -= ecrits;
+        }
+        return taille;
+    }
+
+private:
+    HANDLE m_console;
+    QStringDecoder m_decodeur { QStringDecoder::Utf8 };
+};
+
+} // namespace
+
+std::unique_ptr<QIODevice> Systeme::sortieTexte(FILE* flot)
+{
+    const HANDLE poignee = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(flot)));
+    DWORD mode = 0;
+    if (poignee != INVALID_HANDLE_VALUE && GetFileType(poignee) == FILE_TYPE_CHAR && GetConsoleMode(poignee, &mode))
+        return std::make_unique<EcranConsole>(poignee);
+    auto fichier = std::make_unique<QFile>();
+    fichier->open(flot, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return fichier;
 }

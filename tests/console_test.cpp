@@ -22,7 +22,13 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <functional>
 #include <set>
+
+#ifndef Q_OS_WIN
+#include <sys/resource.h>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -32,9 +38,11 @@ struct Sortie {
     QString erreurs;
 };
 
-Sortie lancer(const QStringList& arguments)
+Sortie lancer(const QStringList& arguments, const std::function<void(QProcess&)>& preparer = {})
 {
     QProcess p;
+    if (preparer)
+        preparer(p);
     p.start(QStringLiteral(VOBI_SIMULATION), arguments);
     Sortie s;
     if (!p.waitForFinished(120'000) || p.exitStatus() != QProcess::NormalExit)
@@ -84,6 +92,10 @@ private slots:
     void refus();
     void fichierRefuse();
     void progressionSurUnTerminal();
+    void ecrituresQuiEchouent_data();
+    void ecrituresQuiEchouent();
+    void depensePasseeLesBornes();
+    void argentSansLocale();
 };
 
 // The shipped formats, the program's own first; a player's file with a
@@ -104,6 +116,8 @@ void ConsoleTest::liste()
         QVERIFY(g.open(QIODevice::WriteOnly));
         g.write(QByteArray(octets(QStringLiteral("powerball"))).replace("\"id\": \"powerball\"", "\"id\": \"casse\"").replace("\"price\": 200", "\"price\": \"deux\""));
     }
+    // A folder of a format's name is no format: named all the same.
+    QVERIFY(QDir().mkpath(joueur + QStringLiteral("/dossier.json")));
 
     const Sortie s = lancer({ QStringLiteral("--list"), QStringLiteral("--json"), QStringLiteral("--lang"), QStringLiteral("English") });
     QCOMPARE(s.statut, 0);
@@ -120,9 +134,11 @@ void ConsoleTest::liste()
         QVERIFY(QDate::fromString(f.value(QStringLiteral("as_of")).toString(), Qt::ISODate).isValid());
     }
     const QJsonArray refus = o.value(QStringLiteral("refused")).toArray();
-    QCOMPARE(refus.size(), 1);
+    QCOMPARE(refus.size(), 2);
     QCOMPARE(refus[0].toObject().value(QStringLiteral("file")).toString(), QStringLiteral("casse.json"));
     QCOMPARE(refus[0].toObject().value(QStringLiteral("field")).toString(), QStringLiteral("price"));
+    QCOMPARE(refus[1].toObject().value(QStringLiteral("file")).toString(), QStringLiteral("dossier.json"));
+    QCOMPARE(refus[1].toObject().value(QStringLiteral("message")).toString(), QStringLiteral("dossier.json: not an ordinary file (a folder, a pipe or a link to nothing)"));
 
     // The player's price is the one played; as text, the refusal on the
     // standard error.
@@ -149,6 +165,9 @@ void ConsoleTest::aide()
             QVERIFY2(s.sortie.contains("\n  " + QByteArray(option)), option);
         QVERIFY(s.sortie.contains(Dossiers::texteDe(langue, QStringLiteral("Vrel - Vobi - Console"), QStringLiteral("AideCotes"))
                                       .section(QLatin1Char(','), 0, 0).toUtf8()));
+        // Within the 80 columns of a console window.
+        for (const QString& ligne : QString::fromUtf8(s.sortie).split(QLatin1Char('\n')))
+            QVERIFY2(ligne.size() < 80, qPrintable(ligne));
     }
 }
 
@@ -251,6 +270,8 @@ void ConsoleTest::partie()
         QCOMPARE(p.value(QStringLiteral("won")).toInteger(), n * p.value(QStringLiteral("prize")).toInteger());
         const QJsonValue premier = premiers.value(p.value(QStringLiteral("name")).toString());
         QVERIFY(n == 0 ? premier.isNull() : premier.toInteger() >= 1 && premier.toInteger() <= tirages);
+        // Each tier's first hit within its own object too.
+        QCOMPARE(p.value(QStringLiteral("first_hit")), premier);
     }
     QCOMPARE(comptes, tirages * lignes);
     QCOMPARE(o.value(QStringLiteral("won")).toInteger(), gagne);
@@ -364,6 +385,8 @@ void ConsoleTest::imageEtResume()
     const Sortie s = lancer({ "--format", "euromillions", "--lifetimes", "2000", "--years", "10", "--lines", "2", "--seed", "3",
         "--lang", "English", "--json", "--png", png, "--pdf", pdf });
     QCOMPARE(s.statut, 0);
+    // Nothing but the program's own words on the standard error.
+    QVERIFY2(s.erreurs.isEmpty(), qPrintable(s.erreurs));
     const QJsonObject v = json(s).value(QStringLiteral("lifetimes")).toObject();
 
     const QImage image(png);
@@ -438,6 +461,10 @@ void ConsoleTest::refus_data()
                                         << "104000 draws: at most 100000";
     QTest::newRow("add-on of a format without one") << QStringList(euro) + QStringList { "--addon" } << "has no add-on";
     QTest::newRow("CSV nowhere") << QStringList(vies) + QStringList { "--csv", "/nonexistent/folder/vies.csv" } << "cannot write /nonexistent/folder/vies.csv";
+    QTest::newRow("two outputs on one path") << QStringList(vies) + QStringList { "--csv", "meme.out", "--pdf", "./meme.out" }
+                                             << "--csv and --pdf would write the same file ./meme.out";
+    QTest::newRow("a folder as the format") << QStringList { "--lang", "English", "--format", Dossiers::dossierSource() + "/Formats/", "--odds" }
+                                            << "Formats: not an ordinary file";
     QTest::newRow("unknown language") << QStringList { "--lang", "Klingon", "--list" } << "Klingon";
     QTest::newRow("French by default") << QStringList { "--inconnu" } << "argument inconnu : --inconnu";
 }
@@ -494,6 +521,102 @@ void ConsoleTest::progressionSurUnTerminal()
         else
             QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
     }
+}
+
+
+// What cannot be written whole is not written at all: status 2 with the
+// reason, and no file, not even a part of one. A write that succeeds
+// leaves exactly the file asked for.
+void ConsoleTest::ecrituresQuiEchouent_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("CSV") << "--csv";
+    QTest::newRow("PNG") << "--png";
+    QTest::newRow("PDF") << "--pdf";
+}
+
+void ConsoleTest::ecrituresQuiEchouent()
+{
+#ifdef Q_OS_WIN
+    QSKIP("a limit on the size of written files is a POSIX one");
+#else
+    QFETCH(QString, option);
+    const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("vies.out"));
+    const QStringList arguments { "--format", "euromillions", "--lifetimes", "200", "--years", "5", "--seed", "1",
+        "--lang", "English", option, chemin };
+    // A disk full after 256 bytes: the system refuses the rest of the file.
+    const Sortie plein = lancer(arguments, [](QProcess& p) {
+        p.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite { 256, 256 };
+            setrlimit(RLIMIT_FSIZE, &limite);
+        });
+    });
+    QCOMPARE(plein.statut, 2);
+    QVERIFY2(plein.erreurs.contains(QStringLiteral("cannot write ") + chemin + QStringLiteral(": ")), qPrintable(plein.erreurs));
+    QVERIFY2(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty(),
+        qPrintable(QDir(dossier.path()).entryList().join(QLatin1Char(' '))));
+
+    const Sortie bien = lancer(arguments);
+    QCOMPARE(bien.statut, 0);
+    QVERIFY2(bien.erreurs.isEmpty(), qPrintable(bien.erreurs));
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("vies.out") });
+    QVERIFY(QFileInfo(chemin).size() > 256);
+
+    // The standard output on a full disk: told, status 2.
+    const Sortie sortiePleine = lancer({ "--format", "euromillions", "--odds", "--json", "--lang", "English" },
+        [](QProcess& p) { p.setStandardOutputFile(QStringLiteral("/dev/full")); });
+    QCOMPARE(sortiePleine.statut, 2);
+    QVERIFY2(sortiePleine.erreurs.contains(QStringLiteral("cannot write the standard output")), qPrintable(sortiePleine.erreurs));
+#endif
+}
+
+// A run whose spending passes what 64-bit money counts is refused before
+// its first draw, in the language asked for; so are lifetimes whose money
+// would.
+void ConsoleTest::depensePasseeLesBornes()
+{
+    const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("cher.json"));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"id": "cher", "as_of": "2026-01-02", "currency": "EUR", "price": 1000000000000000, "draw_days": ["fri"],
+        "main": {"size": 10, "drawn": 3}, "tiers": [{"name": {"en": "3"}, "main": 3, "prize": {"type": "fixed", "amount": 1}}]})");
+    f.close();
+    const Sortie partie = lancer({ "--lang", "English", "--format", chemin, "--draws", "100000", "--lines", "10000" });
+    QCOMPARE(partie.statut, 2);
+    QVERIFY2(partie.erreurs.contains(QStringLiteral("100000 draws of 10000 lines would spend more than Vobi counts exactly")),
+        qPrintable(partie.erreurs));
+    const Sortie vies = lancer({ "--lang", "English", "--format", chemin, "--lifetimes", "10", "--draws", "100000", "--lines", "10" });
+    QCOMPARE(vies.statut, 2);
+    QVERIFY2(vies.erreurs.contains(QStringLiteral("100000 draws of 10 lines would spend more")), qPrintable(vies.erreurs));
+
+    // A prize that lifetimes could not add up: the engine's refusal, in
+    // the language asked for.
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(R"({"id": "cher", "as_of": "2026-01-02", "currency": "EUR", "price": 100, "draw_days": ["fri"],
+        "main": {"size": 10, "drawn": 3}, "tiers": [{"name": {"en": "3"}, "main": 3, "prize": {"type": "fixed", "amount": 1000000000000000}}]})");
+    f.close();
+    const Sortie gains = lancer({ "--lang", "English", "--format", chemin, "--lifetimes", "10", "--draws", "100000", "--lines", "10000" });
+    QCOMPARE(gains.statut, 2);
+    QVERIFY2(gains.erreurs.contains(QStringLiteral("the amounts of this run pass what Vobi counts exactly")), qPrintable(gains.erreurs));
+}
+
+// Without a locale of its own (LC_ALL=C), money reads as its currency
+// writes it: the symbol first.
+void ConsoleTest::argentSansLocale()
+{
+    const Sortie s = lancer({ "--lang", "English", "--format", "euromillions", "--odds" }, [](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        env.remove(QStringLiteral("LANG"));
+        p.setProcessEnvironment(env);
+    });
+    QCOMPARE(s.statut, 0);
+    const QString texte = QString::fromUtf8(s.sortie);
+    QVERIFY2(texte.contains(QStringLiteral("A play: \u20AC2.50 for 1 line(s)")), qPrintable(texte.left(300)));
 }
 
 QTEST_MAIN(ConsoleTest)

@@ -5,6 +5,7 @@
 #include "tests/support/Suite.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -49,6 +50,8 @@ private slots:
     void unSur();
     void afficher_data();
     void afficher();
+    void selonModele_data();
+    void selonModele();
     void lire_data();
     void lire();
 };
@@ -178,6 +181,36 @@ void ExactTest::afficher_data()
     QTest::newRow("a loss") << qint64(-250) << "USD" << "en_US" << "-$2.50";
     QTest::newRow("a loss in France") << qint64(-250) << "EUR" << "fr_FR" << "-2,50\u00A0€";
     QTest::newRow("no currency") << qint64(1234) << "" << "en_US" << "1,234";
+    QTest::newRow("euros in the C locale") << qint64(250) << "EUR" << "C" << "€2.50";
+    QTest::newRow("dollars in the C locale") << qint64(2500) << "USD" << "C" << "$25.00";
+    QTest::newRow("a code in the C locale") << qint64(250) << "CHF" << "C" << "CHF\u00A02.50";
+}
+
+// A system's money text may carry its own decimals ("€7.00"): the amount
+// takes the place of the whole figure, so that its decimals show once.
+void ExactTest::selonModele_data()
+{
+    QTest::addColumn<QString>("modele");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("attendu");
+    const QString m = Argent::Marque;
+    QTest::newRow("symbol first, decimals") << m + "7.00" << "3,054.02" << "€3,054.02";
+    QTest::newRow("symbol last, decimals") << "7,00 " + m << "2,50" << "2,50 €";
+    QTest::newRow("brackets") << "(" + m + "7.00)" << "2.50" << "(€2.50)";
+    QTest::newRow("no decimals") << m + "7" << "1,750" << "€1,750";
+    QTest::newRow("symbol and blank") << m + " 7.00" << "12.00" << "€ 12.00";
+}
+
+void ExactTest::selonModele()
+{
+    QFETCH(QString, modele);
+    QFETCH(QString, nombre);
+    QFETCH(QString, attendu);
+    QCOMPARE(Argent::selonModele(modele, QStringLiteral("7"), nombre, QStringLiteral("€")), attendu);
+    // And with the system's own formatting (a Windows system's among them):
+    // an amount with cents shows its decimals once.
+    const QString systeme = Argent::afficher({ 305402, QStringLiteral("EUR") }, QLocale::system());
+    QVERIFY2(!systeme.contains(QRegularExpression(QStringLiteral("\\d[.,]\\d\\d[.,]\\d\\d"))), qPrintable(systeme));
 }
 
 void ExactTest::afficher()

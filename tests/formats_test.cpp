@@ -216,8 +216,8 @@ void FormatsTest::refus_data()
     QTest::newRow("a price without a currency") << club("currency") << "price" << Probleme::SansDevise << QStringList();
     QTest::newRow("a free game") << club("price", "0") << "price" << Probleme::Bornes
                                  << QStringList { "1", "1000000000000000" };
-    QTest::newRow("a drum past 128") << club("main.size", "129") << "main.size" << Probleme::Bornes
-                                     << QStringList { "1", "128" };
+    QTest::newRow("a drum past 127") << club("main.size", "128") << "main.size" << Probleme::Bornes
+                                     << QStringList { "1", "127" };
     QTest::newRow("more drawn than counted") << club("main.drawn", "32") << "main.drawn" << Probleme::Bornes
                                              << QStringList { "1", "31" };
     QTest::newRow("four bonus balls") << club("bonus.drawn", "4") << "bonus.drawn" << Probleme::Bornes
@@ -259,13 +259,24 @@ void FormatsTest::refus_data()
                                           << QStringList();
     QTest::newRow("a fund too small for the fixed prizes") << club("prize_fund", "1") << "prize_fund"
                                                            << Probleme::FondsInsuffisant << QStringList();
+    QTest::newRow("a tier's name twice") << club("tiers[3].name", R"({"en": "5"})") << "tiers[3].name" << Probleme::Doublon
+                                         << QStringList { "5" };
+    const QByteArray fois2 = R"({"price": 100, "odds": [{"factor": 2, "weight": 1}]})";
+    QTest::newRow("a multiplier beside an add-on")
+        << club({ { "multiplier", R"({"odds": [{"factor": 3, "weight": 1}]})" }, { "addon", fois2 },
+               { "tiers[1].prize.multiplied", "true" } })
+        << "addon" << Probleme::Exclusifs << QStringList { "multiplier", "addon" };
+    QTest::newRow("small-jackpot odds without a jackpot")
+        << club({ { "jackpot", "" }, { "tiers[0].prize", R"({"type": "fixed", "amount": 5000000})" },
+               { "addon", R"({"price": 100, "odds": [{"factor": 2, "weight": 1}], "small_jackpot": {"max": 1000, "odds": [{"factor": 5, "weight": 1}]}})" },
+               { "tiers[1].prize.multiplied", "true" } })
+        << "addon.small_jackpot" << Probleme::SansJackpot << QStringList();
     QTest::newRow("an estimate of no field") << club("estimates", R"([{"field": "colour"}])") << "estimates[0].field"
                                              << Probleme::Valeur << QStringList { "colour" };
-    // Two drums of 31 of 128: C(128, 31)^2 is far past 128 bits.
-    // Two drums where 31 of 128 are picked and drawn: C(128, 31)^2 is far
+    // Two drums where 31 of 127 are picked and drawn: C(127, 31)^2 is far
     // past 128 bits, and so is the chance of one outcome.
     QTest::newRow("beyond exact arithmetic")
-        << club({ { "main", R"({"size": 128, "drawn": 31})" }, { "second", R"({"size": 128, "drawn": 31})" } })
+        << club({ { "main", R"({"size": 127, "drawn": 31})" }, { "second", R"({"size": 127, "drawn": 31})" } })
         << "main" << Probleme::HorsCalcul << QStringList();
 }
 
@@ -309,7 +320,7 @@ void FormatsTest::message()
     QCOMPARE(FichierFormat::message(r, fichierLangue(langue)), attendu);
 
     // Every problem has its text in both languages, with a place for each argument.
-    for (int p = 0; p <= int(Probleme::TropDeFichiers); ++p) {
+    for (int p = 0; p <= int(Probleme::PasFichier); ++p) {
         const QString cle = FichierFormat::cle(Probleme(p));
         QVERIFY2(!fichierLangue(langue).TexteLangue(Sections::Formats, cle).isEmpty(), qPrintable(cle));
     }
@@ -335,8 +346,11 @@ void FormatsTest::catalogue()
     ecrire(dossier.filePath(QStringLiteral("notes.txt")), "not a format");
     QVERIFY(QDir().mkpath(dossier.filePath(QStringLiteral("dossier.json"))));
 #ifndef Q_OS_WIN
-    // A pipe would block a read: it is no ordinary file and is passed over.
+    // A pipe would block a read, a link may lead nowhere or round in a
+    // circle: none is read, each is named with why.
     QCOMPARE(::mkfifo(qPrintable(dossier.filePath(QStringLiteral("tube.json"))), 0600), 0);
+    QVERIFY(QFile::link(dossier.filePath(QStringLiteral("absent")), dossier.filePath(QStringLiteral("lien.json"))));
+    QVERIFY(QFile::link(dossier.filePath(QStringLiteral("boucle.json")), dossier.filePath(QStringLiteral("boucle.json"))));
 #endif
 
     const Catalogue c(Dossiers::dossierSource(), reglages.path());
@@ -354,9 +368,16 @@ void FormatsTest::catalogue()
     QStringList refus;
     for (const FichierFormat::Refus& r : c.refus())
         refus.append(QStringLiteral("%1 %2 %3").arg(r.fichier(), r.champ(), FichierFormat::cle(r.probleme())));
-    QCOMPARE(refus, QStringList({ "casse.json tiers[1].prize.amount Bornes", "club2.json id IdPris",
-                        "enorme.json  TropGrand" }));
-    QCOMPARE(c.refus()[1].arguments(), QStringList { "club.json" });
+    QStringList attendus = { "casse.json tiers[1].prize.amount Bornes", "club2.json id IdPris", "dossier.json  PasFichier",
+        "enorme.json  TropGrand" };
+#ifndef Q_OS_WIN
+    attendus = { "boucle.json  PasFichier", "casse.json tiers[1].prize.amount Bornes", "club2.json id IdPris",
+        "dossier.json  PasFichier", "enorme.json  TropGrand", "lien.json  PasFichier", "tube.json  PasFichier" };
+#endif
+    QCOMPARE(refus, attendus);
+    QCOMPARE(std::find_if(c.refus().begin(), c.refus().end(), [](const FichierFormat::Refus& r) {
+        return r.probleme() == Probleme::IdPris;
+    })->arguments(), QStringList { "club.json" });
 }
 
 void FormatsTest::nomsSelonLaLangue()

@@ -1,8 +1,10 @@
 #include "base/Echec.h"
 #include "game/Catalogue.h"
+#include "game/Cotes.h"
 #include "game/Moteur.h"
 #include "tests/support/Suite.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -707,6 +709,24 @@ void MoteurTest::gainsParRegle()
             QVERIFY2(ecart.isEmpty(), qPrintable(QStringLiteral("%1, its factors: %2").arg(nom, ecart)));
         }
         gagne += r.gains[t];
+
+        // The exact law's value of a win, against what the run paid on
+        // average: equal for a fixed prize, within four standard errors of
+        // a factor's spread otherwise.
+        const double exacte = Exact::decimal(Cotes::valeur(format, int(t), { jackpot, option, {} }), 6, QLocale::c()).toDouble();
+        const double moyenne = double(r.gains[t]) / double(r.comptes[t]);
+        double ecartType = 0;
+        if (lots[t] < 0) {
+            double poids = 0, m1 = 0, m2 = 0;
+            for (const Facteur& f : cotes) {
+                poids += f.poids;
+                m1 += f.poids * f.facteur;
+                m2 += f.poids * double(f.facteur) * f.facteur;
+            }
+            ecartType = format.paliers[qsizetype(t)].lot.montant * std::sqrt(m2 / poids - (m1 / poids) * (m1 / poids));
+        }
+        QVERIFY2(std::abs(moyenne - exacte) <= 4 * ecartType / std::sqrt(double(r.comptes[t])) + 1e-6,
+            qPrintable(QStringLiteral("%1: %2 paid a win on average, the law says %3").arg(format.paliers[qsizetype(t)].nom.en).arg(moyenne).arg(exacte)));
     }
     QCOMPARE(r.gains.back(), 0);
     QCOMPARE(r.gagne, gagne);
