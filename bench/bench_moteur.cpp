@@ -1,6 +1,6 @@
 // The engine of every format against bare loops of the same shapes, and the
 // game's own seven of 49 against the simulation engine of before.
-#include "game/Moteur.h"
+#include "engine/Moteur.h"
 #include "game/Simulation.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ template <class M, int N, int K, int B, int Bits, int N2 = 0, int K2 = 0, int Bi
 [[gnu::noinline]] std::uint64_t reference(std::uint64_t graine, M choix, std::uint64_t choix2, std::uint64_t tirages)
 {
     std::array<std::uint64_t, (K + 1) * (B + 1) * (K2 + 1)> comptes {};
-    Tirage::Xoshiro256 g;
+    Xoshiro::Xoshiro256 g;
     g.amorcer(graine);
     for (std::uint64_t t = 0; t < tirages; ++t) {
         M tout = 0, principal = 0;

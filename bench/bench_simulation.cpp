@@ -28,7 +28,7 @@ using Horloge = std::chrono::steady_clock;
 [[gnu::noinline]] std::array<std::uint64_t, 8> reference(std::uint64_t graine, std::uint64_t choix, std::uint64_t tirages)
 {
     std::array<std::uint64_t, 8> comptes {};
-    Tirage::Xoshiro256 generateur;
+    Xoshiro::Xoshiro256 generateur;
     generateur.amorcer(graine);
     for (std::uint64_t t = 0; t < tirages; ++t) {
         std::uint64_t masque = 0;

@@ -3,9 +3,9 @@
 // on every core. Then the same habit in the lifetime view: the longest wait
 // between two turns of the event loop, and how long Cancel takes.
 #include "bench/Banc.h"
-#include "game/FichierFormat.h"
-#include "game/Noyau.h"
-#include "game/Vies.h"
+#include "lottery/FichierFormat.h"
+#include "engine/Noyau.h"
+#include "engine/Vies.h"
 #include "windows/Vies1.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ std::uint64_t masque(const std::vector<int>& numeros)
 {
     const std::array<std::uint64_t, 2> principal_ = { masque(Principal[0]), masque(Principal[1]) };
     const std::array<std::uint64_t, 2> second_ = { masque(Second[0]), masque(Second[1]) };
-    Tirage::Xoshiro256 g;
+    Xoshiro::Xoshiro256 g;
     g.amorcer(graine);
     for (std::uint64_t v = 0; v < vies; ++v) {
         qint64 gagne = 0;

@@ -1,7 +1,7 @@
 #include "console/Arguments.h"
 
-#include "game/Moteur.h"
-#include "game/Vies.h"
+#include "engine/Moteur.h"
+#include "engine/Vies.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -9,13 +9,13 @@
 #include "console/Sorties.h"
 #include "dessin/Dessins.h"
 #include "files/Profil.h"
-#include "game/Argent.h"
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
-#include "game/FichierFormat.h"
-#include "game/Moteur.h"
-#include "game/Tirage.h"
-#include "game/Vies.h"
+#include "lottery/Argent.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
+#include "lottery/FichierFormat.h"
+#include "engine/Moteur.h"
+#include "base/Xoshiro.h"
+#include "engine/Vies.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -266,7 +266,7 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
     }
     // A seed that a JSON number holds whole, so that a run can be replayed
     // from its output.
-    d.graine = c.graine.value_or(Tirage::graine() & ((std::uint64_t(1) << 53) - 1));
+    d.graine = c.graine.value_or(Xoshiro::graine() & ((std::uint64_t(1) << 53) - 1));
     d.threads = c.threads.value_or(0);
     return d;
 }

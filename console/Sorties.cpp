@@ -2,9 +2,9 @@
 
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Argent.h"
-#include "game/Exact.h"
-#include "game/FichierFormat.h"
+#include "lottery/Argent.h"
+#include "lottery/Exact.h"
+#include "lottery/FichierFormat.h"
 
 #include <QJsonArray>
 #include <QList>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
-#include "game/Format.h"
-#include "game/Moteur.h"
-#include "game/Vies.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
+#include "lottery/Format.h"
+#include "engine/Moteur.h"
+#include "engine/Vies.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Vies.h"
+#include "engine/Vies.h"
 
 #include <QImage>
 #include <QRect>

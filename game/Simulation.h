@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Xoshiro.h"
+#include "base/Xoshiro.h"
 
 #include <QString>
 
@@ -46,9 +46,12 @@ constexpr double annees(std::uint64_t tirages)
 // The game's generator, one stream per chunk: the chunk's index goes
 // through SplitMix64 apart from the run seed, so neighbouring chunks start
 // from unrelated states.
-class Xoshiro : public Tirage::Xoshiro256 {
+class Xoshiro : public ::Xoshiro::Xoshiro256 {
 public:
-    explicit Xoshiro(std::uint64_t graine, std::uint64_t flux = 0) { amorcer(graine ^ Tirage::splitMix64(flux)); }
+    explicit Xoshiro(std::uint64_t graine, std::uint64_t numero = 0)
+        : ::Xoshiro::Xoshiro256(::Xoshiro::flux(graine, numero))
+    {
+    }
 };
 
 // One draw as a mask: bit n set when n was drawn. Candidates are cut from

@@ -76,18 +76,6 @@ int Tirage::compterCorrespondances(const Numeros& choix, const Numeros& tires)
     return compte;
 }
 
-std::uint64_t Tirage::graine()
-{
-    static const std::uint64_t parProcessus = [] {
-        std::random_device source;
-        return (std::uint64_t(source()) << 32) ^ source();
-    }();
-    static std::atomic<std::uint64_t> compteur = 0;
-    std::uint64_t n = compteur.fetch_add(1) + 1;
-    const auto horloge = std::uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    return horloge ^ splitMix64(n) ^ std::rotl(parProcessus, 17);
-}
-
 Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
     : m_graine(graine)
 {
@@ -95,7 +83,7 @@ Tirage::Generateur::Generateur(std::optional<std::uint64_t> graine)
 
 void Tirage::Generateur::reamorcer()
 {
-    m_xoshiro.amorcer(m_graine ? splitMix64(*m_graine) : graine());
+    m_xoshiro.amorcer(m_graine ? Xoshiro::splitMix64(*m_graine) : Xoshiro::graine());
 }
 
 double Tirage::Generateur::suivant()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Xoshiro.h"
+#include "base/Xoshiro.h"
 
 #include <QList>
 #include <QString>
@@ -44,9 +44,6 @@ Selection lireNumeros(const QString& texte, int taille, int choisis);
 // How many picks equal a drawn number; picks are not deduplicated.
 int compterCorrespondances(const Numeros& choix, const Numeros& tires);
 
-// A fresh 64-bit seed: a high-resolution clock, a per-process random value
-// and a counter, mixed, so two seeds taken within one clock tick still differ.
-std::uint64_t graine();
 
 // Uniform values in [0, 1), reseeded before each drawn number. A seed mixes
 // a high-resolution clock, a per-process random value and a counter, so two
@@ -63,7 +60,7 @@ public:
 
 private:
     std::optional<std::uint64_t> m_graine;
-    Xoshiro256 m_xoshiro;
+    Xoshiro::Xoshiro256 m_xoshiro;
 };
 
 // One number from 1 to 49 that is not in `deja`: candidates are drawn as the

@@ -1,6 +1,6 @@
 #include "base/Adresses.h"
 #include "base/Sections.h"
-#include "game/Argent.h"
+#include "lottery/Argent.h"
 #include "game/Config.h"
 #include "platform/PlateformeQt.h"
 #include "tests/support/Fenetres.h"

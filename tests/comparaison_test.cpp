@@ -1,5 +1,5 @@
-#include "game/Catalogue.h"
-#include "game/Comparaison.h"
+#include "lottery/Catalogue.h"
+#include "engine/Comparaison.h"
 #include "tests/support/Suite.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
 // The console program, run as a player runs it: what it lists, the odds and
 // runs it prints as JSON, and how it refuses a bad command line or file.
 #include "console/Console.h"
-#include "game/Argent.h"
-#include "game/Cotes.h"
-#include "game/FichierFormat.h"
-#include "game/Moteur.h"
+#include "lottery/Argent.h"
+#include "lottery/Cotes.h"
+#include "lottery/FichierFormat.h"
+#include "engine/Moteur.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/Suite.h"

@@ -1,9 +1,9 @@
 // The exact law of every format: the built-in ones against the odds their
 // sources publish, and what a line is worth under each prize rule.
 #include "base/Echec.h"
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
-#include "game/FichierFormat.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
+#include "lottery/FichierFormat.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 

@@ -146,6 +146,42 @@ QHash<QString, int> rangs()
     return rang;
 }
 
+// The folders each layer's library links, directly or through another
+// layer's, as its CMakeLists.txt says.
+QHash<QString, QSet<QString>> liens()
+{
+    static const QRegularExpression nom(QStringLiteral("qt_add_library\\(\\s*(vobi_\\w+)"));
+    static const QRegularExpression lien(QStringLiteral("target_link_libraries\\(\\s*vobi_\\w+([^)]*)\\)"));
+    static const QRegularExpression bibliotheque(QStringLiteral("\\bvobi_\\w+"));
+    QHash<QString, QString> dossierDe;
+    QHash<QString, QSet<QString>> directs;
+    for (const QString& dossier : couches()) {
+        const QString texte = lire(dossier + QStringLiteral("/CMakeLists.txt"));
+        dossierDe.insert(nom.match(texte).captured(1), dossier);
+        auto it = bibliotheque.globalMatch(lien.match(texte).captured(1));
+        while (it.hasNext())
+            directs[dossier].insert(it.next().captured(0));
+    }
+    QHash<QString, QSet<QString>> tous;
+    const std::function<QSet<QString>(const QString&)> atteints = [&](const QString& dossier) {
+        if (tous.contains(dossier))
+            return tous.value(dossier);
+        QSet<QString> a;
+        for (const QString& b : directs.value(dossier)) {
+            const QString d = dossierDe.value(b);
+            if (d.isEmpty() || d == dossier)
+                continue;
+            a.insert(d);
+            a.unite(atteints(d));
+        }
+        tous.insert(dossier, a);
+        return a;
+    };
+    for (const QString& dossier : couches())
+        atteints(dossier);
+    return tous;
+}
+
 } // namespace
 
 class CouchesTest : public Suite {
@@ -153,20 +189,22 @@ class CouchesTest : public Suite {
 private slots:
     void couchesDansLOrdre();
     void aucuneInclusionNeRemonte();
+    void chaqueDossierNInclutQueCeQuIlLie();
     void dansUnDossierLOrdreDeSaListe();
     void aucunCercle();
     void laPlateformeNeConnaitPasLeProgramme_data();
     void laPlateformeNeConnaitPasLeProgramme();
 };
 
-// Read from the build: the layers from the bottom up, the pictures above
-// the game, the console's library above them, below what reports failures
-// and shows windows.
+// Read from the build: the layers from the bottom up, the lotteries and
+// their engine above the game of seven numbers, the pictures above them,
+// the console's library above them, below what reports failures and shows
+// windows.
 void CouchesTest::couchesDansLOrdre()
 {
     const QStringList attendues = { QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("files"),
-        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("dessin"), QStringLiteral("console"), QStringLiteral("report"),
-        QStringLiteral("windows") };
+        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("lottery"), QStringLiteral("engine"), QStringLiteral("dessin"),
+        QStringLiteral("console"), QStringLiteral("report"), QStringLiteral("windows") };
     QCOMPARE(couches(), attendues);
     QCOMPARE(programmes(), QStringList({ QStringLiteral("main.cpp"), QStringLiteral("vobi-simulation.cpp") }));
 }
@@ -192,6 +230,27 @@ void CouchesTest::aucuneInclusionNeRemonte()
     // The walk saw the code: the windows alone include from every layer below.
     QVERIFY2(entreDossiers > 50, qPrintable(QString::number(entreDossiers)));
     QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+}
+
+// A folder includes only from the folders its library links: the game of
+// seven numbers and the lotteries, each linked by neither, never reach into
+// each other however the folders are ordered.
+void CouchesTest::chaqueDossierNInclutQueCeQuIlLie()
+{
+    const QHash<QString, QSet<QString>> lies = liens();
+    QStringList fautes;
+    for (const Inclusion& i : inclusions()) {
+        const QString depuis = dossierDe(i.fichier);
+        const QString vers = dossierDe(i.cible);
+        if (depuis.isEmpty() || vers.isEmpty() || depuis == vers || !couches().contains(vers))
+            continue;
+        if (!lies.value(depuis).contains(vers))
+            fautes.append(QStringLiteral("%1:%2 includes \"%3\", but %4 does not link %5").arg(i.fichier).arg(i.ligne).arg(i.cible, depuis, vers));
+    }
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(QLatin1Char('\n'))));
+    QVERIFY(!lies.value(QStringLiteral("lottery")).contains(QStringLiteral("game")));
+    QVERIFY(!lies.value(QStringLiteral("game")).contains(QStringLiteral("lottery")));
+    QVERIFY(lies.value(QStringLiteral("engine")).contains(QStringLiteral("lottery")));
 }
 
 // A language chooser that includes the main window, say, while the main

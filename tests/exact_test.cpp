@@ -1,7 +1,7 @@
 // Exact fractions over 128 bits and money in minor units.
 #include "base/Echec.h"
-#include "game/Argent.h"
-#include "game/Exact.h"
+#include "lottery/Argent.h"
+#include "lottery/Exact.h"
 #include "tests/support/Suite.h"
 
 #include <QLocale>

@@ -2,9 +2,9 @@
 // catalogue of both folders and the README's example.
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
-#include "game/FichierFormat.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
+#include "lottery/FichierFormat.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/Suite.h"
 

@@ -1,5 +1,5 @@
 #include "base/Sections.h"
-#include "game/Argent.h"
+#include "lottery/Argent.h"
 #include "game/Config.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"

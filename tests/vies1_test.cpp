@@ -1,6 +1,6 @@
 #include "base/Sections.h"
 #include "console/Sorties.h"
-#include "game/Argent.h"
+#include "lottery/Argent.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"

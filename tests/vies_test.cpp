@@ -1,7 +1,7 @@
 #include "base/Echec.h"
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
-#include "game/Vies.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
+#include "engine/Vies.h"
 #include "tests/support/Suite.h"
 
 #include <QTemporaryDir>

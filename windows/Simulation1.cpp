@@ -4,7 +4,7 @@
 #include "base/Garde.h"
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Argent.h"
+#include "lottery/Argent.h"
 #include "game/SessionConfig.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
@@ -585,7 +585,7 @@ void Simulation1::Command1_Click()
         if (!lireDemande(demande, semaine))
             return;
         if (!m_graineFixee)
-            m_graine = Tirage::graine();
+            m_graine = Xoshiro::graine();
         demande.graine = m_graine;
         m_execution = std::make_unique<Moteur::Execution>();
         m_execution->lancer(demande);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
-#include "game/Moteur.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
+#include "engine/Moteur.h"
 #include "windows/Contexte.h"
 #include "windows/Vies1.h"
 

@@ -3,9 +3,9 @@
 #include "base/Garde.h"
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Argent.h"
-#include "game/Catalogue.h"
-#include "game/Cotes.h"
+#include "lottery/Argent.h"
+#include "lottery/Catalogue.h"
+#include "lottery/Cotes.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
 

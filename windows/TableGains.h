@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Format.h"
+#include "lottery/Format.h"
 #include "windows/Contexte.h"
 
 #include <QWidget>

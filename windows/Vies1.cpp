@@ -4,8 +4,8 @@
 #include "console/Sorties.h"
 #include "dessin/Dessins.h"
 #include "files/Profil.h"
-#include "game/Argent.h"
-#include "game/Catalogue.h"
+#include "lottery/Argent.h"
+#include "lottery/Catalogue.h"
 #include "game/Simulation.h"
 #include "game/Tirage.h"
 #include "windows/Fenetre.h"
@@ -286,7 +286,7 @@ void Vies1::Command1_Click()
         return;
     d.vies = vies;
     if (!m_graineFixee)
-        m_graine = Tirage::graine();
+        m_graine = Xoshiro::graine();
     d.graine = m_graine;
     m_execution = std::make_unique<Vies::Execution>();
     try {
@@ -365,7 +365,7 @@ void Vies1::Command3_Click()
         if (!lireHabitude(habitude))
             return;
         const std::uint64_t vies = std::clamp<std::uint64_t>(Simulation::lireNombre(Text1->text()), 1, Vies::ViesMax);
-        m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Tirage::graine());
+        m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Xoshiro::graine());
         m_comparaison->setAttribute(Qt::WA_DeleteOnClose);
     }
     Fenetre::montrer(m_comparaison);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Comparaison.h"
-#include "game/Vies.h"
+#include "engine/Comparaison.h"
+#include "engine/Vies.h"
 #include "windows/Contexte.h"
 
 #include <QList>

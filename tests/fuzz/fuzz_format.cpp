@@ -1,8 +1,8 @@
 // Any bytes as a format file: a refusal that names its field, or a format
 // whose tiers are all within reach and whose law sums to one. Nothing else
 // may leave the reader.
-#include "game/Cotes.h"
-#include "game/FichierFormat.h"
+#include "lottery/Cotes.h"
+#include "lottery/FichierFormat.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // by the engine: a run it cannot play is refused, one it plays draws only
 // numbers of its drums and counts every line once a draw.
 #include "base/Echec.h"
-#include "game/Moteur.h"
+#include "engine/Moteur.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "game/FichierFormat.h"
+#include "lottery/FichierFormat.h"
 
 #include "base/Sections.h"
 #include "files/Profil.h"
-#include "game/Argent.h"
-#include "game/Cotes.h"
+#include "lottery/Argent.h"
+#include "lottery/Cotes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/Format.h"
-#include "game/Moteur.h"
-#include "game/Noyau.h"
-#include "game/Ouvriers.h"
+#include "lottery/Format.h"
+#include "engine/Moteur.h"
+#include "engine/Noyau.h"
+#include "engine/Ouvriers.h"
 
 #include <atomic>
 #include <cstdint>

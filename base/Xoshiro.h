@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstdint>
 
-namespace Tirage {
+// The program's one generator of random numbers and the one way its
+// streams are seeded.
+namespace Xoshiro {
 
 // SplitMix64: spreads any 64-bit value over a whole word; advances `x`.
 inline std::uint64_t splitMix64(std::uint64_t& x)
@@ -15,7 +17,7 @@ inline std::uint64_t splitMix64(std::uint64_t& x)
     return z ^ (z >> 31);
 }
 
-// xoshiro256**: the game's generator, raw 64-bit words. Its state is cheap
+// xoshiro256**: the generator, raw 64-bit words. Its state is cheap
 // to seed, through SplitMix64.
 class Xoshiro256 {
 public:
@@ -42,4 +44,18 @@ private:
     std::array<std::uint64_t, 4> m_etat {};
 };
 
-} // namespace Tirage
+// The stream numbered `numero` of the run seeded with `graine`: the number
+// goes through SplitMix64 apart from the seed, so neighbouring streams start
+// from unrelated states.
+inline Xoshiro256 flux(std::uint64_t graine, std::uint64_t numero)
+{
+    Xoshiro256 g;
+    g.amorcer(graine ^ splitMix64(numero));
+    return g;
+}
+
+// A fresh 64-bit seed: a high-resolution clock, a per-process random value
+// and a counter, mixed, so two seeds taken within one clock tick still differ.
+std::uint64_t graine();
+
+} // namespace Xoshiro

@@ -1,7 +1,7 @@
-#include "game/Argent.h"
+#include "lottery/Argent.h"
 
 #include "base/Echec.h"
-#include "game/Exact.h"
+#include "lottery/Exact.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "game/Comparaison.h"
+#include "engine/Comparaison.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/Catalogue.h"
+#include "lottery/Catalogue.h"
 
 #include "base/Sections.h"
 #include "files/Profil.h"

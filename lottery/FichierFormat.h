@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Echec.h"
-#include "game/Format.h"
+#include "lottery/Format.h"
 
 #include <QByteArray>
 #include <QString>

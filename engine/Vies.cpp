@@ -1,8 +1,8 @@
-#include "game/Vies.h"
+#include "engine/Vies.h"
 
 #include "base/Echec.h"
-#include "game/Cotes.h"
-#include "game/Exact.h"
+#include "lottery/Cotes.h"
+#include "lottery/Exact.h"
 
 #include <algorithm>
 #include <array>

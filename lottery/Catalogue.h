@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/FichierFormat.h"
-#include "game/Format.h"
+#include "lottery/FichierFormat.h"
+#include "lottery/Format.h"
 
 #include <QList>
 #include <QString>

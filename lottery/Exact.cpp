@@ -1,4 +1,4 @@
-#include "game/Exact.h"
+#include "lottery/Exact.h"
 
 #include "base/Echec.h"
 

@@ -1,4 +1,4 @@
-#include "game/Ouvriers.h"
+#include "engine/Ouvriers.h"
 
 #include <algorithm>
 

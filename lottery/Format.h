@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Exact.h"
+#include "lottery/Exact.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Xoshiro.h"
+#include "base/Xoshiro.h"
 
 #include <QtGlobal>
 
@@ -28,18 +28,15 @@ struct Format;
 //     }
 namespace Noyau {
 
-using Generateur = Tirage::Xoshiro256;
+using Generateur = Xoshiro::Xoshiro256;
 __extension__ using Masque128 = unsigned __int128;
 
-// The stream numbered `numero` of the run seeded with `graine`: the number
-// goes through SplitMix64 apart from the seed, so neighbouring streams start
-// from unrelated states. The same seeding as the game's own simulation, so
-// that its chunks draw what they drew before.
+// The stream numbered `numero` of the run seeded with `graine`, seeded as
+// every stream of the program is, so that the game's own chunks draw what
+// they drew before.
 inline Generateur flux(std::uint64_t graine, std::uint64_t numero)
 {
-    Generateur g;
-    g.amorcer(graine ^ Tirage::splitMix64(numero));
-    return g;
+    return Xoshiro::flux(graine, numero);
 }
 
 // The bits set. Built for any x86-64, std::popcount is a call into the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Format.h"
-#include "game/Noyau.h"
-#include "game/Ouvriers.h"
+#include "lottery/Format.h"
+#include "engine/Noyau.h"
+#include "engine/Ouvriers.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "game/Moteur.h"
+#include "engine/Moteur.h"
 
 #include "base/Echec.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Cotes.h"
-#include "game/Format.h"
-#include "game/Vies.h"
+#include "lottery/Cotes.h"
+#include "lottery/Format.h"
+#include "engine/Vies.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "game/Cotes.h"
+#include "lottery/Cotes.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "game/Noyau.h"
+#include "engine/Noyau.h"
 
 #include "base/Echec.h"
-#include "game/Format.h"
+#include "lottery/Format.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/Format.h"
+#include "lottery/Format.h"
 
 QString Traduction::pour(const QString& code) const
 {

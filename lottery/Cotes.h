@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Exact.h"
-#include "game/Format.h"
+#include "lottery/Exact.h"
+#include "lottery/Format.h"
 
 #include <QHash>
 #include <QList>
