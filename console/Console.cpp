@@ -6,7 +6,7 @@
 #include "base/Erreurs.h"
 #include "base/Sections.h"
 #include "console/Arguments.h"
-#include "console/Sorties.h"
+#include "figures/Sorties.h"
 #include "dessin/Dessins.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
@@ -388,27 +388,13 @@ void dessiner(const Arguments::Commande& c, const Sorties::Figures& figures, con
     const QLocale& locale, const FichierLangue& langue)
 {
     const Vies::Resultat& r = vies.resultat;
-    Dessins::Textes textes;
-    textes.titre = texte(langue, "ImageTitre").arg(Catalogue::nom(figures.format, figures.code), locale.toString(qulonglong(r.vies)));
-    textes.axeNet = texte(langue, "ImageAxeNet");
-    textes.axeVies = texte(langue, "ImageAxeVies");
-    textes.attendu = texte(langue, "ImageAttendu");
-    textes.argent = [&](qint64 m) { return Argent::afficher({ m, figures.format.devise }, locale); };
-    const QImage image = Dessins::histogrammeNets(r, textes);
+    const QImage image = Dessins::histogrammeNets(r, Sorties::textesImages(figures, r, langue, locale, false));
     QString erreur;
     if (!c.png.isEmpty() && !Dessins::ecrirePng(c.png, image, &erreur))
         refuser("Ecriture", { c.png, raison(erreur, langue) });
     if (!c.pdf.isEmpty()) {
-        Dessins::Resume resume;
-        resume.titre = texte(langue, "PdfTitre").arg(Catalogue::nom(figures.format, figures.code));
-        resume.lignes = Sorties::enteteVies(figures, vies, langue, locale);
-        resume.chiffres = Sorties::chiffresVies(figures, vies, langue, locale);
-        resume.paliers = Sorties::paliersVies(figures, vies, langue, locale);
-        resume.notes = Sorties::notesVies(vies, langue);
-        textes.titre = texte(langue, "CheminsTitre");
-        textes.annees = texte(langue, "CheminsAnnees");
-        textes.axeNet = texte(langue, "CheminsNet");
-        if (!Dessins::ecrirePdf(c.pdf, resume, { image, Dessins::cheminsVies(r, textes) }, &erreur))
+        const QImage chemins = Dessins::cheminsVies(r, Sorties::textesImages(figures, r, langue, locale, true));
+        if (!Dessins::ecrirePdf(c.pdf, Sorties::resume(figures, vies, langue, locale), { image, chemins }, &erreur))
             refuser("Ecriture", { c.pdf, raison(erreur, langue) });
     }
 }

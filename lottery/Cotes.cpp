@@ -142,6 +142,16 @@ Exact::Fraction Cotes::valeur(const Format& format, int palier, const Reglages& 
     return v;
 }
 
+bool Cotes::estimationPalier(const Format& format, int palier, const Reglages& reglages)
+{
+    const Lot& lot = format.paliers[palier].lot;
+    const bool multiplie = lot.type == Lot::Type::Fixe && lot.multiplie;
+    const bool option = reglages.option && format.option;
+    return lot.estimation || lot.type == Lot::Type::Cagnotte || lot.type == Lot::Type::Jackpot
+        || (multiplie && format.multiplicateur && format.multiplicateur->estimation)
+        || (multiplie && option && format.option->estimation);
+}
+
 Cotes::Esperance Cotes::esperance(const Format& format, const Table& table, const Reglages& reglages)
 {
     const bool option = reglages.option && format.option;
@@ -152,11 +162,7 @@ Cotes::Esperance Cotes::esperance(const Format& format, const Table& table, cons
         if (!paie(lot) || table.paliers[i].estNulle())
             continue;
         e.valeur += table.paliers[i] * valeur(format, int(i), reglages);
-        const bool multiplie = lot.type == Lot::Type::Fixe && lot.multiplie;
-        e.estimation = e.estimation || lot.estimation || lot.type == Lot::Type::Cagnotte
-            || lot.type == Lot::Type::Jackpot
-            || (multiplie && format.multiplicateur && format.multiplicateur->estimation)
-            || (multiplie && option && format.option->estimation);
+        e.estimation = e.estimation || estimationPalier(format, int(i), reglages);
     }
     const Entier prix = Exact::somme(Entier(format.prix), option ? Entier(format.option->prix) : 0);
     e.mise = Fraction(prix, Entier(format.lignesParPartie));

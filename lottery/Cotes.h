@@ -52,6 +52,13 @@ Exact::Fraction facteurMoyen(const QList<Facteur>& cotes);
 // the price of one play.
 Exact::Fraction valeur(const Format& format, int palier, const Reglages& reglages);
 
+// Whether what tier `palier` pays rests on a figure the sources do not
+// settle: an amount flagged, a pool's average, the jackpot, or a factor
+// whose odds are flagged (the multiplier's, or the add-on's when played).
+// The one rule behind every star of the console, the grid and the prize
+// table.
+bool estimationPalier(const Format& format, int palier, const Reglages& reglages = {});
+
 // A line's expectation, in minor units.
 struct Esperance {
     Exact::Fraction valeur;              // paid back per line

@@ -179,6 +179,7 @@ void ConsoleTest::cotes_data()
     QTest::newRow("euromillions") << "euromillions" << "EUR" << "1/139838160";
     QTest::newRow("powerball") << "powerball" << "USD" << "1/292201338";
     QTest::newRow("classic") << "classic" << "" << "1/85900584";
+    QTest::newRow("mega-millions") << "mega-millions" << "USD" << "1/290472336";
 }
 
 // The odds as JSON: the required keys, each tier's exact chance as the
@@ -202,6 +203,9 @@ void ConsoleTest::cotes()
     const Cotes::Table table = Cotes::calculer(format);
     const QJsonArray paliers = o.value(QStringLiteral("tiers")).toArray();
     QCOMPARE(paliers.size(), format.paliers.size());
+    // Each tier's estimate flag is the one rule's.
+    for (qsizetype i = 0; i < paliers.size(); ++i)
+        QCOMPARE(paliers[i].toObject().value(QStringLiteral("estimate")).toBool(), format.avecArgent() && Cotes::estimationPalier(format, int(i)));
     QCOMPARE(paliers[0].toObject().value(QStringLiteral("probability")).toString(), jackpot);
     for (qsizetype i = 0; i < paliers.size(); ++i) {
         const QJsonObject p = paliers[i].toObject();

@@ -55,6 +55,8 @@ private slots:
     void esperance_data();
     void esperance();
     void powerPlaySelonLeJackpot();
+    void estimationPalier_data();
+    void estimationPalier();
 };
 
 // Each row: a tier (or -1 for any prize) and the "1 in" figure the notes
@@ -295,6 +297,61 @@ void CotesTest::powerPlaySelonLeJackpot()
     QCOMPARE(avec.mise, Fraction(300));
     QVERIFY(sans.valeur < avec.valeur);
     QCOMPARE(Cotes::esperance(f, table, { 0, false, {} }).valeur + table.paliers[0] * Fraction(15'000'000'000), sans.valeur);
+}
+
+Q_DECLARE_METATYPE(Lot::Type)
+
+// The one rule of estimates: a prize type, whether it is multiplied, and
+// whether the multiplier's or the add-on's odds are flagged, the add-on
+// played or not.
+void CotesTest::estimationPalier_data()
+{
+    QTest::addColumn<Lot::Type>("type");
+    QTest::addColumn<bool>("lotEstime");
+    QTest::addColumn<bool>("multiplie");
+    QTest::addColumn<int>("facteur");  // 0 none, 1 a built-in multiplier, 2 an add-on
+    QTest::addColumn<bool>("facteurEstime");
+    QTest::addColumn<bool>("optionJouee");
+    QTest::addColumn<bool>("attendu");
+    using T = Lot::Type;
+    QTest::newRow("fixed") << T::Fixe << false << false << 0 << false << false << false;
+    QTest::newRow("fixed, flagged") << T::Fixe << true << false << 0 << false << false << true;
+    QTest::newRow("pool") << T::Cagnotte << false << false << 0 << false << false << true;
+    QTest::newRow("jackpot") << T::Jackpot << false << false << 0 << false << false << true;
+    QTest::newRow("free play") << T::PartieGratuite << false << false << 0 << false << false << false;
+    QTest::newRow("refund") << T::Remboursement << false << false << 0 << false << false << false;
+    QTest::newRow("multiplied, multiplier sure") << T::Fixe << false << true << 1 << false << false << false;
+    QTest::newRow("multiplied, multiplier flagged") << T::Fixe << false << true << 1 << true << false << true;
+    QTest::newRow("not multiplied, multiplier flagged") << T::Fixe << false << false << 1 << true << false << false;
+    QTest::newRow("multiplied, add-on flagged, not played") << T::Fixe << false << true << 2 << true << false << false;
+    QTest::newRow("multiplied, add-on flagged, played") << T::Fixe << false << true << 2 << true << true << true;
+    QTest::newRow("multiplied, add-on sure, played") << T::Fixe << false << true << 2 << false << true << false;
+}
+
+void CotesTest::estimationPalier()
+{
+    QFETCH(Lot::Type, type);
+    QFETCH(bool, lotEstime);
+    QFETCH(bool, multiplie);
+    QFETCH(int, facteur);
+    QFETCH(bool, facteurEstime);
+    QFETCH(bool, optionJouee);
+    QFETCH(bool, attendu);
+    Format f = format(QStringLiteral("lotto-649"));
+    f.multiplicateur.reset();
+    f.option.reset();
+    Multiplicateur m;
+    m.cotes = { { 2, 1 } };
+    m.estimation = facteurEstime;
+    if (facteur == 1)
+        f.multiplicateur = m;
+    else if (facteur == 2)
+        f.option = m;
+    Lot& lot = f.paliers[1].lot;
+    lot.type = type;
+    lot.estimation = lotEstime;
+    lot.multiplie = multiplie;
+    QCOMPARE(Cotes::estimationPalier(f, 1, { {}, optionJouee, {} }), attendu);
 }
 
 QTEST_MAIN(CotesTest)

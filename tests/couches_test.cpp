@@ -204,7 +204,7 @@ void CouchesTest::couchesDansLOrdre()
 {
     const QStringList attendues = { QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("files"),
         QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("lottery"), QStringLiteral("engine"), QStringLiteral("dessin"),
-        QStringLiteral("console"), QStringLiteral("report"), QStringLiteral("windows") };
+        QStringLiteral("figures"), QStringLiteral("console"), QStringLiteral("report"), QStringLiteral("windows") };
     QCOMPARE(couches(), attendues);
     QCOMPARE(programmes(), QStringList({ QStringLiteral("main.cpp"), QStringLiteral("vobi-simulation.cpp") }));
 }
@@ -251,6 +251,9 @@ void CouchesTest::chaqueDossierNInclutQueCeQuIlLie()
     QVERIFY(!lies.value(QStringLiteral("lottery")).contains(QStringLiteral("game")));
     QVERIFY(!lies.value(QStringLiteral("game")).contains(QStringLiteral("lottery")));
     QVERIFY(lies.value(QStringLiteral("engine")).contains(QStringLiteral("lottery")));
+    // Both front ends stand on the figures; the windows never on the console.
+    QVERIFY(!lies.value(QStringLiteral("windows")).contains(QStringLiteral("console")));
+    QVERIFY(lies.value(QStringLiteral("windows")).contains(QStringLiteral("figures")));
 }
 
 // A language chooser that includes the main window, say, while the main

@@ -1,5 +1,5 @@
 #include "base/Sections.h"
-#include "console/Sorties.h"
+#include "figures/Sorties.h"
 #include "lottery/Argent.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/Fenetres.h"

@@ -743,7 +743,9 @@ void Simulation1::montrerResultat()
         Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux))
                                        : QString());
         // The grid marks estimated prizes with a star.
-        const bool etoile = std::any_of(m_format.paliers.cbegin(), m_format.paliers.cend(), [](const Palier& p) { return Cotes::paie(p.lot) && TableGains::estEstime(p.lot); });
+        bool etoile = false;
+        for (qsizetype i = 0; i < m_format.paliers.size(); ++i)
+            etoile = etoile || (Cotes::paie(m_format.paliers[i].lot) && Cotes::estimationPalier(m_format, int(i)));
         Label5->setText(etoile ? texteFormats("Etoile") : QString());
     } else {
         Label3->clear();

@@ -71,11 +71,6 @@ QString TableGains::texte(const char* cle) const
     return texteDe(m_contexte.langue, cle);
 }
 
-bool TableGains::estEstime(const Lot& lot)
-{
-    return lot.estimation || lot.type == Lot::Type::Cagnotte || lot.type == Lot::Type::Jackpot;
-}
-
 QString TableGains::texteLot(const Format& format, int palier, const FichierLangue& langue, bool court)
 {
     const Lot& lot = format.paliers[palier].lot;
@@ -94,7 +89,7 @@ QString TableGains::texteLot(const Format& format, int palier, const FichierLang
     case Lot::Type::PartieGratuite: t = texteDe(langue, "Gratuite"); break;
     case Lot::Type::Remboursement: t = texteDe(langue, "Remboursement"); break;
     }
-    if (estEstime(lot)) {
+    if (Cotes::estimationPalier(format, palier)) {
         const QString estimation = texteDe(langue, "Estimation");
         if (court)
             t += QLatin1Char('*');

@@ -25,9 +25,6 @@ public:
     // What tier `palier` pays, as the player reads it; estimates flagged, in
     // words or, `court`, by a star.
     static QString texteLot(const Format& format, int palier, const FichierLangue& langue, bool court = false);
-    // Whether a prize rests on a figure the sources do not settle: a pool's
-    // average, the jackpot, an amount flagged as an estimate.
-    static bool estEstime(const Lot& lot);
 
 private:
     QString texte(const char* cle) const;

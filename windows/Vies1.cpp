@@ -1,7 +1,7 @@
 #include "windows/Vies1.h"
 
 #include "base/Sections.h"
-#include "console/Sorties.h"
+#include "figures/Sorties.h"
 #include "dessin/Dessins.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"

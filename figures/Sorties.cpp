@@ -1,4 +1,4 @@
-#include "console/Sorties.h"
+#include "figures/Sorties.h"
 
 #include "base/Sections.h"
 #include "files/Profil.h"
@@ -101,14 +101,6 @@ Sorties::Figures::Figures(const Format& format_, QString code_, Cotes::Reglages 
 {
 }
 
-bool Sorties::estimationPalier(const Format& format, int palier)
-{
-    const Lot& lot = format.paliers[palier].lot;
-    const bool multiplie = lot.type == Lot::Type::Fixe && lot.multiplie;
-    return lot.estimation || lot.type == Lot::Type::Cagnotte || lot.type == Lot::Type::Jackpot
-        || (multiplie && format.multiplicateur && format.multiplicateur->estimation);
-}
-
 double Sorties::annees(std::uint64_t tirages, int parSemaine)
 {
     return parSemaine > 0 ? double(tirages) / (52.0 * parSemaine) : 0;
@@ -187,7 +179,7 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
     for (qsizetype i = 0; i < f.paliers.size(); ++i) {
         QStringList ligne = { f.paliers[i].nom.pour(figures.code), unSur(figures.table.paliers[i], langue, locale) };
         if (argentEnJeu) {
-            const bool estime = estimationPalier(f, int(i));
+            const bool estime = Cotes::estimationPalier(f, int(i), figures.reglages);
             estimations = estimations || estime;
             ligne << (Cotes::paie(f.paliers[i].lot)
                     ? argent(Cotes::valeur(f, int(i), figures.reglages), f, locale) + marque(estime)
@@ -252,7 +244,7 @@ QJsonObject Sorties::json(const Figures& figures, const Partie* partie)
             { QStringLiteral("prize"), Cotes::paie(f.paliers[i].lot)
                     ? QJsonValue(qint64(Cotes::valeur(f, int(i), figures.reglages).arrondi()))
                     : QJsonValue(0) },
-            { QStringLiteral("estimate"), f.avecArgent() && estimationPalier(f, int(i)) } };
+            { QStringLiteral("estimate"), f.avecArgent() && Cotes::estimationPalier(f, int(i), figures.reglages) } };
         if (partie) {
             palier.insert(QStringLiteral("count"), qint64(partie->resultat.comptes[t]));
             palier.insert(QStringLiteral("won"), partie->resultat.gains[t]);
@@ -511,4 +503,29 @@ QString Sorties::csvVies(const Figures& figures, const ViesJouees& vies)
     for (const auto& [nom, valeur] : totaux(figures, vies))
         csv += nom + QLatin1Char(',') + valeurCsv(valeur) + fin;
     return csv;
+}
+
+Dessins::Textes Sorties::textesImages(const Figures& figures, const Vies::Resultat& resultat, const FichierLangue& langue,
+    const QLocale& locale, bool chemins)
+{
+    Dessins::Textes textes;
+    textes.titre = chemins ? mot(langue, "CheminsTitre")
+                           : mot(langue, "ImageTitre").arg(Catalogue::nom(figures.format, figures.code), locale.toString(qulonglong(resultat.vies)));
+    textes.axeNet = mot(langue, chemins ? "CheminsNet" : "ImageAxeNet");
+    textes.axeVies = mot(langue, "ImageAxeVies");
+    textes.attendu = mot(langue, "ImageAttendu");
+    textes.annees = mot(langue, "CheminsAnnees");
+    textes.argent = [devise = figures.format.devise, locale](qint64 m) { return Argent::afficher({ m, devise }, locale); };
+    return textes;
+}
+
+Dessins::Resume Sorties::resume(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale)
+{
+    Dessins::Resume r;
+    r.titre = mot(langue, "PdfTitre").arg(Catalogue::nom(figures.format, figures.code));
+    r.lignes = enteteVies(figures, vies, langue, locale);
+    r.chiffres = chiffresVies(figures, vies, langue, locale);
+    r.paliers = paliersVies(figures, vies, langue, locale);
+    r.notes = notesVies(vies, langue);
+    return r;
 }

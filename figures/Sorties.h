@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dessin/Dessins.h"
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "lottery/Format.h"
@@ -16,10 +17,12 @@
 
 class FichierLangue;
 
-// What the console program prints: the formats found, a format's odds and
-// a run's results, as text for a reader or as one JSON object for a
-// program. The text takes its words from the language file, its numbers
-// and money from the locale; JSON's keys are fixed and its numbers plain.
+// The figures that the console program and the windows both show: the
+// formats found, a format's odds, a run's results and lifetimes, as text for
+// a reader, as one JSON object or CSV for a program, and the texts of their
+// pictures and one-page summary. The text takes its words from the language
+// file, its numbers and money from the locale; JSON's keys are fixed and its
+// numbers plain.
 namespace Sorties {
 
 // A format with the player's figures and its exact law.
@@ -46,10 +49,6 @@ struct ViesJouees {
     std::uint64_t graine = 0;
 };
 
-// Whether what tier `palier` pays rests on a figure the sources do not
-// settle: a pool's average, the jackpot, an amount or a multiplier flagged.
-bool estimationPalier(const Format& format, int palier);
-
 // The formats found, each with its identifier, name, "as of" date and
 // file; the files that did not load are told on the standard error.
 QString texteListe(const Catalogue& catalogue, const QString& code, const FichierLangue& langue);
@@ -75,6 +74,13 @@ QJsonObject jsonVies(const Figures& figures, const ViesJouees& vies);
 // The same as CSV (RFC 4180, UTF-8, money in minor units): a header row and
 // a row per tier; after a blank line, a header row and a row per total.
 QString csvVies(const Figures& figures, const ViesJouees& vies);
+
+// The texts of the lifetimes' pictures: the histogram of the nets, or
+// (`chemins`) the paths of the first lifetimes.
+Dessins::Textes textesImages(const Figures& figures, const Vies::Resultat& resultat, const FichierLangue& langue,
+    const QLocale& locale, bool chemins);
+// The one-page summary of the lifetimes, for Dessins::ecrirePdf.
+Dessins::Resume resume(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
 
 // A seed as JSON: a number, or a text past what a JSON number holds whole.
 QJsonValue jsonGraine(std::uint64_t graine);
