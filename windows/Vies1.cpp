@@ -508,7 +508,9 @@ bool Vies1::enregistrerPdf(const QString& chemin) const
 
 void Vies1::enregistrer(const char* extension, bool (Vies1::*ecrire)(const QString&) const)
 {
-    Garde::operation(IdRapport::Simulation, [this, extension, ecrire] {
+    // The box runs its own loop, in which the window may be closed.
+    const Fenetre::Occupee occupee(this);
+    Garde::operation(IdRapport::Simulation, [this, extension, ecrire, &occupee] {
         if (m_resultat.vies == 0)
             return;
         const QString ext = QString::fromLatin1(extension);
@@ -516,7 +518,7 @@ void Vies1::enregistrer(const char* extension, bool (Vies1::*ecrire)(const QStri
         const QString nom = texte("NomFichier").arg(m_habitude.format.id) + QLatin1Char('.') + ext;
         const QString chemin = Fenetre::cheminEnregistrement(this, titre, nom,
             QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext), ext);
-        if (!chemin.isEmpty() && !(this->*ecrire)(chemin))
+        if (!chemin.isEmpty() && occupee.chargee() && !(this->*ecrire)(chemin))
             m_contexte.plateforme.boiteMessage(texte("EcritureImpossible").arg(QDir::toNativeSeparators(chemin)),
                 m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok,
                 Plateforme::Icone::Erreur);
