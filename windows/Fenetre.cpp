@@ -97,7 +97,7 @@ protected:
             return false;
         if (evenement->type() == QEvent::ShortcutOverride) {
             touche->accept();
-            return false;
+            return true;
         }
         if (!touche->isAutoRepeat())
             m_bouton->click();
@@ -153,6 +153,10 @@ QString Fenetre::cheminEnregistrement(QWidget* parent, const QString& titre, con
     static QString dossier;
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
         dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Never the program's folder, the current one: the home folder when
+    // there are no documents.
+    if (!QFileInfo(dossier).isDir())
+        dossier = QDir::homePath();
     QFileDialog boite(parent, titre, QDir(dossier).filePath(nom), filtre);
     boite.setObjectName(QStringLiteral("Enregistrer"));
     boite.setAcceptMode(QFileDialog::AcceptSave);
