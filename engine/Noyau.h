@@ -15,7 +15,7 @@ struct Format;
 // The kernel of a simulated format: one draw, and what one line wins
 // against it. Inline templates over the width of each drum's mask, so that
 // a drum of up to 63 numbers costs 64 bits and only a larger one (6 of 90)
-// pays for 128. The engine (game/Moteur.h) runs them over chunks of draws;
+// pays for 128. The engine (engine/Moteur.h) runs them over chunks of draws;
 // a caller that needs each draw's money (the lifetimes) calls them draw by
 // draw, inside Noyau::selonForme(regles, [&]<class F>() { ... }):
 //

@@ -48,6 +48,8 @@ private slots:
     void ligneVersion_data();
     void ligneVersion();
     void apropos();
+    void descriptionEntiere_data();
+    void descriptionEntiere();
     void liens_data();
     void liens();
     void regles();
@@ -99,6 +101,41 @@ void FenetresTest::apropos()
     QVERIFY(!logo->pixmap().isNull());
     QVERIFY(logo->pixmap().hasAlphaChannel());
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    apropos->close();
+}
+
+void FenetresTest::descriptionEntiere_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("the design's type") << 8.25;
+    QTest::newRow("a taller face, as Wine's") << 11.0;
+    QTest::newRow("much taller") << 14.0;
+}
+
+// About's description, maker and copyright show whole, the last line
+// included, in the design's rectangle and window, whatever the type's size.
+void FenetresTest::descriptionEntiere()
+{
+    QFETCH(qreal, points);
+    Fixture f;
+    f.langue();
+    Main principale(f.contexte);
+    Apropos2* apropos = ouvrirApropos(principale);
+    QVERIFY(apropos);
+    auto* description = enfant<QLabel>(apropos, QStringLiteral("Label12"));
+    const QSize taille = apropos->size();
+    const QRect place = description->geometry();
+    QFont police = description->font();
+    police.setPointSizeF(points);
+    description->setFont(police);
+    apropos->Form_Load();
+    QCOMPARE(apropos->size(), taille);
+    QCOMPARE(description->geometry(), place);
+    QVERIFY2(description->heightForWidth(description->contentsRect().width()) <= description->contentsRect().height(),
+        qPrintable(QStringLiteral("%1 px for %2 px at %3 pt").arg(description->heightForWidth(description->contentsRect().width()))
+                .arg(description->contentsRect().height()).arg(description->font().pointSizeF())));
+    QVERIFY(description->font().pointSizeF() >= 6);
+    QVERIFY(description->font().pointSizeF() <= points);
     apropos->close();
 }
 

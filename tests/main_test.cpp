@@ -15,6 +15,7 @@
 #include "windows/Main.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QTest>
 
 #include <array>
@@ -34,6 +36,8 @@ private slots:
     void boitesDErreur_data();
     void boitesDErreur();
     void resultat();
+    void entreeSurLeBouton_data();
+    void entreeSurLeBouton();
     void depassement();
     void tirageEnDepassement();
     void commandePendantLeTransfert_data();
@@ -225,6 +229,43 @@ void MainTest::resultat()
         for (int n = 1; n <= 7; ++n)
             QCOMPARE(qint16(r.Config.tirageDe(n)), qint16(avant[n] + (n == correspondances)));
     }
+}
+
+void MainTest::entreeSurLeBouton_data()
+{
+    QTest::addColumn<Qt::Key>("cle");
+    QTest::addColumn<Qt::KeyboardModifiers>("modificateurs");
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+// Return or Enter on the focused draw button draws, the key being the
+// button's own even where the window has a shortcut on it, as keys a system
+// delivers to the window rather than to the button.
+void MainTest::entreeSurLeBouton()
+{
+    QFETCH(Qt::Key, cle);
+    QFETCH(Qt::KeyboardModifiers, modificateurs);
+    Fixture f;
+    f.langue();
+    PlateformeTest& p = f.plateforme;
+    Main fenetre(f.contexte);
+    Fenetres::saisir(fenetre, Bons);
+    QShortcut raccourci(QKeySequence(QKeyCombination(modificateurs, cle)), &fenetre);
+    int pris = 0;
+    connect(&raccourci, &QShortcut::activated, this, [&pris] { ++pris; });
+    Fenetre::montrer(&fenetre);
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    auto* bouton = Fenetres::enfant<QPushButton>(&fenetre, QStringLiteral("Command1"));
+    bouton->setFocus();
+    QCOMPARE(QApplication::focusWidget(), bouton);
+    p.attendre(f.texte(Sections::Main, QStringLiteral("TitreResult")), Plateforme::Reponse::Ok);
+    QTest::keyClick(bouton, cle, modificateurs);
+    QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+    QCOMPARE(int(f.registre.Config.TirageTotal), 1);
+    QCOMPARE(pris, 0);
+    fenetre.close();
 }
 
 // A full total: the draw fails with the error report (ID 2) and changes
@@ -461,20 +502,25 @@ void MainTest::miseAJourSansProgramme_data()
 {
     QTest::addColumn<Plateforme::MiseAJour>("mode");
     QTest::addColumn<bool>("menu");  // Help > Update, else Yes to the offer at start-up
+    QTest::addColumn<bool>("sansOuvreur");  // the desktop opens no address
 
-    QTest::newRow("page web, au demarrage") << Plateforme::MiseAJour::PageWeb << false;
-    QTest::newRow("page web, menu") << Plateforme::MiseAJour::PageWeb << true;
-    QTest::newRow("paquet, au demarrage") << Plateforme::MiseAJour::Paquet << false;
-    QTest::newRow("paquet, menu") << Plateforme::MiseAJour::Paquet << true;
+    QTest::newRow("page web, au demarrage") << Plateforme::MiseAJour::PageWeb << false << false;
+    QTest::newRow("page web, menu") << Plateforme::MiseAJour::PageWeb << true << false;
+    QTest::newRow("page web sans ouvreur, au demarrage") << Plateforme::MiseAJour::PageWeb << false << true;
+    QTest::newRow("page web sans ouvreur, menu") << Plateforme::MiseAJour::PageWeb << true << true;
+    QTest::newRow("paquet, au demarrage") << Plateforme::MiseAJour::Paquet << false << false;
+    QTest::newRow("paquet, menu") << Plateforme::MiseAJour::Paquet << true << false;
 }
 
 // Without an updater, an updater beside the program all the same: the
 // product's page opens, or a box tells that the package manager updates the
 // program; nothing is launched and the game goes on, nothing written.
+// Where the desktop opens no address, a box tells where the page is.
 void MainTest::miseAJourSansProgramme()
 {
     QFETCH(Plateforme::MiseAJour, mode);
     QFETCH(bool, menu);
+    QFETCH(bool, sansOuvreur);
 
     Fixture fixture;
     ServeurHttp serveur;
@@ -483,6 +529,7 @@ void MainTest::miseAJourSansProgramme()
     fixture.ecrire(QStringLiteral("Update.exe"), "#!/bin/sh\n");
     PlateformeTest& plateforme = fixture.plateforme;
     plateforme.miseAJour = mode;
+    plateforme.lancementImpossible = sansOuvreur;
     Main principale(fixture.contexte);
     // At start-up the check runs once the window is up, and Yes is answered.
     if (menu)
@@ -500,14 +547,23 @@ void MainTest::miseAJourSansProgramme()
             QCOMPARE(b.icone, Plateforme::Icone::Information);
         });
     }
+    const QString page = QString::fromLatin1(Adresses::SiteProduit);
+    if (sansOuvreur) {
+        plateforme.attendre(texte("UpdateTitre"), Reponse::Ok, [&](const PlateformeTest::Boite& b) {
+            QCOMPARE(b.texte, texte("UpdatePage").arg(page));
+            QVERIFY(b.texte.contains(page));
+            QCOMPARE(b.boutons, Plateforme::Boutons::Ok);
+            QCOMPARE(b.icone, Plateforme::Icone::Information);
+        });
+    }
     Fenetre::montrer(&principale);
     if (menu)
         Fenetres::enfant<QAction>(&principale, QStringLiteral("Maj"))->trigger();
-    QTRY_VERIFY(plateforme.ecarts().isEmpty() && (mode != Plateforme::MiseAJour::PageWeb || !plateforme.adresses.isEmpty()));
+    QTRY_VERIFY(plateforme.ecarts().isEmpty() && (mode != Plateforme::MiseAJour::PageWeb || sansOuvreur || !plateforme.adresses.isEmpty()));
     QTest::qWait(50);
 
     QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
-    QCOMPARE(plateforme.adresses, mode == Plateforme::MiseAJour::PageWeb ? QStringList { QString::fromLatin1(Adresses::SiteProduit) } : QStringList {});
+    QCOMPARE(plateforme.adresses, mode == Plateforme::MiseAJour::PageWeb && !sansOuvreur ? QStringList { page } : QStringList {});
     QVERIFY(plateforme.lancements.isEmpty());
     QVERIFY(!plateforme.termine);
     QVERIFY(principale.isVisible());

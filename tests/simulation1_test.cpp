@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCollator>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -46,6 +47,8 @@ private slots:
     void refusDesFormats();
     void prereglageSuitLaSaisie();
     void changementDeLangue();
+    void ordreDesFormats_data();
+    void ordreDesFormats();
 
 private:
     QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
@@ -498,6 +501,41 @@ void Simulation1Test::changementDeLangue()
     QCOMPARE(controle<QComboBox>(fenetre, "Combo1")->itemText(2), texte(Section, "Prereglage3"));
     QCOMPARE(fenetre->resultat().tirages, 104u);
     QCOMPARE(Simulation::lireNombre(grille->item(grille->rowCount() - 1, 1)->text()), fenetre->resultat().comptes.back());
+    fenetre->close();
+}
+
+void Simulation1Test::ordreDesFormats_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("French") << "Francais" << "fr";
+    QTest::newRow("English") << "English" << "en";
+}
+
+// The lotteries listed by the names shown, as the player's language sorts
+// them, the game's own first and chosen when the window opens; a change of
+// language sorts them again.
+void Simulation1Test::ordreDesFormats()
+{
+    QFETCH(QString, langue);
+    QFETCH(QString, code);
+    m_fixture->langue(langue);
+    m_main->AppLangue();
+    Simulation1* fenetre = ouvrir(*m_main);
+    auto* formats = controle<QComboBox>(fenetre, "Combo2");
+    QVERIFY(formats->count() > 3);
+    QCOMPARE(formats->itemData(0).toString(), QStringLiteral("classic"));
+    QCOMPARE(formats->currentIndex(), 0);
+    QCOMPARE(fenetre->format().id, QStringLiteral("classic"));
+    QCollator collation { QLocale(code) };
+    collation.setNumericMode(true);
+    for (int i = 2; i < formats->count(); ++i)
+        QVERIFY2(collation.compare(formats->itemText(i - 1), formats->itemText(i)) <= 0,
+            qPrintable(formats->itemText(i - 1) + QStringLiteral(" > ") + formats->itemText(i)));
+    // The British lotto among the others, not last as its identifier sorts.
+    const int uk = formats->findData(QStringLiteral("uk-lotto"));
+    QVERIFY(uk > 0);
+    QVERIFY(uk < formats->count() - 1);
     fenetre->close();
 }
 

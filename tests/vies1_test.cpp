@@ -1,5 +1,6 @@
 #include "base/Sections.h"
 #include "figures/Sorties.h"
+#include "game/Simulation.h"
 #include "lottery/Argent.h"
 #include "tests/support/Dossiers.h"
 #include "tests/support/Fenetres.h"
@@ -12,9 +13,12 @@
 #include "windows/Vies1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +26,14 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
+#include <map>
 #include <set>
 
 class Vies1Test : public Suite {
@@ -41,6 +49,11 @@ private slots:
     void fermerALaFin();
     void changementDeLangue();
     void comparaison();
+    void comparaisonInjouable();
+    void annulerComparaison();
+    void plafond_data();
+    void plafond();
+    void boiteDEnregistrement();
 
 private:
     // The lifetime view of `id`'s habit set in the simulation window: quick
@@ -59,6 +72,22 @@ template <class W = QWidget>
 W* controle(const QObject* fenetre, const char* nom)
 {
     return Fenetres::enfant<W>(fenetre, QString::fromLatin1(nom));
+}
+
+// Answers the next file box once it is open, as the player would: `repondre`
+// reads it, picks a file and accepts or rejects it.
+void quandLaBoiteSOuvre(std::function<void(QFileDialog*)> repondre)
+{
+    auto* attente = new QTimer;
+    attente->setInterval(20);
+    QObject::connect(attente, &QTimer::timeout, [attente, repondre] {
+        if (auto* boite = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            attente->stop();
+            attente->deleteLater();
+            repondre(boite);
+        }
+    });
+    attente->start();
 }
 
 } // namespace
@@ -255,6 +284,9 @@ void Vies1Test::annuler()
     QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
     QVERIFY(fenetre->resultat().annule);
     QVERIFY(fenetre->resultat().vies < Vies::ViesMax);
+    // The bar shows where the run stopped.
+    QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), int(1000 * fenetre->resultat().vies / Vies::ViesMax));
+    QVERIFY(controle<QPushButton>(fenetre, "Command1")->isEnabled());
 }
 
 // Closed as the run ends, while a million nets are being sorted: the view
@@ -309,6 +341,184 @@ void Vies1Test::comparaison()
     // The jackpot is the format's estimate: the loss per unit staked is not stated as fixed.
     QVERIFY(controle<QLabel>(c, "Label2")->text().contains(texte("Constat3_2")));
     c->close();
+}
+
+// Habits the engine cannot play, among those proposed: another lottery the
+// engine refuses (a format of the player's with no tier) and a syndicate
+// whose money would pass 64 bits (ten times 1,000 Powerball lines, a
+// jackpot of $150 million, 70,000 draws). Each row says so, in the
+// player's language; the others are compared and the window stays usable.
+void Vies1Test::comparaisonInjouable()
+{
+    controle<QAction>(m_main, "mnu_simulation")->trigger();
+    const Catalogue& catalogue = Fenetres::seule<Simulation1>()->catalogue();
+    const Format* powerball = catalogue.trouver(QStringLiteral("powerball"));
+    QVERIFY(powerball);
+    Format mien = *powerball;
+    mien.id = QStringLiteral("mien");
+    mien.paliers.clear();
+    Vies::Habitude base;
+    base.format = *powerball;
+    base.lignes.assign(1000, std::nullopt);
+    base.parSemaine = 3;
+    base.tirages = 70'000;
+    QPointer<Comparaison1> c = new Comparaison1(m_fixture->contexte, base, { mien, *powerball }, 1, 5);
+    std::map<std::size_t, int> attendus;
+    for (std::size_t i = 0; i < c->propositions().size(); ++i) {
+        if (c->propositions()[i].sorte == Comparaison::Sorte::AutreFormat)
+            attendus[i] = Erreurs::AppelIncorrect;
+        if (c->propositions()[i].sorte == Comparaison::Sorte::Syndicat)
+            attendus[i] = Erreurs::Depassement;
+    }
+    QCOMPARE(attendus.size(), 2u);
+    c->cocher({ attendus.begin()->first, attendus.rbegin()->first });
+    controle<QPushButton>(c, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!c->enCours(), 60000);
+    QVERIFY(m_fixture->plateforme.boites.isEmpty());
+    QCOMPARE(c->refusees(), attendus);
+    QCOMPARE(c->comparees(), std::vector<std::size_t> { 0 });
+    QCOMPARE(c->colonnes().size(), 1u);
+    QCOMPARE(controle<QTableWidget>(c, "Grid1")->columnCount(), 2);
+    auto* liste = controle<QListWidget>(c, "List1");
+    const auto raisons = [&] {
+        for (const auto& [i, numero] : attendus) {
+            const QString ligne = liste->item(int(i))->text();
+            const QString raison = texte("Injouable").arg(texte(numero == Erreurs::Depassement ? "Raison6" : "Raison5"));
+            QVERIFY2(ligne.endsWith(raison), qPrintable(ligne));
+        }
+    };
+    raisons();
+    QVERIFY(liste->isEnabled());
+    QVERIFY(controle<QPushButton>(c, "Command1")->isEnabled());
+    m_fixture->langue(QStringLiteral("English"));
+    c->Form_Load();
+    raisons();
+    // Played again: the same, nothing left over from before.
+    controle<QPushButton>(c, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!c->enCours(), 60000);
+    QCOMPARE(c->refusees(), attendus);
+    QCOMPARE(c->colonnes().size(), 1u);
+    c->close();
+}
+
+// Cancel stops the habits being played; the window plays again after.
+void Vies1Test::annulerComparaison()
+{
+    Vies1* fenetre = ouvrir(QStringLiteral("euromillions"), 2, 5200);
+    QVERIFY(fenetre);
+    fenetre->fixerVies(Vies::ViesMax);
+    controle<QPushButton>(fenetre, "Command3")->click();
+    Comparaison1* c = fenetre->comparaison();
+    QVERIFY(c);
+    auto* annuler = controle<QPushButton>(c, "Command3");
+    QVERIFY(!annuler->isEnabled());
+    controle<QPushButton>(c, "Command1")->click();
+    QVERIFY(c->enCours());
+    QVERIFY(annuler->isEnabled());
+    QTest::qWait(200);
+    QElapsedTimer chrono;
+    chrono.start();
+    annuler->click();
+    QVERIFY(!c->enCours());
+    QVERIFY2(chrono.elapsed() < 1000, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY(c->colonnes().empty());
+    QVERIFY(!annuler->isEnabled());
+    QVERIFY(controle<QPushButton>(c, "Command1")->isEnabled());
+    QVERIFY(controle<QListWidget>(c, "List1")->isEnabled());
+    QVERIFY(controle<QProgressBar>(c, "ProgressBar1")->value() < 1000);
+    QVERIFY(m_fixture->plateforme.boites.isEmpty());
+    c->close();
+}
+
+void Vies1Test::plafond_data()
+{
+    QTest::addColumn<int>("demandes");  // 0: the draws the window opens on
+    QTest::addColumn<int>("jouees");
+    const int cinquanteAns = int(Vies::tirages(50, 2));
+    QTest::newRow("the window's million") << 0 << cinquanteAns;
+    QTest::newRow("just past a lifetime's most") << int(Vies::TiragesMax) + 1 << cinquanteAns;
+    QTest::newRow("a lifetime's most") << int(Vies::TiragesMax) << int(Vies::TiragesMax);
+    QTest::newRow("five years") << 520 << 520;
+}
+
+// The view plays the draws asked for when a lifetime holds them, else
+// fifty years at the draws a week set, and says so.
+void Vies1Test::plafond()
+{
+    QFETCH(int, demandes);
+    QFETCH(int, jouees);
+    Vies1* fenetre = nullptr;
+    if (demandes == 0) {
+        controle<QAction>(m_main, "mnu_simulation")->trigger();
+        Simulation1* simulation = Fenetres::seule<Simulation1>();
+        QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(simulation, "Text1")->text()), 1'000'000u);
+        controle<QCheckBox>(simulation, "Check1")->setChecked(true);
+        controle<QPushButton>(simulation, "Command5")->click();
+        fenetre = simulation->vies();
+    } else {
+        fenetre = ouvrir(QStringLiteral("uk-lotto"), 1, demandes);
+    }
+    QVERIFY(fenetre);
+    QVERIFY(m_fixture->plateforme.boites.isEmpty());
+    QCOMPARE(fenetre->habitude().tirages, std::uint64_t(jouees));
+    const std::uint64_t demandees = demandes == 0 ? 1'000'000u : std::uint64_t(demandes);
+    auto* note = fenetre->findChild<QLabel*>(QStringLiteral("Label6"));
+    QCOMPARE(note && note->isVisibleTo(fenetre), demandees != std::uint64_t(jouees));
+    const QLocale locale;
+    if (note) {
+        for (std::uint64_t n : { demandees, std::uint64_t(jouees), Vies::TiragesMax })
+            QVERIFY2(note->text().contains(locale.toString(qulonglong(n))), qPrintable(note->text()));
+        QVERIFY(controle<QLabel>(fenetre, "Label1")->text().contains(locale.toString(50.0, 'f', 1)));
+    }
+}
+
+// The save boxes: titled for what they save, in the documents folder first
+// and then in the folder last saved to, a name suggested; the extension
+// added when left out; a file that cannot be written said in a box.
+void Vies1Test::boiteDEnregistrement()
+{
+    Vies1* fenetre = jouer(QStringLiteral("uk-lotto"), 1, 104, 50);
+    QVERIFY(fenetre);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    const QTemporaryDir dossier;
+    QString titre, ouvert, propose;
+    const auto repondre = [&](const QString& nom) {
+        quandLaBoiteSOuvre([&, nom](QFileDialog* boite) {
+            titre = boite->windowTitle();
+            ouvert = boite->directory().absolutePath();
+            propose = boite->selectedFiles().value(0);
+            // Typed in the name box, as the player does: the box keeps
+            // what selectFile() gives it only while that has no focus.
+            auto* saisie = boite->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(saisie);
+            saisie->setText(nom);
+            QMetaObject::invokeMethod(boite, "accept");
+        });
+    };
+
+    repondre(dossier.filePath(QStringLiteral("image")));
+    controle<QPushButton>(fenetre, "Command4")->click();
+    QCOMPARE(titre, texte("TitrePng"));
+    QCOMPARE(ouvert, QDir(documents).absolutePath());
+    QCOMPARE(QFileInfo(propose).fileName(), texte("NomFichier").arg(QStringLiteral("uk-lotto")) + QStringLiteral(".png"));
+    QVERIFY2(QImage(dossier.filePath(QStringLiteral("image.png"))).width() > 0, qPrintable(QDir(dossier.path()).entryList().join(u' ')));
+
+    repondre(QStringLiteral("tableau"));
+    controle<QPushButton>(fenetre, "Command5")->click();
+    QCOMPARE(titre, texte("TitreCsv"));
+    QCOMPARE(ouvert, QDir(dossier.path()).absolutePath());
+    QVERIFY(QFileInfo::exists(dossier.filePath(QStringLiteral("tableau.csv"))));
+    QVERIFY(m_fixture->plateforme.boites.isEmpty());
+
+    // A folder that is not there: the summary cannot be written.
+    const QString absent = dossier.filePath(QStringLiteral("absent/resume"));
+    m_fixture->plateforme.attendre(m_fixture->texte(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Reponse::Ok);
+    repondre(absent);
+    controle<QPushButton>(fenetre, "Command6")->click();
+    QCOMPARE(titre, texte("TitrePdf"));
+    QVERIFY2(m_fixture->plateforme.ecarts().isEmpty(), qPrintable(m_fixture->plateforme.ecarts()));
+    QVERIFY(m_fixture->plateforme.boites.constLast().texte.contains(QDir::toNativeSeparators(absent + QStringLiteral(".pdf"))));
 }
 
 QTEST_MAIN(Vies1Test)

@@ -152,6 +152,19 @@ QPixmap logo(QSize cadre)
     return QPixmap::fromImage(image.scaled(cadre, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
+// A wrapped label's text whole within its rectangle, which stays the
+// design's: its type down by half a point while the lines run past the
+// bottom, to 6 points at least.
+void tenirEnHauteur(QLabel* label)
+{
+    QFont police = label->font();
+    const auto tient = [label] { return label->heightForWidth(label->contentsRect().width()) <= label->contentsRect().height(); };
+    while (!tient() && police.pointSizeF() > 6) {
+        police.setPointSizeF(std::max(6.0, police.pointSizeF() - 0.5));
+        label->setFont(police);
+    }
+}
+
 } // namespace
 
 Apropos2::Apropos2(Contexte& contexte, QWidget* parent)
@@ -247,6 +260,7 @@ void Apropos2::Form_Load()
             QString::fromUtf8(Metadonnees::Societe),
             QString::fromUtf8(Metadonnees::Copyright),
         }.join(u'\n'));
+        tenirEnHauteur(Label12);
         Fenetre::ajusterTextes(this);
     });
 }

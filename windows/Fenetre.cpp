@@ -4,14 +4,19 @@
 #include "files/Profil.h"
 #include "platform/Plateforme.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -70,6 +75,39 @@ private:
     bool m_ferme = false;
 };
 
+// Return and keypad Enter on the button it watches, as Space: claimed before
+// any shortcut of the window can take them, and pressing the button.
+class ToucheEntree : public QObject {
+public:
+    explicit ToucheEntree(QPushButton* bouton)
+        : QObject(bouton)
+        , m_bouton(bouton)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (objet != m_bouton || (evenement->type() != QEvent::KeyPress && evenement->type() != QEvent::ShortcutOverride))
+            return false;
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        const bool entree = touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter;
+        const Qt::KeyboardModifiers autres = touche->modifiers() & ~Qt::KeypadModifier;
+        if (!entree || autres != Qt::NoModifier || !m_bouton->isEnabled())
+            return false;
+        if (evenement->type() == QEvent::ShortcutOverride) {
+            touche->accept();
+            return true;
+        }
+        if (!touche->isAutoRepeat())
+            m_bouton->click();
+        return true;
+    }
+
+private:
+    QPushButton* m_bouton;
+};
+
 } // namespace
 
 PlateformeQt::Legendes Fenetre::legendesBoites(const FichierLangue& langue)
@@ -103,6 +141,37 @@ void Fenetre::preparerBouton(QPushButton* bouton)
     // the focus; it is never pressed from another control.
     bouton->setAutoDefault(true);
     bouton->setDefault(false);
+    // And the key is the button's own, pressed explicitly: where a system's
+    // keys reach the window otherwise (Wine), Enter still presses it.
+    bouton->installEventFilter(new ToucheEntree(bouton));
+}
+
+QString Fenetre::cheminEnregistrement(QWidget* parent, const QString& titre, const QString& nom, const QString& filtre,
+    const QString& extension)
+{
+    // The folder last saved to in this run.
+    static QString dossier;
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir())
+        dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Never the program's folder, the current one: the home folder when
+    // there are no documents.
+    if (!QFileInfo(dossier).isDir())
+        dossier = QDir::homePath();
+    QFileDialog boite(parent, titre, QDir(dossier).filePath(nom), filtre);
+    boite.setObjectName(QStringLiteral("Enregistrer"));
+    boite.setAcceptMode(QFileDialog::AcceptSave);
+    boite.setFileMode(QFileDialog::AnyFile);
+    boite.setDefaultSuffix(extension);
+    if (boite.exec() != QDialog::Accepted || boite.selectedFiles().isEmpty())
+        return {};
+    QString chemin = boite.selectedFiles().constFirst();
+    if (chemin.isEmpty())
+        return {};
+    // The box of the system may not add it.
+    if (QFileInfo(chemin).suffix().compare(extension, Qt::CaseInsensitive) != 0)
+        chemin += QLatin1Char('.') + extension;
+    dossier = QFileInfo(chemin).absolutePath();
+    return chemin;
 }
 
 qreal Fenetre::largeurDuTexte(const QWidget* controle)

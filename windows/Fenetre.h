@@ -55,6 +55,14 @@ void ajusterTextes(QWidget* fenetre);
 // controls that has colours of its own, once they are set.
 void rendreLisible(QWidget* fenetre);
 
+// Asks where to save a file, in a box titled `titre` that suggests `nom`
+// (with its extension): in the player's documents folder the first time,
+// then in the folder last saved to in this run. `extension` (without its
+// dot) is added to a name the player gives without it. Empty when the
+// player cancels.
+QString cheminEnregistrement(QWidget* parent, const QString& titre, const QString& nom, const QString& filtre,
+    const QString& extension);
+
 // Shows a window modeless, centred on the screen the first time, and brings
 // it to the front.
 void montrer(QWidget* fenetre);

@@ -1,5 +1,7 @@
 #include "windows/ImageVies.h"
 
+#include "base/Garde.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -47,7 +49,10 @@ bool ImageVies::event(QEvent* evenement)
 {
     if (evenement->type() == QEvent::ToolTip) {
         const auto* aide = static_cast<QHelpEvent*>(evenement);
-        const QString texte = infobulle(aide->pos());
+        // The hover's words come from the window that shows the picture: a
+        // failure there is reported once the event is over.
+        QString texte;
+        Garde::peinture(IdRapport::Simulation, [&] { texte = infobulle(aide->pos()); });
         if (texte.isEmpty())
             QToolTip::hideText();
         else

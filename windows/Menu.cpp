@@ -52,8 +52,18 @@ void Main::montrerMiseAJour(Plateforme::MiseAJour mode)
     if (mode == Plateforme::MiseAJour::Paquet)
         m_contexte.plateforme.boiteMessage(texte(QStringLiteral("UpdatePaquet")), texte(QStringLiteral("UpdateTitre")),
             Plateforme::Boutons::Ok, Plateforme::Icone::Information);
-    else
-        m_contexte.plateforme.ouvrirAdresse(QString::fromLatin1(Adresses::SiteProduit));
+    else {
+        const QString adresse = QString::fromLatin1(Adresses::SiteProduit);
+        try {
+            m_contexte.plateforme.ouvrirAdresse(adresse);
+        } catch (const Echec& echec) {
+            // No opener on this desktop: the player is told where the page is.
+            if (echec.numero() != Erreurs::FichierIntrouvable)
+                throw;
+            m_contexte.plateforme.boiteMessage(texte(QStringLiteral("UpdatePage")).arg(adresse), texte(QStringLiteral("UpdateTitre")),
+                Plateforme::Boutons::Ok, Plateforme::Icone::Information);
+        }
+    }
 }
 
 void Main::Maj_Click()

@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -34,6 +35,10 @@
 #include <algorithm>
 
 namespace {
+
+// The years of a lifetime played in the lifetime view when the draws asked
+// for here are more than a lifetime holds.
+constexpr int AnsParVie = 50;
 
 // The window's design, in twips: left, top, width, height.
 struct Place {
@@ -349,8 +354,21 @@ void Simulation1::Form_Load()
         {
             const QSignalBlocker bloque(Combo2);
             Combo2->clear();
+            // The game's own first, then the others by their name as the
+            // player's language sorts them.
+            std::vector<std::pair<QString, QString>> noms;
             for (const Format& f : m_catalogue.formats())
-                Combo2->addItem(Catalogue::nom(f, code), f.id);
+                noms.emplace_back(Catalogue::nom(f, code), f.id);
+            QCollator collation { QLocale(code) };
+            collation.setNumericMode(true);
+            std::stable_sort(noms.begin(), noms.end(), [&collation](const auto& a, const auto& b) {
+                const bool classiqueA = a.second == Catalogue::Classique, classiqueB = b.second == Catalogue::Classique;
+                if (classiqueA != classiqueB)
+                    return classiqueA;
+                return collation.compare(a.first, b.first) < 0;
+            });
+            for (const auto& [nom, id] : noms)
+                Combo2->addItem(nom, id);
             if (!m_catalogue.trouver(m_format.id))
                 Combo2->addItem(Catalogue::nom(m_format, code), m_format.id);
             Combo2->setCurrentIndex(Combo2->findData(m_format.id));
@@ -486,11 +504,16 @@ void Simulation1::Command5_Click()
         h.format = demande.format;
         h.lignes = demande.lignes;
         h.parSemaine = semaine;
-        h.tirages = std::min<std::uint64_t>(demande.tirages, Vies::TiragesMax);
+        // The draws asked for when a lifetime holds them, else a lifetime
+        // of AnsParVie years at the draws a week set here; the view says so.
+        h.tirages = demande.tirages <= Vies::TiragesMax
+            ? demande.tirages
+            : std::min<std::uint64_t>(Vies::tirages(AnsParVie, std::max(1, semaine)), Vies::TiragesMax);
         if (m_vies)
             m_vies->close();
         m_vies = new Vies1(m_contexte, std::move(h), m_catalogue.formats());
         m_vies->setAttribute(Qt::WA_DeleteOnClose);
+        m_vies->indiquerPlafond(demande.tirages);
         if (m_graineFixee)
             m_vies->fixerGraine(m_graine);
         Fenetre::montrer(m_vies);

@@ -1,5 +1,7 @@
 #include "windows/Vies1.h"
 
+#include "base/Ecriture.h"
+#include "base/Garde.h"
 #include "base/Sections.h"
 #include "figures/Sorties.h"
 #include "dessin/Dessins.h"
@@ -14,7 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,29 +32,17 @@
 
 namespace {
 
-// The picture's words, in the console's keys that the summary shares.
-Dessins::Textes textesImages(const FichierLangue& langue, const Format& format, const Vies::Resultat& r, bool chemins)
-{
-    const QLocale locale;
-    const auto t = [&](const char* cle) { return langue.TexteLangue(Sections::Console, QString::fromLatin1(cle)); };
-    Dessins::Textes textes;
-    const QString code = Catalogue::codeLangue(langue);
-    textes.titre = chemins ? t("CheminsTitre") : t("ImageTitre").arg(Catalogue::nom(format, code), locale.toString(qulonglong(r.vies)));
-    textes.axeNet = chemins ? t("CheminsNet") : t("ImageAxeNet");
-    textes.axeVies = t("ImageAxeVies");
-    textes.attendu = t("ImageAttendu");
-    textes.annees = t("CheminsAnnees");
-    const QString devise = format.devise;
-    textes.argent = [devise](qint64 m) { return Argent::afficher({ m, devise }, QLocale()); };
-    return textes;
-}
-
 Sorties::Figures figures(const Vies::Habitude& h, const FichierLangue& langue)
 {
     Cotes::Reglages reglages;
     reglages.jackpot = h.jackpot;
     reglages.option = h.option;
     return Sorties::Figures(h.format, Catalogue::codeLangue(langue), reglages);
+}
+
+Dessins::Textes textesImages(const FichierLangue& langue, const Vies::Habitude& h, const Vies::Resultat& r, bool chemins)
+{
+    return Sorties::textesImages(figures(h, langue), r, langue, QLocale(), chemins);
 }
 
 // Where the pointer is across the histogram: its class, by the same scale.
@@ -210,9 +200,9 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
         connect(t, &QLineEdit::returnPressed, this, &Vies1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Vies1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Vies1::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, [this] { enregistrer("PNG (*.png)", &Vies1::enregistrerPng); });
-    connect(Command5, &QPushButton::clicked, this, [this] { enregistrer("CSV (*.csv)", &Vies1::enregistrerCsv); });
-    connect(Command6, &QPushButton::clicked, this, [this] { enregistrer("PDF (*.pdf)", &Vies1::enregistrerPdf); });
+    connect(Command4, &QPushButton::clicked, this, [this] { enregistrer("png", &Vies1::enregistrerPng); });
+    connect(Command5, &QPushButton::clicked, this, [this] { enregistrer("csv", &Vies1::enregistrerCsv); });
+    connect(Command6, &QPushButton::clicked, this, [this] { enregistrer("pdf", &Vies1::enregistrerPdf); });
     connect(Command7, &QPushButton::clicked, this, &QWidget::close);
     m_timer.setInterval(PasSuivi);
     connect(&m_timer, &QTimer::timeout, this, &Vies1::suivre);
@@ -235,73 +225,97 @@ void Vies1::fixerVies(std::uint64_t vies)
     Text1->setText(QString::number(vies));
 }
 
+void Vies1::indiquerPlafond(std::uint64_t tiragesDemandes)
+{
+    m_tiragesDemandes = tiragesDemandes;
+    Form_Load();
+}
+
 void Vies1::Form_Load()
 {
-    setWindowTitle(texte("Titre"));
-    const QLocale locale;
-    Label1->setText(texte("Habitude").arg(Catalogue::nom(m_base.format, Catalogue::codeLangue(m_contexte.langue)))
-                        .arg(locale.toString(qulonglong(m_base.lignes.size())))
-                        .arg(m_base.parSemaine)
-                        .arg(locale.toString(double(m_base.tirages) / (Vies::SemainesParAn * std::max(1, m_base.parSemaine)), 'f', 1)));
-    Label2->setText(texte("Vies"));
-    Check1->setText(texte("Option"));
-    Label4->setText(texte("Part"));
-    Label5->setText(texte("Roue"));
-    for (QLabel* l : { Label4, Label5 })
-        l->setMinimumWidth(int(std::ceil(QFontMetricsF(l->font(), l).horizontalAdvance(l->text()))) + 2 * l->margin() + 4);
-    Check1->setMinimumWidth(Check1->sizeHint().width());
-    // Room for the whole text, its mark of the access key included.
-    Label2->setMinimumWidth(int(std::ceil(QFontMetricsF(Label2->font(), Label2).horizontalAdvance(Label2->text()))) + 2 * Label2->margin() + 4);
-    Command1->setText(texte("Lancer"));
-    Command2->setText(texte("Annuler"));
-    Command3->setText(texte("Comparer"));
-    Command4->setText(texte("Png"));
-    Command5->setText(texte("Csv"));
-    Command6->setText(texte("Pdf"));
-    Command7->setText(texte("Fermer"));
-    ProgressBar1->setAccessibleName(texte("Barre"));
-    Grid1->setAccessibleName(texte("Chiffres"));
-    Grid2->setAccessibleName(texte("Paliers"));
-    if (m_resultat.vies > 0)
-        montrerResultat();
-    else {
-        Picture1->setAccessibleName(texte("Histogramme"));
-        Picture2->setAccessibleName(texte("Chemins"));
-    }
-    if (m_comparaison)
-        m_comparaison->Form_Load();
+    Garde::operation(IdRapport::Simulation, [this] {
+        setWindowTitle(texte("Titre"));
+        const QLocale locale;
+        Label1->setText(texte("Habitude").arg(Catalogue::nom(m_base.format, Catalogue::codeLangue(m_contexte.langue)))
+                            .arg(locale.toString(qulonglong(m_base.lignes.size())))
+                            .arg(m_base.parSemaine)
+                            .arg(locale.toString(double(m_base.tirages) / (Vies::SemainesParAn * std::max(1, m_base.parSemaine)), 'f', 1)));
+        Label2->setText(texte("Vies"));
+        Check1->setText(texte("Option"));
+        Label4->setText(texte("Part"));
+        Label5->setText(texte("Roue"));
+        for (QLabel* l : { Label4, Label5 })
+            l->setMinimumWidth(int(std::ceil(QFontMetricsF(l->font(), l).horizontalAdvance(l->text()))) + 2 * l->margin() + 4);
+        Check1->setMinimumWidth(Check1->sizeHint().width());
+        // Room for the whole text, its mark of the access key included.
+        Label2->setMinimumWidth(int(std::ceil(QFontMetricsF(Label2->font(), Label2).horizontalAdvance(Label2->text()))) + 2 * Label2->margin() + 4);
+        Command1->setText(texte("Lancer"));
+        Command2->setText(texte("Annuler"));
+        Command3->setText(texte("Comparer"));
+        Command4->setText(texte("Png"));
+        Command5->setText(texte("Csv"));
+        Command6->setText(texte("Pdf"));
+        Command7->setText(texte("Fermer"));
+        ProgressBar1->setAccessibleName(texte("Barre"));
+        Grid1->setAccessibleName(texte("Chiffres"));
+        Grid2->setAccessibleName(texte("Paliers"));
+        if (m_resultat.vies > 0)
+            montrerResultat();
+        else {
+            Picture1->setAccessibleName(texte("Histogramme"));
+            Picture2->setAccessibleName(texte("Chemins"));
+        }
+        // The draws asked for in the simulation window, when a lifetime here
+        // holds fewer.
+        // A label only then, under the habit's.
+        if (m_tiragesDemandes != 0 && m_tiragesDemandes != m_base.tirages) {
+            if (!Label6) {
+                Label6 = controle<QLabel>(this, "Label6");
+                Label6->setWordWrap(true);
+                static_cast<QVBoxLayout*>(layout())->insertWidget(1, Label6);
+            }
+            Label6->setText(texte("Plafond")
+                                .arg(locale.toString(qulonglong(m_tiragesDemandes)), locale.toString(qulonglong(Vies::TiragesMax)),
+                                    locale.toString(qulonglong(m_base.tirages)),
+                                    locale.toString(double(m_base.tirages) / (Vies::SemainesParAn * std::max(1, m_base.parSemaine)), 'f', 1)));
+        }
+        if (m_comparaison)
+            m_comparaison->Form_Load();
+    });
 }
 
 void Vies1::Command1_Click()
 {
-    if (enCours())
-        return;
-    const std::uint64_t vies = Simulation::lireNombre(Text1->text());
-    if (vies < 1 || vies > Vies::ViesMax) {
-        refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
-        return;
-    }
-    Vies::Demande d;
-    if (!lireHabitude(d.habitude))
-        return;
-    d.vies = vies;
-    if (!m_graineFixee)
-        m_graine = Xoshiro::graine();
-    d.graine = m_graine;
-    m_execution = std::make_unique<Vies::Execution>();
-    try {
-        m_execution->lancer(d);
-    } catch (const std::exception&) {
-        m_execution.reset();
-        refuser(texte("Refusee"), nullptr);
-        return;
-    }
-    m_habitude = d.habitude;
-    Command1->setEnabled(false);
-    Command2->setEnabled(true);
-    Text1->setEnabled(false);
-    ProgressBar1->setValue(0);
-    m_timer.start(PasSuivi);
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (enCours())
+            return;
+        const std::uint64_t vies = Simulation::lireNombre(Text1->text());
+        if (vies < 1 || vies > Vies::ViesMax) {
+            refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
+            return;
+        }
+        Vies::Demande d;
+        if (!lireHabitude(d.habitude))
+            return;
+        d.vies = vies;
+        if (!m_graineFixee)
+            m_graine = Xoshiro::graine();
+        d.graine = m_graine;
+        m_execution = std::make_unique<Vies::Execution>();
+        try {
+            m_execution->lancer(d);
+        } catch (const std::exception&) {
+            m_execution.reset();
+            refuser(texte("Refusee"), nullptr);
+            return;
+        }
+        m_habitude = d.habitude;
+        Command1->setEnabled(false);
+        Command2->setEnabled(true);
+        Text1->setEnabled(false);
+        ProgressBar1->setValue(0);
+        m_timer.start(PasSuivi);
+    });
 }
 
 void Vies1::refuser(const QString& message, QWidget* controle)
@@ -351,49 +365,77 @@ bool Vies1::lireHabitude(Vies::Habitude& h)
 
 void Vies1::Command2_Click()
 {
-    if (m_execution) {
-        m_execution->arreter();
-        // The workers stop within a chunk: look again soon.
-        m_timer.setInterval(PasFin);
-    }
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (m_execution) {
+            m_execution->arreter();
+            // The workers stop within a chunk: look again soon.
+            m_timer.setInterval(PasFin);
+        }
+    });
 }
 
 void Vies1::Command3_Click()
 {
-    if (!m_comparaison) {
-        Vies::Habitude habitude;
-        if (!lireHabitude(habitude))
-            return;
-        const std::uint64_t vies = std::clamp<std::uint64_t>(Simulation::lireNombre(Text1->text()), 1, Vies::ViesMax);
-        m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Xoshiro::graine());
-        m_comparaison->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    Fenetre::montrer(m_comparaison);
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (!m_comparaison) {
+            const std::uint64_t vies = Simulation::lireNombre(Text1->text());
+            if (vies < 1 || vies > Vies::ViesMax) {
+                refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
+                return;
+            }
+            Vies::Habitude habitude;
+            if (!lireHabitude(habitude))
+                return;
+            m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Xoshiro::graine());
+            m_comparaison->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        Fenetre::montrer(m_comparaison);
+    });
 }
 
 void Vies1::suivre()
 {
-    if (!m_execution)
-        return;
-    if (!m_calcul.valid()) {
-        const std::uint64_t total = std::max<std::uint64_t>(1, m_execution->total());
-        ProgressBar1->setValue(int(1000 * m_execution->fait() / total));
-        if (!m_execution->fini())
+    // A failure of the run, raised as its figures are gathered: reported,
+    // and the view ready for another.
+    if (!Garde::operation(IdRapport::Simulation, [this] {
+        if (!m_execution)
             return;
-        // A million nets to sort: the window keeps handling its events.
-        m_calcul = std::async(std::launch::async, [execution = m_execution.get()] { return execution->resultat(); });
-        m_timer.setInterval(PasFin);
-    }
-    if (m_calcul.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
+        if (!m_calcul.valid()) {
+            const std::uint64_t total = std::max<std::uint64_t>(1, m_execution->total());
+            ProgressBar1->setValue(int(1000 * m_execution->fait() / total));
+            if (!m_execution->fini())
+                return;
+            // A million nets to sort: the window keeps handling its events.
+            m_calcul = std::async(std::launch::async, [execution = m_execution.get()] { return execution->resultat(); });
+            m_timer.setInterval(PasFin);
+        }
+        if (m_calcul.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        m_timer.stop();
+        Vies::Resultat resultat = m_calcul.get();
+        finirExecution();
+        m_resultat = std::move(resultat);
+        // Where the run stopped: all of it unless cancelled.
+        ProgressBar1->setValue(m_resultat.demandees ? int(1000 * m_resultat.vies / m_resultat.demandees) : 1000);
+        montrerResultat();
+    }))
+        finirExecution();
+}
+
+void Vies1::finirExecution()
+{
     m_timer.stop();
-    m_resultat = m_calcul.get();
+    if (m_execution) {
+        m_execution->arreter();
+        m_execution->attendre();
+    }
+    if (m_calcul.valid())
+        m_calcul.wait();
+    m_calcul = {};
     m_execution.reset();
     Command1->setEnabled(true);
     Command2->setEnabled(false);
     Text1->setEnabled(true);
-    ProgressBar1->setValue(1000);
-    montrerResultat();
 }
 
 void Vies1::montrerResultat()
@@ -408,9 +450,9 @@ void Vies1::montrerResultat()
     const QString devise = m_habitude.format.devise;
     const Vies::Resultat& r = m_resultat;
     // The hover reads the lifetimes shown, which change only with the pictures.
-    Picture1->montrer(Dessins::histogrammeNets(r, textesImages(langue, m_habitude.format, r, false)),
+    Picture1->montrer(Dessins::histogrammeNets(r, textesImages(langue, m_habitude, r, false)),
         [this](double x, double) { return classeSous(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
-    Picture2->montrer(Dessins::cheminsVies(r, textesImages(langue, m_habitude.format, r, true)),
+    Picture2->montrer(Dessins::cheminsVies(r, textesImages(langue, m_habitude, r, true)),
         [this](double x, double) { return valeurChemin(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
     Picture1->setAccessibleName(texte("Histogramme"));
     Picture1->setAccessibleDescription(resumeHistogramme(langue, r, devise));
@@ -424,59 +466,51 @@ void Vies1::montrerResultat()
 
 bool Vies1::enregistrerPng(const QString& chemin) const
 {
-    return m_resultat.vies > 0 && Picture1->image().save(chemin, "PNG");
+    return m_resultat.vies > 0 && Dessins::ecrirePng(chemin, Picture1->image());
 }
 
 bool Vies1::enregistrerCsv(const QString& chemin) const
 {
-    if (m_resultat.vies == 0)
-        return false;
-    const QByteArray contenu = Sorties::csvVies(figures(m_habitude, m_contexte.langue), { m_resultat, m_graine }).toUtf8();
-    QFile fichier(chemin);
-    return fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) && fichier.write(contenu) == contenu.size() && fichier.flush();
+    return m_resultat.vies > 0
+        && Ecriture::ecrire(chemin, Sorties::csvVies(figures(m_habitude, m_contexte.langue), { m_resultat, m_graine }).toUtf8());
 }
 
 bool Vies1::enregistrerPdf(const QString& chemin) const
 {
     if (m_resultat.vies == 0)
         return false;
-    const FichierLangue& langue = m_contexte.langue;
-    const QLocale locale;
-    const Sorties::Figures f = figures(m_habitude, langue);
-    const Sorties::ViesJouees vies { m_resultat, m_graine };
-    Dessins::Resume resume;
-    resume.titre = langue.TexteLangue(Sections::Console, QStringLiteral("PdfTitre")).arg(Catalogue::nom(m_habitude.format, f.code));
-    resume.lignes = Sorties::enteteVies(f, vies, langue, locale);
-    resume.chiffres = Sorties::chiffresVies(f, vies, langue, locale);
-    resume.paliers = Sorties::paliersVies(f, vies, langue, locale);
-    resume.notes = Sorties::notesVies(vies, langue);
-    return Dessins::ecrirePdf(chemin, resume, { Picture1->image(), Picture2->image() });
+    const Sorties::Figures f = figures(m_habitude, m_contexte.langue);
+    return Dessins::ecrirePdf(chemin, Sorties::resume(f, { m_resultat, m_graine }, m_contexte.langue, QLocale()),
+        { Picture1->image(), Picture2->image() });
 }
 
-void Vies1::enregistrer(const char* filtre, bool (Vies1::*ecrire)(const QString&) const)
+void Vies1::enregistrer(const char* extension, bool (Vies1::*ecrire)(const QString&) const)
 {
-    if (m_resultat.vies == 0)
-        return;
-    const QString chemin = QFileDialog::getSaveFileName(this, windowTitle(), QString(), QString::fromLatin1(filtre));
-    if (!chemin.isEmpty() && !(this->*ecrire)(chemin))
-        m_contexte.plateforme.boiteMessage(texte("EcritureImpossible").arg(chemin),
-            m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok,
-            Plateforme::Icone::Erreur);
+    // The box runs its own loop, in which the window may be closed.
+    const Fenetre::Occupee occupee(this);
+    Garde::operation(IdRapport::Simulation, [this, extension, ecrire, &occupee] {
+        if (m_resultat.vies == 0)
+            return;
+        const QString ext = QString::fromLatin1(extension);
+        const QString titre = texte(qPrintable(QStringLiteral("Titre") + ext.at(0).toUpper() + ext.mid(1)));
+        const QString nom = texte("NomFichier").arg(m_habitude.format.id) + QLatin1Char('.') + ext;
+        const QString chemin = Fenetre::cheminEnregistrement(this, titre, nom,
+            QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext), ext);
+        if (!chemin.isEmpty() && occupee.chargee() && !(this->*ecrire)(chemin))
+            m_contexte.plateforme.boiteMessage(texte("EcritureImpossible").arg(QDir::toNativeSeparators(chemin)),
+                m_contexte.langue.TexteLangue(Sections::Main, QStringLiteral("MsgErreur")), Plateforme::Boutons::Ok,
+                Plateforme::Icone::Erreur);
+    });
 }
 
 void Vies1::closeEvent(QCloseEvent* evenement)
 {
-    if (m_execution) {
-        m_execution->arreter();
-        m_execution->attendre();
-        if (m_calcul.valid())
-            m_calcul.wait();
-        m_calcul = {};
-        m_execution.reset();
-        m_timer.stop();
-    }
-    if (m_comparaison)
-        m_comparaison->close();
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (m_execution)
+            finirExecution();
+        if (m_comparaison)
+            m_comparaison->close();
+    });
     evenement->accept();
 }
 
@@ -500,6 +534,8 @@ Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const
     }
     Command1 = controle<QPushButton>(this, "Command1");
     Command2 = controle<QPushButton>(this, "Command2");
+    Command3 = controle<QPushButton>(this, "Command3");
+    Command3->setEnabled(false);
     ProgressBar1 = controle<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setTextVisible(false);
@@ -517,6 +553,7 @@ Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const
     haut->addWidget(List1, 1);
     auto* boutons = new QVBoxLayout;
     boutons->addWidget(Command1);
+    boutons->addWidget(Command3);
     boutons->addWidget(ProgressBar1);
     boutons->addStretch();
     boutons->addWidget(Command2);
@@ -529,6 +566,7 @@ Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const
     tout->addWidget(Label2);
     connect(Command1, &QPushButton::clicked, this, &Comparaison1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command3, &QPushButton::clicked, this, &Comparaison1::Command3_Click);
     m_timer.setInterval(40);
     connect(&m_timer, &QTimer::timeout, this, &Comparaison1::suivre);
     Form_Load();
@@ -558,6 +596,20 @@ QString Comparaison1::nom(const Comparaison::Proposition& p) const
         .arg(Argent::afficher({ Comparaison::depenseAnnuelle(h), h.format.devise }, locale));
 }
 
+QString Comparaison1::ligne(std::size_t i) const
+{
+    const QString n = nom(m_propositions[i]);
+    const auto refus = m_refus.find(i);
+    if (refus == m_refus.cend())
+        return n;
+    // The engine's refusals in the player's words; anything else by its number.
+    const int numero = refus->second;
+    const QString raison = numero == Erreurs::AppelIncorrect || numero == Erreurs::Depassement || numero == Erreurs::MemoireInsuffisante
+        ? texte(qPrintable(QStringLiteral("Raison%1").arg(numero)))
+        : texte("RaisonAutre").arg(numero);
+    return n + QStringLiteral(" \u2014 ") + texte("Injouable").arg(raison);
+}
+
 void Comparaison1::cocher(const std::vector<std::size_t>& indices)
 {
     for (int i = 1; i < List1->count(); ++i)
@@ -566,64 +618,139 @@ void Comparaison1::cocher(const std::vector<std::size_t>& indices)
 
 void Comparaison1::Form_Load()
 {
-    setWindowTitle(texte("TitreComparaison"));
-    Label1->setText(texte("Choisir").arg(Comparaison::HabitudesMax));
-    for (std::size_t i = 0; i < m_propositions.size(); ++i)
-        List1->item(int(i))->setText(nom(m_propositions[i]));
-    List1->setAccessibleName(texte("Habitudes"));
-    Command1->setText(texte("Lancer"));
-    Command2->setText(texte("Fermer"));
-    ProgressBar1->setAccessibleName(texte("Barre"));
-    Grid1->setAccessibleName(texte("TitreComparaison"));
-    montrer();
+    Garde::operation(IdRapport::Simulation, [this] {
+        setWindowTitle(texte("TitreComparaison"));
+        Label1->setText(texte("Choisir").arg(Comparaison::HabitudesMax));
+        for (std::size_t i = 0; i < m_propositions.size(); ++i) {
+            List1->item(int(i))->setText(ligne(i));
+            List1->item(int(i))->setToolTip(m_refus.count(i) ? ligne(i) : QString());
+        }
+        List1->setAccessibleName(texte("Habitudes"));
+        Command1->setText(texte("Lancer"));
+        Command2->setText(texte("Fermer"));
+        Command3->setText(texte("Annuler"));
+        ProgressBar1->setAccessibleName(texte("Barre"));
+        Grid1->setAccessibleName(texte("TitreComparaison"));
+        montrer();
+    });
 }
 
 void Comparaison1::Command1_Click()
 {
-    if (enCours())
-        return;
-    m_jouees.clear();
-    for (int i = 0; i < List1->count() && m_jouees.size() < Comparaison::HabitudesMax; ++i) {
-        if (List1->item(i)->checkState() == Qt::Checked || i == 0)
-            m_jouees.push_back(std::size_t(i));
-    }
-    m_resultats.clear();
-    m_colonnes.clear();
-    m_constats.clear();
-    Command1->setEnabled(false);
-    List1->setEnabled(false);
-    m_timer.start();
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (enCours())
+            return;
+        m_jouees.clear();
+        for (int i = 0; i < List1->count() && m_jouees.size() < Comparaison::HabitudesMax; ++i) {
+            if (List1->item(i)->checkState() == Qt::Checked || i == 0)
+                m_jouees.push_back(std::size_t(i));
+        }
+        m_etape = 0;
+        m_comparees.clear();
+        m_refus.clear();
+        m_resultats.clear();
+        m_colonnes.clear();
+        m_constats.clear();
+        for (int i = 0; i < List1->count(); ++i) {
+            List1->item(i)->setText(ligne(std::size_t(i)));
+            List1->item(i)->setToolTip({});
+        }
+        Command1->setEnabled(false);
+        Command3->setEnabled(true);
+        List1->setEnabled(false);
+        ProgressBar1->setValue(0);
+        m_timer.start();
+    });
     suivre();
 }
 
-// One habit after the other, each on every core.
+void Comparaison1::Command3_Click()
+{
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (!enCours())
+            return;
+        // What was played so far is not a comparison: none is shown.
+        m_comparees.clear();
+        m_resultats.clear();
+        finirSerie();
+        montrer();
+    });
+}
+
 void Comparaison1::suivre()
+{
+    if (!enCours())
+        return;
+    // A failure past those of the habits: reported, and the window ready
+    // for another run.
+    if (!Garde::operation(IdRapport::Simulation, [this] { avancer(); })) {
+        m_comparees.clear();
+        m_resultats.clear();
+        finirSerie();
+    }
+}
+
+// One habit after the other, each on every core; a habit that cannot be
+// played is marked so in the list, and the others go on.
+void Comparaison1::avancer()
 {
     if (m_execution) {
         const double fait = double(m_execution->fait()) / double(std::max<std::uint64_t>(1, m_execution->total()));
-        ProgressBar1->setValue(int(1000 * (double(m_resultats.size()) + fait) / double(m_jouees.size())));
+        ProgressBar1->setValue(int(1000 * (double(m_etape) + fait) / double(m_jouees.size())));
         if (!m_execution->fini())
             return;
-        m_resultats.push_back(m_execution->resultat());
+        try {
+            m_resultats.push_back(m_execution->resultat());
+            m_comparees.push_back(m_jouees[m_etape]);
+        } catch (const std::exception& e) {
+            refuserEtape(e);
+        }
         m_execution.reset();
+        ++m_etape;
     }
-    if (m_resultats.size() < m_jouees.size()) {
+    while (m_etape < m_jouees.size()) {
         Vies::Demande d;
-        d.habitude = m_propositions[m_jouees[m_resultats.size()]].habitude;
+        d.habitude = m_propositions[m_jouees[m_etape]].habitude;
         d.vies = m_vies;
         d.graine = m_graine;
-        m_execution = std::make_unique<Vies::Execution>();
-        m_execution->lancer(d);
-        return;
+        auto execution = std::make_unique<Vies::Execution>();
+        try {
+            execution->lancer(d);
+            m_execution = std::move(execution);
+            return;
+        } catch (const std::exception& e) {
+            refuserEtape(e);
+            ++m_etape;
+        }
     }
-    m_timer.stop();
-    for (std::size_t i = 0; i < m_jouees.size(); ++i)
-        m_colonnes.push_back(Comparaison::colonne(m_propositions[m_jouees[i]].habitude, m_resultats[i]));
+    for (std::size_t i = 0; i < m_comparees.size(); ++i)
+        m_colonnes.push_back(Comparaison::colonne(m_propositions[m_comparees[i]].habitude, m_resultats[i]));
     m_constats = Comparaison::constats(m_colonnes);
-    Command1->setEnabled(true);
-    List1->setEnabled(true);
+    finirSerie();
     ProgressBar1->setValue(1000);
     montrer();
+}
+
+void Comparaison1::refuserEtape(const std::exception& echec)
+{
+    const std::size_t i = m_jouees[m_etape];
+    m_refus[i] = Garde::enEchec(echec).numero();
+    QListWidgetItem* item = List1->item(int(i));
+    item->setText(ligne(i));
+    item->setToolTip(item->text());
+}
+
+void Comparaison1::finirSerie()
+{
+    m_timer.stop();
+    if (m_execution) {
+        m_execution->arreter();
+        m_execution->attendre();
+        m_execution.reset();
+    }
+    Command1->setEnabled(true);
+    Command3->setEnabled(false);
+    List1->setEnabled(true);
 }
 
 QString Comparaison1::constatsTexte() const
@@ -648,14 +775,14 @@ void Comparaison1::montrer()
     Grid1->setColumnCount(int(m_colonnes.size()) + 1);
     QStringList entetes { texte("Mesure") };
     for (std::size_t i = 0; i < m_colonnes.size(); ++i)
-        entetes << nom(m_propositions[m_jouees[i]]).section(QLatin1Char(':'), 0, 0).trimmed();
+        entetes << nom(m_propositions[m_comparees[i]]).section(QLatin1Char(':'), 0, 0).trimmed();
     Grid1->setHorizontalHeaderLabels(entetes);
     for (int l = 0; l < lignes.size(); ++l)
         Grid1->setItem(l, 0, new QTableWidgetItem(lignes[l]));
     const auto pourcent = [&](double x) { return locale.toString(100 * x, 'g', 4) + QStringLiteral(" %"); };
     for (std::size_t i = 0; i < m_colonnes.size(); ++i) {
         const Comparaison::Colonne& c = m_colonnes[i];
-        const QString devise = m_propositions[m_jouees[i]].habitude.format.devise;
+        const QString devise = m_propositions[m_comparees[i]].habitude.format.devise;
         const auto a = [&](qint64 m) { return Argent::afficher({ m, devise }, locale); };
         QString perte;
         if (c.taux)
@@ -673,11 +800,11 @@ void Comparaison1::montrer()
             image->setAccessibleName(texte("Histogramme"));
             continue;
         }
-        const Vies::Habitude& h = m_propositions[m_jouees[i]].habitude;
+        const Vies::Habitude& h = m_propositions[m_comparees[i]].habitude;
         const Vies::Resultat r = m_resultats[i];
         const FichierLangue& langue = m_contexte.langue;
         const QString devise = h.format.devise;
-        image->montrer(Dessins::histogrammeNets(r, textesImages(langue, h.format, r, false), QSize(600, 400)),
+        image->montrer(Dessins::histogrammeNets(r, textesImages(langue, h, r, false), QSize(600, 400)),
             [&langue, r, devise](double x, double) { return classeSous(langue, r, devise, x); });
         image->setAccessibleName(texte("Histogramme") + QStringLiteral(": ") + entetes[qsizetype(i) + 1]);
         image->setAccessibleDescription(resumeHistogramme(langue, r, devise));
@@ -690,11 +817,9 @@ void Comparaison1::montrer()
 
 void Comparaison1::closeEvent(QCloseEvent* evenement)
 {
-    if (m_execution) {
-        m_execution->arreter();
-        m_execution->attendre();
-        m_execution.reset();
-        m_timer.stop();
-    }
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (m_execution || enCours())
+            finirSerie();
+    });
     evenement->accept();
 }

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     void Command3_Click();  // compare
     void fixerGraine(std::uint64_t graine) { m_graine = graine; m_graineFixee = true; }
     void fixerVies(std::uint64_t vies);
+    // The draws the simulation window asked for, when more than the
+    // lifetimes here play: the view says so.
+    void indiquerPlafond(std::uint64_t tiragesDemandes);
     bool enCours() const { return m_timer.isActive(); }
     const Vies::Resultat& resultat() const { return m_resultat; }
     const Vies::Habitude& habitude() const { return m_habitude; }
@@ -61,8 +65,11 @@ private:
     bool lireHabitude(Vies::Habitude& habitude);
     void refuser(const QString& message, QWidget* controle);
     void suivre();
+    // Ends the run shown, whatever its state: the controls back as before it.
+    void finirExecution();
     void montrerResultat();
-    void enregistrer(const char* filtre, bool (Vies1::*ecrire)(const QString&) const);
+    // Saves through `ecrire` to a file of `extension` the player picks.
+    void enregistrer(const char* extension, bool (Vies1::*ecrire)(const QString&) const);
 
     Contexte& m_contexte;
     Vies::Habitude m_base;
@@ -70,6 +77,8 @@ private:
     Vies::Habitude m_habitude;
     QList<Format> m_formats;
     QLabel* Label1 = nullptr;
+    // Says that the lifetimes play fewer draws than asked; made when they do.
+    QLabel* Label6 = nullptr;
     QLabel* Label2 = nullptr;
     QLineEdit* Text1 = nullptr;
     QCheckBox* Check1 = nullptr;
@@ -100,6 +109,7 @@ private:
     QTimer m_timer;
     std::uint64_t m_graine = 0;
     bool m_graineFixee = false;
+    std::uint64_t m_tiragesDemandes = 0;
 };
 
 // Up to four habits on the same money a year side by side: the base and
@@ -115,11 +125,16 @@ public:
 
     void Form_Load();
     void Command1_Click();  // play the ticked habits
+    void Command3_Click();  // cancel
     bool enCours() const { return m_timer.isActive(); }
     const std::vector<Comparaison::Proposition>& propositions() const { return m_propositions; }
     // Ticks the propositions of these indices (the base stays ticked).
     void cocher(const std::vector<std::size_t>& indices);
     const std::vector<Comparaison::Colonne>& colonnes() const { return m_colonnes; }
+    // The propositions played in the columns, in their order.
+    const std::vector<std::size_t>& comparees() const { return m_comparees; }
+    // The ticked propositions that could not be played: the failure's number.
+    const std::map<std::size_t, int>& refusees() const { return m_refus; }
     const std::vector<Comparaison::Constat>& constats() const { return m_constats; }
     QString constatsTexte() const;
 
@@ -129,7 +144,15 @@ protected:
 private:
     QString texte(const char* cle) const;
     QString nom(const Comparaison::Proposition& p) const;
+    // The list's row of proposition `i`: its name, and why it cannot be
+    // played when it could not.
+    QString ligne(std::size_t i) const;
     void suivre();
+    void avancer();
+    // Marks proposition m_jouees[m_etape] as not played, for `echec`.
+    void refuserEtape(const std::exception& echec);
+    // The run over or stopped: the controls back for another.
+    void finirSerie();
     void montrer();
 
     Contexte& m_contexte;
@@ -140,12 +163,18 @@ private:
     QListWidget* List1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QTableWidget* Grid1 = nullptr;
     std::vector<ImageVies*> m_images;
     QLabel* Label2 = nullptr;
 
+    // The ticked propositions, the one being played among them, and those
+    // played to their end, whose results and columns these are.
     std::vector<std::size_t> m_jouees;
+    std::size_t m_etape = 0;
+    std::vector<std::size_t> m_comparees;
+    std::map<std::size_t, int> m_refus;
     std::vector<Vies::Resultat> m_resultats;
     std::vector<Comparaison::Colonne> m_colonnes;
     std::vector<Comparaison::Constat> m_constats;
