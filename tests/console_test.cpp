@@ -500,6 +500,16 @@ void ConsoleTest::fichierRefuse()
     QVERIFY2(s.erreurs.contains(QStringLiteral("maison.json: price: ")), qPrintable(s.erreurs));
     QVERIFY(s.sortie.isEmpty());
 
+    // A drum of 128 numbers, more than the engine plays: refused as it is
+    // read, with the bound that every part of the program shares.
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray(octets(QStringLiteral("euromillions"))).replace("\"size\": 50", "\"size\": 128"));
+    f.close();
+    const Sortie grand = lancer({ QStringLiteral("--lang"), QStringLiteral("English"), QStringLiteral("--format"), chemin,
+        QStringLiteral("--draws"), QStringLiteral("10") });
+    QCOMPARE(grand.statut, 2);
+    QVERIFY2(grand.erreurs.contains(QStringLiteral("maison.json: main.size: the value must be from 1 to 127")), qPrintable(grand.erreurs));
+
     // The same file whole plays as any format.
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(octets(QStringLiteral("euromillions")));

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,7 @@ private slots:
     void changementDeLangue();
     void ordreDesFormats_data();
     void ordreDesFormats();
+    void formatsRefusesNommes();
 
 private:
     QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
@@ -536,6 +539,27 @@ void Simulation1Test::ordreDesFormats()
     const int uk = formats->findData(QStringLiteral("uk-lotto"));
     QVERIFY(uk > 0);
     QVERIFY(uk < formats->count() - 1);
+    fenetre->close();
+}
+
+// The player's format files that do not load, a folder of a format's name
+// among them, are named once with why as the window opens; the others play.
+void Simulation1Test::formatsRefusesNommes()
+{
+    const QString formats = QFileInfo(m_fixture->cheminReglages()).path() + QStringLiteral("/Formats");
+    QVERIFY(QDir().mkpath(formats + QStringLiteral("/dossier.json")));
+    QFile casse(formats + QStringLiteral("/casse.json"));
+    QVERIFY(casse.open(QIODevice::WriteOnly));
+    casse.write("{\"id\": ");
+    casse.close();
+    PlateformeTest& plateforme = m_fixture->plateforme;
+    plateforme.attendre(texte(Sections::SimulationFormats, "Formats"), Plateforme::Reponse::Ok);
+    Simulation1* fenetre = ouvrir(*m_main);
+    QTRY_COMPARE(plateforme.boites.size(), 1);
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
+    const QString message = plateforme.boites.first().texte;
+    QVERIFY2(message.contains(QStringLiteral("casse.json")) && message.contains(QStringLiteral("dossier.json")), qPrintable(message));
+    QVERIFY(controle<QComboBox>(fenetre, "Combo2")->count() == 15);
     fenetre->close();
 }
 

@@ -241,6 +241,20 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     const Format* classique = m_catalogue.trouver(Catalogue::Classique);
     choisirFormat(classique ? *classique : classiqueDeSecours());
     Combo1->setCurrentIndex(2);
+    // The player's format files that did not load are named once, with why,
+    // once the window shows: a file that merely dropped out of the list
+    // would leave the player guessing.
+    if (!m_catalogue.refus().isEmpty())
+        QTimer::singleShot(0, this, [this] { Garde::operation(IdRapport::Simulation, [this] { signalerRefus(); }); });
+}
+
+void Simulation1::signalerRefus()
+{
+    QStringList lignes;
+    for (const FichierFormat::Refus& r : m_catalogue.refus())
+        lignes.append(FichierFormat::message(r, m_contexte.langue));
+    m_contexte.plateforme.boiteMessage(remplir(texteFormats("FormatsRefuses"), lignes.join(QStringLiteral("\r\n"))),
+        texteFormats("Formats"), Plateforme::Boutons::Ok, Plateforme::Icone::Information);
 }
 
 Simulation1::~Simulation1() = default;

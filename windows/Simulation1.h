@@ -59,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    // Names, in one box, the player's format files that did not load.
+    void signalerRefus();
     QString texte(const char* cle) const;
     QString texteFormats(const char* cle) const;
     // A text of the language file with its figures put in; a missing text stays empty.
