@@ -1,5 +1,6 @@
 #include "console/Arguments.h"
 
+#include "engine/Demandes.h"
 #include "engine/Moteur.h"
 #include "engine/Vies.h"
 
@@ -46,14 +47,14 @@ const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("-
 const QStringList DesVies = { QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"),
     QStringLiteral("--png"), QStringLiteral("--pdf") };
 
-// "k/n": k of n shares, 1 <= k <= n.
+// "k/n": k of n shares, as typed; the engine's check judges the figures.
 std::pair<int, int> part(const QString& texte)
 {
     static const QRegularExpression forme(QStringLiteral("^\\s*([0-9]{1,7})\\s*/\\s*([0-9]{1,7})\\s*$"));
     const QRegularExpressionMatch m = forme.match(texte);
     const int k = m.hasMatch() ? m.captured(1).toInt() : 0;
     const int n = m.hasMatch() ? m.captured(2).toInt() : 0;
-    if (k < 1 || n < k || n > Vies::PartsMax)
+    if (!m.hasMatch())
         refuser("Part", { texte, QString::number(Vies::PartsMax) });
     return { k, n };
 }
@@ -180,7 +181,7 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
     if (a("--years"))
         c.annees = int(entier(QStringLiteral("--years"), valeur("--years"), 1, 10'000));
     if (a("--per-week"))
-        c.parSemaine = int(entier(QStringLiteral("--per-week"), valeur("--per-week"), 1, 100));
+        c.parSemaine = int(entier(QStringLiteral("--per-week"), valeur("--per-week"), 1, Demandes::ParSemaineMax));
     if (a("--lines"))
         c.lignes = int(entier(QStringLiteral("--lines"), valeur("--lines"), 1, Moteur::LignesMax));
     if (a("--picks")) {

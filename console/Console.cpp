@@ -8,6 +8,7 @@
 #include "console/Arguments.h"
 #include "figures/Sorties.h"
 #include "dessin/Dessins.h"
+#include "engine/Demandes.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
@@ -188,45 +189,65 @@ Format trouverFormat(const QString& demande, const Catalogue& catalogue)
     refuser("FormatInconnu", { demande });
 }
 
-// A line's picks, checked against the format's drums as the main window
-// checks its own: each from 1 to the drum's size, none twice, as many as
-// the drum asks for.
-Moteur::Choix verifierChoix(const Format& format, const QString& texte)
+// A verdict of the engine's checks in the console's words: `texte` is what
+// the player typed that it judges (a line of picks), else the format's
+// identifier. Raises Refus unless the request is accepted.
+void verifier(const Demandes::Verdict& v, const QString& texte = {})
 {
-    const Arguments::Choix lu = Arguments::lireChoix(texte);
-    const auto verifier = [&texte](const std::vector<int>& nombres, const Tambour& tambour) {
-        if (int(nombres.size()) != tambour.choisis)
-            refuser("ChoixCompte", { texte, QString::number(tambour.choisis), QString::number(nombres.size()) });
-        std::set<int> vus;
-        for (int n : nombres) {
-            if (n < 1 || n > tambour.taille)
-                refuser("ChoixBornes", { texte, QString::number(n), QString::number(tambour.taille) });
-            if (!vus.insert(n).second)
-                refuser("ChoixDouble", { texte, QString::number(n) });
-        }
-    };
-    verifier(lu.principal, format.principal);
-    if (format.second && format.second->choisis > 0) {
-        if (!lu.avecSecond)
-            refuser("ChoixSecond", { texte, QString::number(format.second->choisis) });
-        verifier(lu.second, *format.second);
-    } else if (lu.avecSecond) {
-        refuser("ChoixSansSecond", { texte });
+    using F = Demandes::Faute;
+    const auto n = [&v](std::size_t i) { return QString::number(v.figures.at(i)); };
+    switch (v.faute) {
+    case F::Aucune: return;
+    case F::NumerosCompte: refuser("ChoixCompte", { texte, n(1), n(0) });
+    case F::NumerosBornes: refuser("ChoixBornes", { texte, n(0), n(1) });
+    case F::NumerosDouble: refuser("ChoixDouble", { texte, n(0) });
+    case F::SansSecond: refuser("ChoixSansSecond", { texte });
+    case F::SecondManquant: refuser("ChoixSecond", { texte, n(0) });
+    case F::ChoixTrop: refuser("ChoixTrop", { n(0), n(1) });
+    case F::Lignes: refuser("Nombre", { QStringLiteral("--lines"), n(0), QStringLiteral("1"), n(1) });
+    case F::LignesParPartie: refuser("LignesParPartie", { n(0), n(1) });
+    case F::ParSemaine: refuser("Nombre", { QStringLiteral("--per-week"), n(0), QStringLiteral("1"), n(1) });
+    case F::Annees: refuser("Nombre", { QStringLiteral("--years"), n(0), QStringLiteral("1"), n(1) });
+    case F::Tirages: refuser("TropDeTirages", { n(0), n(1) });
+    case F::Roue: refuser("Roue", { n(0), n(1), n(2), n(3), n(4) });
+    case F::Part: refuser("Part", { n(0) + QLatin1Char('/') + n(1), n(2) });
+    case F::Vies: refuser("Nombre", { QStringLiteral("--lifetimes"), n(0), QStringLiteral("1"), n(1) });
+    case F::SansJackpot: refuser("SansJackpot", { texte });
+    case F::SansOption: refuser("SansOption", { texte });
+    case F::Depense: refuser("DepenseTrop", { n(0), n(1) });
     }
-    return { lu.principal, lu.second };
 }
 
-// What `tirages` draws of `lignes` lines would spend, known before the
-// first draw: refused when past 64-bit money.
-void verifierDepense(std::uint64_t tirages, int lignes, const Format& format, bool option)
+// A line's picks as typed, judged against the format's drums.
+Moteur::Choix lireLigne(const Format& format, const QString& texte)
 {
-    qint64 prixPartie = format.prix;
-    qint64 depense = 0;
-    if ((option && format.option && __builtin_add_overflow(prixPartie, format.option->prix, &prixPartie))
-        || __builtin_mul_overflow(qint64(lignes / std::max(format.lignesParPartie, 1)), prixPartie, &depense)
-        || tirages > std::uint64_t(std::numeric_limits<qint64>::max())
-        || __builtin_mul_overflow(depense, qint64(tirages), &depense))
-        refuser("DepenseTrop", { QString::number(tirages), QString::number(lignes) });
+    const Arguments::Choix lu = Arguments::lireChoix(texte);
+    const Moteur::Choix choix { lu.principal, lu.second };
+    verifier(Demandes::ligne(format, choix, lu.avecSecond), texte);
+    return choix;
+}
+
+// The draws the command asks for: a count, or years at `parSemaine` a week.
+std::uint64_t tiragesDemandes(const Arguments::Commande& c, int parSemaine, std::uint64_t tiragesMax)
+{
+    std::uint64_t tirages = 0;
+    if (c.tirages) {
+        tirages = *c.tirages;
+        verifier(Demandes::tirages(tirages, tiragesMax));
+    } else {
+        verifier(Demandes::annees(std::uint64_t(*c.annees), parSemaine, tiragesMax, tirages));
+    }
+    return tirages;
+}
+
+// The lines a draw: those given, else the lines picked in whole plays (one
+// play without picks).
+int lignesDemandees(const Arguments::Commande& c, const Format& format)
+{
+    const int parPartie = std::max(format.lignesParPartie, 1);
+    const int lignes = c.lignes.value_or((std::max(int(c.choix.size()), 1) + parPartie - 1) / parPartie * parPartie);
+    verifier(Demandes::lignes(format, std::uint64_t(lignes), std::uint64_t(c.choix.size())));
+    return lignes;
 }
 
 // The run the command asks for, checked against the format.
@@ -236,31 +257,12 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
     d.format = format;
     d.jackpot = jackpot;
     d.option = c.option;
-    if (c.tirages) {
-        d.tirages = *c.tirages;
-    } else {
-        const std::uint64_t tirages = std::uint64_t(*c.annees) * 52u * std::uint64_t(parSemaine);
-        if (tirages > Moteur::TiragesMax)
-            refuser("TropDeTirages", { QString::number(tirages), QString::number(Moteur::TiragesMax) });
-        d.tirages = tirages;
-    }
-    const int parPartie = std::max(format.lignesParPartie, 1);
-    int lignes = c.lignes.value_or(0);
-    if (!c.lignes) {
-        // The lines picked, in whole plays; one play without picks.
-        lignes = std::max(int(c.choix.size()), 1);
-        lignes = (lignes + parPartie - 1) / parPartie * parPartie;
-    } else if (lignes % parPartie != 0) {
-        refuser("LignesParPartie", { QString::number(lignes), QString::number(parPartie) });
-    }
-    if (c.choix.size() > lignes)
-        refuser("ChoixTrop", { QString::number(c.choix.size()), QString::number(lignes) });
-    if (std::size_t(lignes) > Moteur::LignesMax)
-        refuser("Nombre", { QStringLiteral("--lines"), QString::number(lignes), QStringLiteral("1"), QString::number(Moteur::LignesMax) });
-    verifierDepense(d.tirages, lignes, format, c.option);
+    d.tirages = tiragesDemandes(c, parSemaine, Moteur::TiragesMax);
+    const int lignes = lignesDemandees(c, format);
+    verifier(Demandes::depense(format, d.tirages, std::uint64_t(lignes), c.option));
     for (int i = 0; i < lignes; ++i) {
         if (i < c.choix.size())
-            d.lignes.push_back(verifierChoix(format, c.choix[i]));
+            d.lignes.push_back(lireLigne(format, c.choix[i]));
         else
             d.lignes.push_back(std::nullopt);
     }
@@ -276,12 +278,7 @@ Moteur::Demande demande(const Arguments::Commande& c, const Format& format, int 
 // second drum's picks given, else its first numbers.
 std::vector<std::optional<Moteur::Choix>> roue(const Arguments::Commande& c, const Format& format, int nombre)
 {
-    const int parLigne = format.principal.choisis;
-    const std::uint64_t lignes = Vies::lignesRoue(format, nombre);
-    const auto parPartie = std::uint64_t(std::max(format.lignesParPartie, 1));
-    if (nombre < parLigne || nombre > format.principal.taille || lignes > Moteur::LignesMax || lignes % parPartie != 0)
-        refuser("Roue", { QString::number(nombre), QString::number(parLigne), QString::number(format.principal.taille),
-                            QString::number(Moteur::LignesMax), QString::number(parPartie) });
+    verifier(Demandes::roue(format, std::uint64_t(nombre)));
     if (c.choix.size() > 1)
         refuser("RoueChoix");
     Moteur::Choix choix;
@@ -294,7 +291,7 @@ std::vector<std::optional<Moteur::Choix>> roue(const Arguments::Commande& c, con
         // The picks checked as a line of `nombre` numbers.
         Format large = format;
         large.principal.choisis = nombre;
-        choix = verifierChoix(large, c.choix.front());
+        choix = lireLigne(large, c.choix.front());
     }
     std::vector<std::optional<Moteur::Choix>> toutes;
     for (Moteur::Choix& l : Vies::roue(format, choix.principal, choix.second))
@@ -305,11 +302,12 @@ std::vector<std::optional<Moteur::Choix>> roue(const Arguments::Commande& c, con
 // The lifetimes the command asks for, checked against the format.
 Vies::Demande demandeVies(const Arguments::Commande& c, const Format& format, int parSemaine, std::optional<qint64> jackpot)
 {
-    const std::uint64_t tirages = c.tirages ? *c.tirages : Vies::tirages(*c.annees, parSemaine);
-    if (tirages > Vies::TiragesMax)
-        refuser("TropDeTirages", { QString::number(tirages), QString::number(Vies::TiragesMax) });
+    const std::uint64_t tirages = tiragesDemandes(c, parSemaine, Vies::TiragesMax);
+    verifier(Demandes::vies(*c.vies));
+    if (c.part)
+        verifier(Demandes::part(std::uint64_t(c.part->first), std::uint64_t(c.part->second)));
     if (!c.roue)
-        verifierDepense(tirages, c.lignes.value_or(std::max(int(c.choix.size()), 1)), format, c.option);
+        verifier(Demandes::depense(format, tirages, std::uint64_t(lignesDemandees(c, format)), c.option));
     Arguments::Commande sansDuree = c;
     sansDuree.tirages = 1;
     if (c.roue)
@@ -425,12 +423,11 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
 
     const Format format = trouverFormat(c.format, catalogue);
     Cotes::Reglages reglages;
-    if (c.option && !format.option)
-        refuser("SansOption", { format.id });
+    if (c.option)
+        verifier(Demandes::option(format), format.id);
     reglages.option = c.option;
     if (!c.jackpot.isEmpty()) {
-        if (Cotes::palierJackpot(format) < 0)
-            refuser("SansJackpot", { format.id });
+        verifier(Demandes::jackpot(format), format.id);
         try {
             reglages.jackpot = Argent::lire(c.jackpot, format.devise);
         } catch (const Echec&) {
@@ -450,6 +447,7 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
     const int parSemaine = c.parSemaine.value_or(int(format.jours.size()));
     if (parSemaine <= 0)
         refuser("SansJours", { format.id });
+    verifier(Demandes::parSemaine(std::uint64_t(parSemaine)));
     if (c.action == Arguments::Action::Vies) {
         const Vies::Demande d = demandeVies(c, format, parSemaine, reglages.jackpot);
         const Vies::Resultat resultat = jouer<Vies::Execution>(d, env, langue, "ProgressionVies");

@@ -28,7 +28,7 @@ constexpr std::uint64_t ViesParDefaut = 10'000;
 constexpr std::uint64_t ViesMax = 1'000'000;
 // The draws of one lifetime: a hundred years of daily draws fit.
 constexpr std::uint64_t TiragesMax = 100'000;
-constexpr int SemainesParAn = 52;
+constexpr int SemainesParAn = Format::SemainesParAn;
 // The shares of a syndicate.
 constexpr int PartsMax = 1'000'000;
 // Sample lifetimes kept as bankroll paths, and the points of each path.
@@ -127,7 +127,7 @@ struct Resultat {
 
     double annees(double tirages_) const
     {
-        return parSemaine > 0 ? tirages_ / (double(SemainesParAn) * parSemaine) : 0;
+        return Format::annees(tirages_, parSemaine);
     }
     // The q-quantile of the nets (0 to 1), the nearest rank.
     qint64 quantile(double q) const;

@@ -103,7 +103,7 @@ Sorties::Figures::Figures(const Format& format_, QString code_, Cotes::Reglages 
 
 double Sorties::annees(std::uint64_t tirages, int parSemaine)
 {
-    return parSemaine > 0 ? double(tirages) / (52.0 * parSemaine) : 0;
+    return Format::annees(double(tirages), parSemaine);
 }
 
 QString Sorties::texteListe(const Catalogue& catalogue, const QString& code, const FichierLangue& langue)

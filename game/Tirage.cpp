@@ -43,27 +43,6 @@ Tirage::Choix Tirage::lireChoix(const QStringList& textes)
     return choix;
 }
 
-Tirage::Selection Tirage::lireNumeros(const QString& texte, int taille, int choisis)
-{
-    static const QRegularExpression separateurs(QStringLiteral("[\\s,;]+"));
-    const QStringList textes = texte.split(separateurs, Qt::SkipEmptyParts);
-    Selection selection;
-    if (textes.size() != choisis)
-        return selection;
-    for (const QString& t : textes) {
-        const double v = Fonctions::ValeurNumerique(t);
-        if (v < 1 || v > taille || v != std::floor(v))
-            return selection;
-        selection.numeros.push_back(int(v));
-    }
-    for (auto i = selection.numeros.cbegin(); i != selection.numeros.cend(); ++i) {
-        if (std::find(i + 1, selection.numeros.cend(), *i) != selection.numeros.cend())
-            return { Verdict::MmVal, {} };
-    }
-    selection.verdict = Verdict::Valide;
-    return selection;
-}
-
 int Tirage::compterCorrespondances(const Numeros& choix, const Numeros& tires)
 {
     int compte = 0;

@@ -31,15 +31,6 @@ struct Choix {
 };
 Choix lireChoix(const QStringList& textes);
 
-// The picks of one drum of `taille` numbers, typed in one text apart with
-// blanks or commas, checked as lireChoix checks the game's seven: exactly
-// `choisis` values, each a whole number from 1 to `taille`, then no repeat.
-// The numbers only when valid.
-struct Selection {
-    Verdict verdict = Verdict::IncVal;
-    std::vector<int> numeros;
-};
-Selection lireNumeros(const QString& texte, int taille, int choisis);
 
 // How many picks equal a drawn number; picks are not deduplicated.
 int compterCorrespondances(const Numeros& choix, const Numeros& tires);

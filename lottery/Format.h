@@ -117,6 +117,14 @@ struct Estimation {
 };
 
 struct Format {
+    // The weeks a year counts wherever draws a week become years.
+    static constexpr int SemainesParAn = 52;
+    // The years that `tirages` draws take at `parSemaine` a week; 0 without draws a week.
+    static constexpr double annees(double tirages, int parSemaine)
+    {
+        return parSemaine > 0 ? tirages / (double(SemainesParAn) * parSemaine) : 0;
+    }
+
     QString id;
     Traduction nom;
     QDate aPartirDe;      // the rules as of this date

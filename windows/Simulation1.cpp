@@ -2,7 +2,9 @@
 
 #include "base/DossierProgramme.h"
 #include "base/Garde.h"
+#include "base/Nombre.h"
 #include "base/Sections.h"
+#include "engine/Demandes.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "game/SessionConfig.h"
@@ -33,6 +35,9 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -93,12 +98,27 @@ W* placer(QWidget* parent, const char* nom)
 
 const QString Tiret = QStringLiteral("\u2014");
 
+// Numbers typed apart by blanks, commas or semicolons; none when one of them
+// is no whole number.
+std::optional<std::vector<int>> lireNombres(const QString& texte)
+{
+    static const QRegularExpression separateurs(QStringLiteral("[\\s,;]+"));
+    std::vector<int> nombres;
+    for (const QString& t : texte.split(separateurs, Qt::SkipEmptyParts)) {
+        const double v = Fonctions::ValeurNumerique(t);
+        if (v < 1 || v > 1000 || v != std::floor(v))
+            return std::nullopt;
+        nombres.push_back(int(v));
+    }
+    return nombres;
+}
+
 // The grid's columns.
 enum Colonne { Nom, Compte, Observee, Exacte, UnSur, Gain, Gagne, Premier, Colonnes };
 
 // Weeks a year, as the game's 104 draws a year count them.
-constexpr int SemainesParAn = 52;
-constexpr int ParSemaineMax = 14;
+constexpr int SemainesParAn = Format::SemainesParAn;
+constexpr int ParSemaineMax = Demandes::ParSemaineMax;
 
 QString nombre(std::uint64_t n)
 {
@@ -272,16 +292,17 @@ QString Simulation1::texteFormats(const char* cle) const
 int Simulation1::parSemaine() const
 {
     const std::uint64_t n = Simulation::lireNombre(Text5->text());
-    return n >= 1 && n <= ParSemaineMax ? int(n) : 0;
+    return Demandes::parSemaine(n).accepte() ? int(n) : 0;
 }
 
 std::uint64_t Simulation1::tiragesSaisis() const
 {
     const std::uint64_t n = Simulation::lireNombre(Text1->text());
     if (Combo3->currentIndex() != 1)
-        return n;
-    const std::uint64_t parAn = std::uint64_t(qMax(1, parSemaine())) * SemainesParAn;
-    return n != 0 && n <= Moteur::TiragesMax / parAn ? n * parAn : 0;
+        return Demandes::tirages(n, Moteur::TiragesMax).accepte() ? n : 0;
+    std::uint64_t tirages = 0;
+    Demandes::annees(n, qMax(1, parSemaine()), Moteur::TiragesMax, tirages);
+    return tirages;
 }
 
 QString Simulation1::annees(std::uint64_t tirages) const
@@ -570,24 +591,25 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
         for (const auto& [tambour, boite] : tambours) {
             if (!tambour)
                 continue;
-            const Tirage::Selection lu = Tirage::lireNumeros(boite->text(), tambour->taille, tambour->choisis);
+            const std::optional<std::vector<int>> lus = lireNombres(boite->text());
+            const Demandes::Verdict verdict
+                = lus ? Demandes::numeros(m_format, boite == Text2 ? 0 : 1, *lus) : Demandes::Verdict { Demandes::Faute::NumerosBornes, {}, 0 };
             const QString nom = tambour->nom.pour(code);
-            if (lu.verdict == Tirage::Verdict::IncVal) {
+            if (verdict.faute == Demandes::Faute::NumerosDouble) {
+                refuser(remplir(texteFormats("NumerosRepetes"), nom), boite);
+                return false;
+            }
+            if (!verdict.accepte()) {
                 refuser(remplir(texteFormats("NumerosInvalides"), nom, QString::number(tambour->choisis),
                             QString::number(tambour->taille)), boite);
                 return false;
             }
-            if (lu.verdict == Tirage::Verdict::MmVal) {
-                refuser(remplir(texteFormats("NumerosRepetes"), nom), boite);
-                return false;
-            }
-            (boite == Text2 ? choix->principal : choix->second) = lu.numeros;
+            (boite == Text2 ? choix->principal : choix->second) = *lus;
         }
     }
     const std::uint64_t lignes = Simulation::lireNombre(Text4->text());
-    const auto parPartie = std::uint64_t(m_format.lignesParPartie);
-    if (lignes == 0 || lignes > Moteur::LignesMax || lignes % parPartie != 0) {
-        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(parPartie)), Text4);
+    if (!Demandes::lignes(m_format, lignes).accepte()) {
+        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(m_format.lignesParPartie)), Text4);
         return false;
     }
     semaine = parSemaine();

@@ -5,6 +5,7 @@
 #include "base/Sections.h"
 #include "figures/Sorties.h"
 #include "dessin/Dessins.h"
+#include "engine/Demandes.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
@@ -290,7 +291,7 @@ void Vies1::Command1_Click()
         if (enCours())
             return;
         const std::uint64_t vies = Simulation::lireNombre(Text1->text());
-        if (vies < 1 || vies > Vies::ViesMax) {
+        if (!Demandes::vies(vies).accepte()) {
             refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
             return;
         }
@@ -334,7 +335,7 @@ bool Vies1::lireHabitude(Vies::Habitude& h)
     const QStringList part = Text2->text().split(QLatin1Char('/'));
     const std::uint64_t k = part.size() == 2 ? Simulation::lireNombre(part[0]) : 0;
     const std::uint64_t n = part.size() == 2 ? Simulation::lireNombre(part[1]) : 0;
-    if (k < 1 || n < k || n > std::uint64_t(Vies::PartsMax)) {
+    if (!Demandes::part(k, n).accepte()) {
         refuser(texte("PartInvalide").arg(QLocale().toString(Vies::PartsMax)), Text2);
         return false;
     }
@@ -345,9 +346,7 @@ bool Vies1::lireHabitude(Vies::Habitude& h)
         const std::uint64_t nombre = Simulation::lireNombre(Text3->text());
         const Format& f = h.format;
         const int choisis = f.principal.choisis;
-        if (nombre < std::uint64_t(choisis) || nombre > std::uint64_t(f.principal.taille)
-            || Vies::lignesRoue(f, int(nombre)) > Moteur::LignesMax
-            || Vies::lignesRoue(f, int(nombre)) % std::uint64_t(f.lignesParPartie) != 0) {
+        if (!Demandes::roue(f, nombre).accepte()) {
             refuser(texte("RoueInvalide").arg(choisis).arg(f.principal.taille).arg(QLocale().toString(qulonglong(Moteur::LignesMax))), Text3);
             return false;
         }
@@ -379,7 +378,7 @@ void Vies1::Command3_Click()
     Garde::operation(IdRapport::Simulation, [this] {
         if (!m_comparaison) {
             const std::uint64_t vies = Simulation::lireNombre(Text1->text());
-            if (vies < 1 || vies > Vies::ViesMax) {
+            if (!Demandes::vies(vies).accepte()) {
                 refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
                 return;
             }
