@@ -1,7 +1,7 @@
 // The engine of every format against bare loops of the same shapes, and the
 // game's own seven of 49 against the simulation engine of before.
 #include "engine/Moteur.h"
-#include "game/Simulation.h"
+#include "tests/support/SeptSur49.h"
 
 #include <algorithm>
 #include <array>
@@ -185,12 +185,12 @@ int main()
         classique.paliers.append(p);
     }
     const Moteur::Demande sept = demande(classique, { 3, 11, 19, 27, 35, 43, 49 }, {}, Tirages, 5);
-    const std::uint64_t choix = Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 });
+    const std::uint64_t choix = SeptSur49::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 });
     double avant = 0, apres = 0;
     // Alternated, so that a change of load weighs on both.
     for (int e = 0; e < Essais; ++e) {
         avant = std::max(
-            avant, meilleurDebit(Tirages, 1, [&] { puits += Simulation::jouer(5, choix, Tirages).comptes[0]; }));
+            avant, meilleurDebit(Tirages, 1, [&] { puits += SeptSur49::jouer(5, choix, Tirages).comptes[0]; }));
         apres = std::max(apres, meilleurDebit(Tirages, 1, [&] { puits += Moteur::jouer(sept).comptes[0]; }));
     }
     std::printf("classic_simulation_all %.0f\nclassic_engine_all %.0f\n", avant, apres);

@@ -1,8 +1,8 @@
 // The simulation's throughput against the simplest fast loop for the same
 // law, and how long the event loop waits while a run goes on.
 #include "bench/Banc.h"
-#include "game/Simulation.h"
 #include "windows/Simulation1.h"
+#include "tests/support/SeptSur49.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -95,14 +95,14 @@ double plusLongueAttente(std::uint64_t tirages, double& secondes)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    const std::uint64_t choix = Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 });
+    const std::uint64_t choix = SeptSur49::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 });
     constexpr std::uint64_t Tirages = 50'000'000;
-    const unsigned coeurs = Simulation::Moteur::coeurs();
+    const unsigned coeurs = SeptSur49::Moteur::coeurs();
 
     std::array<std::uint64_t, 8> puits {};
     const double ref = meilleurDebit(Tirages, 3, [&] { puits = reference(1, choix, Tirages); });
-    const double moteur = meilleurDebit(Tirages, 3, [&] { puits = Simulation::jouer(2, choix, Tirages).comptes; });
-    const double seul = meilleurDebit(Tirages, 3, [&] { puits = Simulation::jouer(3, choix, Tirages, 1).comptes; });
+    const double moteur = meilleurDebit(Tirages, 3, [&] { puits = SeptSur49::jouer(2, choix, Tirages).comptes; });
+    const double seul = meilleurDebit(Tirages, 3, [&] { puits = SeptSur49::jouer(3, choix, Tirages, 1).comptes; });
     // For context: the reference on every core at once, one independent
     // loop a thread, shows what the machine gives when others share it.
     const double refParallele = meilleurDebit(Tirages, 3, [&] {
@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
     std::printf("ratio %.3f\n", moteur / (ref * coeurs));
 
     const auto debut = Horloge::now();
-    puits = Simulation::jouer(4, choix, 85'900'584).comptes;
+    puits = SeptSur49::jouer(4, choix, 85'900'584).comptes;
     std::printf("wait_for_seven_s %.3f\n", std::chrono::duration<double>(Horloge::now() - debut).count());
 
     double secondes = 0;

@@ -15,7 +15,8 @@
 // into chunks of a fixed size, each with its own stream seeded from the run
 // seed and the chunk's index, so that a seed gives the same counts whatever
 // the number of threads. The game's own seven of 49, with one line, draws
-// what its own simulation (game/Simulation.h) draws for the same seed.
+// what the game's former simulation drew for the same seed, draw for draw:
+// the tests hold that simulation as their oracle.
 namespace Moteur {
 
 // The largest run a player may ask for, the most lines a draw and the most

@@ -2,6 +2,7 @@
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "engine/Moteur.h"
+#include "tests/support/SeptSur49.h"
 #include "tests/support/Suite.h"
 
 #include <QLocale>
@@ -496,11 +497,16 @@ void MoteurTest::loiDesNumeros()
 
 // The game's own seven of 49 draws what its simulation drew before the
 // engine of every format: these counts and first draws are that
-// simulation's for the seed (game/Simulation.h).
+// simulation's for the seed, and the oracle kept with the tests still
+// draws them.
 void MoteurTest::septSur49CommeAvant()
 {
     const Moteur::Resultat r
         = Moteur::jouer(demande(septSur49(), { Choix { { 5, 10, 15, 20, 25, 30, 35 }, {} } }, 1'000'000, 42));
+    const SeptSur49::Resultat oracle = SeptSur49::jouer(42, SeptSur49::masqueChoix({ 5, 10, 15, 20, 25, 30, 35 }), 1'000'000);
+    QCOMPARE(r.comptes, std::vector<std::uint64_t>(oracle.comptes.begin(), oracle.comptes.end()));
+    QCOMPARE(r.premiers[0], oracle.premiers[0]);
+    QCOMPARE(r.premiers[2], oracle.premiers[2]);
     const std::vector<std::uint64_t> avant { 1, 1, 201, 4672, 45409, 207993, 427400, 314323 };
     QCOMPARE(r.comptes, avant);
     QCOMPARE(r.premiers[0], 416039u);

@@ -8,6 +8,7 @@
 #include "tests/support/Suite.h"
 #include "windows/Main.h"
 #include "windows/Simulation1.h"
+#include "tests/support/SeptSur49.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -183,7 +184,7 @@ void Simulation1Test::unMillion()
     const Moteur::Resultat& r = fenetre->resultat();
     QCOMPARE(r.tirages, 1'000'000u);
     QCOMPARE(somme(r), 1'000'000u);
-    const Simulation::Resultat attendu = Simulation::jouer(2026, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
+    const SeptSur49::Resultat attendu = SeptSur49::jouer(2026, SeptSur49::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), 1'000'000);
     for (int k = 0; k <= 7; ++k)
         QCOMPARE(r.comptes[std::size_t(7 - k)], attendu.comptes[std::size_t(k)]);
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,7 @@
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "tests/support/Suite.h"
+#include "tests/support/SeptSur49.h"
 
 #include <QTest>
 
@@ -22,7 +23,7 @@ private slots:
 namespace {
 
 // Picks 1 to 7.
-const std::uint64_t Choix = Simulation::masqueChoix({ 1, 2, 3, 4, 5, 6, 7 });
+const std::uint64_t Choix = SeptSur49::masqueChoix({ 1, 2, 3, 4, 5, 6, 7 });
 constexpr std::uint64_t DixMillions = 10'000'000;
 
 // Pearson's statistic of counts against hypergeometric shares, the last
@@ -55,17 +56,17 @@ void compter(std::array<std::uint64_t, N>& classes, std::uint64_t a, std::uint64
 // workers play). Every threshold is the chi-square's upper 1e-6 point.
 void SimulationTest::loiDesNumeros()
 {
-    constexpr std::uint64_t Tranches = DixMillions / Simulation::TailleTranche + 1;
+    constexpr std::uint64_t Tranches = DixMillions / SeptSur49::TailleTranche + 1;
     constexpr std::uint64_t Graine = 0x5EED'0F'71AA'6Eull;
     std::array<std::uint64_t, 64> sorties {};
     std::array<std::uint64_t, 6> suivantes {};
     std::array<std::uint64_t, 6> voisines {};
-    std::vector<std::uint64_t> precedente(Simulation::TailleTranche), courante(Simulation::TailleTranche);
-    Simulation::Resultat resultat;
+    std::vector<std::uint64_t> precedente(SeptSur49::TailleTranche), courante(SeptSur49::TailleTranche);
+    SeptSur49::Resultat resultat;
     for (std::uint64_t t = 0; t < Tranches; ++t) {
         std::uint64_t avant = 0;
-        Simulation::jouerTranche(Graine, t, Simulation::TailleTranche, Choix, resultat, [&](std::uint64_t numero, std::uint64_t masque) {
-            const std::uint64_t i = (numero - 1) % Simulation::TailleTranche;
+        SeptSur49::jouerTranche(Graine, t, SeptSur49::TailleTranche, Choix, resultat, [&](std::uint64_t numero, std::uint64_t masque) {
+            const std::uint64_t i = (numero - 1) % SeptSur49::TailleTranche;
             for (std::uint64_t m = masque; m != 0; m &= m - 1)
                 ++sorties[std::countr_zero(m)];
             if (i > 0)
@@ -78,7 +79,7 @@ void SimulationTest::loiDesNumeros()
         std::swap(precedente, courante);
     }
 
-    const std::uint64_t total = Tranches * Simulation::TailleTranche;
+    const std::uint64_t total = Tranches * SeptSur49::TailleTranche;
     QCOMPARE(resultat.tirages, total);
     QCOMPARE(sorties[0], 0u);
     for (int n = 50; n < 64; ++n)
@@ -90,7 +91,7 @@ void SimulationTest::loiDesNumeros()
     QVERIFY2(uniformite < 109.66, qPrintable(QStringLiteral("numbers not uniform: %1").arg(uniformite)));
     const double suite = khiDeux(suivantes, total - Tranches);
     QVERIFY2(suite < 35.89, qPrintable(QStringLiteral("consecutive draws related: %1").arg(suite)));
-    const double tranches = khiDeux(voisines, total - Simulation::TailleTranche);
+    const double tranches = khiDeux(voisines, total - SeptSur49::TailleTranche);
     QVERIFY2(tranches < 35.89, qPrintable(QStringLiteral("neighbouring chunks related: %1").arg(tranches)));
 }
 
@@ -98,7 +99,7 @@ void SimulationTest::loiDesNumeros()
 // counts follow the hypergeometric law, 6 and 7 matches together.
 void SimulationTest::loiDesCorrespondances()
 {
-    const Simulation::Resultat r = Simulation::jouer(0x1234'5678'9ABC'DEF0ull, Simulation::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), DixMillions, 4);
+    const SeptSur49::Resultat r = SeptSur49::jouer(0x1234'5678'9ABC'DEF0ull, SeptSur49::masqueChoix({ 3, 11, 19, 27, 35, 43, 49 }), DixMillions, 4);
     QCOMPARE(r.tirages, DixMillions);
     std::array<std::uint64_t, 7> classes {};
     std::uint64_t somme = 0;
@@ -119,7 +120,7 @@ void SimulationTest::memesComptesQuelQueSoitLeNombreDeThreads_data()
     QTest::addColumn<quint64>("tirages");
     QTest::addColumn<unsigned>("threads");
     QTest::newRow("part of one chunk, 2 threads") << quint64(1000) << 2u;
-    QTest::newRow("chunks and a part, 2 threads") << quint64(7 * Simulation::TailleTranche + 123) << 2u;
+    QTest::newRow("chunks and a part, 2 threads") << quint64(7 * SeptSur49::TailleTranche + 123) << 2u;
     QTest::newRow("a million, 3 threads") << quint64(1'000'000) << 3u;
     QTest::newRow("a million, 8 threads") << quint64(1'000'000) << 8u;
 }
@@ -132,37 +133,37 @@ void SimulationTest::memesComptesQuelQueSoitLeNombreDeThreads()
     QFETCH(unsigned, threads);
     constexpr std::uint64_t Graine = 42;
     // Picks that meet five matches often enough to be seen in a million draws.
-    const std::uint64_t choix = Simulation::masqueChoix({ 5, 10, 15, 20, 25, 30, 35 });
-    const Simulation::Resultat seul = Simulation::jouer(Graine, choix, tirages, 1);
-    const Simulation::Resultat plusieurs = Simulation::jouer(Graine, choix, tirages, threads);
+    const std::uint64_t choix = SeptSur49::masqueChoix({ 5, 10, 15, 20, 25, 30, 35 });
+    const SeptSur49::Resultat seul = SeptSur49::jouer(Graine, choix, tirages, 1);
+    const SeptSur49::Resultat plusieurs = SeptSur49::jouer(Graine, choix, tirages, threads);
     QVERIFY(seul == plusieurs);
     QCOMPARE(seul.tirages, tirages);
 
-    Simulation::Resultat attendu;
-    for (std::uint64_t t = 0; t * Simulation::TailleTranche < tirages; ++t)
-        Simulation::jouerTranche(Graine, t, std::min<std::uint64_t>(Simulation::TailleTranche, tirages - t * Simulation::TailleTranche), choix, attendu);
+    SeptSur49::Resultat attendu;
+    for (std::uint64_t t = 0; t * SeptSur49::TailleTranche < tirages; ++t)
+        SeptSur49::jouerTranche(Graine, t, std::min<std::uint64_t>(SeptSur49::TailleTranche, tirages - t * SeptSur49::TailleTranche), choix, attendu);
     QVERIFY(attendu == seul);
 
-    QVERIFY(!(Simulation::jouer(Graine + 1, choix, tirages, threads) == seul));
+    QVERIFY(!(SeptSur49::jouer(Graine + 1, choix, tirages, threads) == seul));
 }
 
 // A run stopped half way holds whole chunks only: what it counted adds up.
 void SimulationTest::arretEnCours()
 {
-    Simulation::Moteur moteur;
+    SeptSur49::Moteur moteur;
     moteur.lancer(7, Choix, Simulation::TiragesMax, 2);
     QTRY_VERIFY(moteur.fait() > 0);
     moteur.arreter();
     moteur.attendre();
     QVERIFY(moteur.fini());
-    const Simulation::Resultat r = moteur.resultat();
+    const SeptSur49::Resultat r = moteur.resultat();
     std::uint64_t somme = 0;
     for (std::uint64_t c : r.comptes)
         somme += c;
     QCOMPARE(somme, r.tirages);
     QCOMPARE(r.tirages, moteur.fait());
     QVERIFY(r.tirages < Simulation::TiragesMax);
-    QCOMPARE(r.tirages % Simulation::TailleTranche, 0u);
+    QCOMPARE(r.tirages % SeptSur49::TailleTranche, 0u);
 }
 
 void SimulationTest::lireNombre_data()
