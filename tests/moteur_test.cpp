@@ -504,9 +504,10 @@ void MoteurTest::septSur49CommeAvant()
     const Moteur::Resultat r
         = Moteur::jouer(demande(septSur49(), { Choix { { 5, 10, 15, 20, 25, 30, 35 }, {} } }, 1'000'000, 42));
     const SeptSur49::Resultat oracle = SeptSur49::jouer(42, SeptSur49::masqueChoix({ 5, 10, 15, 20, 25, 30, 35 }), 1'000'000);
-    QCOMPARE(r.comptes, std::vector<std::uint64_t>(oracle.comptes.begin(), oracle.comptes.end()));
-    QCOMPARE(r.premiers[0], oracle.premiers[0]);
-    QCOMPARE(r.premiers[2], oracle.premiers[2]);
+    // The engine counts by tier, seven matches first; the oracle by matches.
+    QCOMPARE(r.comptes, std::vector<std::uint64_t>(oracle.comptes.rbegin(), oracle.comptes.rend()));
+    QCOMPARE(r.premiers[0], oracle.premiers[2]);
+    QCOMPARE(r.premiers[2], oracle.premiers[0]);
     const std::vector<std::uint64_t> avant { 1, 1, 201, 4672, 45409, 207993, 427400, 314323 };
     QCOMPARE(r.comptes, avant);
     QCOMPARE(r.premiers[0], 416039u);
