@@ -242,9 +242,9 @@ bool Arguments::estFichier(const QString& format)
         || format.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
 }
 
-Arguments::Choix Arguments::lireChoix(const QString& texte)
+Arguments::Ligne Arguments::lireLigne(const QString& texte)
 {
-    Choix choix;
+    Ligne ligne;
     const qsizetype plus = texte.indexOf(QLatin1Char('+'));
     if (plus >= 0 && texte.indexOf(QLatin1Char('+'), plus + 1) >= 0)
         refuser("ChoixForme", { texte });
@@ -257,10 +257,10 @@ Arguments::Choix Arguments::lireChoix(const QString& texte)
             dans.push_back(mot.toInt());
         }
     };
-    nombres(texte.left(plus), choix.principal);
+    nombres(texte.left(plus), ligne.choix.principal);
     if (plus >= 0) {
-        choix.avecSecond = true;
-        nombres(texte.mid(plus + 1), choix.second);
+        ligne.avecSecond = true;
+        nombres(texte.mid(plus + 1), ligne.choix.second);
     }
-    return choix;
+    return ligne;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Moteur.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -67,12 +69,11 @@ bool estFichier(const QString& format);
 
 // A line's picks as typed: numbers apart by blanks, the second drum's after
 // a "+". Raises Refus on a number that does not read (the range and the
-// count are the format's to check).
-struct Choix {
-    std::vector<int> principal;
-    std::vector<int> second;
+// count are the engine's checks).
+struct Ligne {
+    Moteur::Choix choix;
     bool avecSecond = false;  // a "+" was written
 };
-Choix lireChoix(const QString& texte);
+Ligne lireLigne(const QString& texte);
 
 } // namespace Arguments

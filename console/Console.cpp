@@ -221,10 +221,9 @@ void verifier(const Demandes::Verdict& v, const QString& texte = {})
 // A line's picks as typed, judged against the format's drums.
 Moteur::Choix lireLigne(const Format& format, const QString& texte)
 {
-    const Arguments::Choix lu = Arguments::lireChoix(texte);
-    const Moteur::Choix choix { lu.principal, lu.second };
-    verifier(Demandes::ligne(format, choix, lu.avecSecond), texte);
-    return choix;
+    const Arguments::Ligne lu = Arguments::lireLigne(texte);
+    verifier(Demandes::ligne(format, lu.choix, lu.avecSecond), texte);
+    return lu.choix;
 }
 
 // The draws the command asks for: a count, or years at `parSemaine` a week.
