@@ -396,13 +396,19 @@ class Partie:
         e.disparue(pid, "^Simulation : vos num.*fois$", "the simulation window")
 
     def loteries(self, simulation, pid, lancer, table, suffixe, powerball):
-        """EuroMillions, then Powerball, picked in the format list by typing
-        their names, a million draws of each, their prize tables opened."""
+        """EuroMillions, then the United States' Powerball, picked in the format
+        list by typing their names, a million draws of each, their prize
+        tables opened."""
         e = self.ecran
-        for tape, nom, capture in (("EuroM", "EuroMillions", "euromillions"), ("Powerball", powerball, "powerball")):
+        # The list is sorted by the names shown: Australia's Powerball comes
+        # just before the United States'.
+        for tape, suite, nom, capture in (("EuroM", (), "EuroMillions", "euromillions"),
+                                          ("Powerball", ("Down",), powerball, "powerball")):
             e.activer(simulation)
             e.touches("alt+o")
             e.taper(tape)
+            if suite:
+                e.touches(*suite)
             e.touches(lancer)
             comptes = attendre(lambda: self.lireSimulation(simulation, 1), self.args.delai,
                                "the simulation of %s did not end" % nom)
