@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -445,13 +446,20 @@ void Vies1Test::attendreRapport()
 }
 
 // A failure as a run's figures are gathered, while the timer follows the
-// run: the error report shows, the view is ready for another run, which
-// plays to its end, and the program carries on.
+// run: the error report shows, the lifetimes shown before stay shown with
+// their own habit (the CSV says so), the view is ready for another run,
+// which plays to its end, and the program carries on.
 void Vies1Test::echecPendantLesVies()
 {
-    Vies1* fenetre = ouvrir(QStringLiteral("euromillions"), 2, 520);
+    Vies1* fenetre = jouer(QStringLiteral("euromillions"), 2, 520, 200);
     QVERIFY(fenetre);
-    fenetre->fixerVies(200);
+    QCOMPARE(fenetre->habitude().partsGroupe, 1);
+    const QTemporaryDir dossier;
+    const QString avant = dossier.filePath(QStringLiteral("avant.csv")), apres = dossier.filePath(QStringLiteral("apres.csv"));
+    QVERIFY(fenetre->enregistrerCsv(avant));
+
+    controle<QLineEdit>(fenetre, "Text2")->setText(QStringLiteral("2/4"));
+    fenetre->fixerVies(300);
     fenetre->fixerRecolte([](const Vies::Execution&) -> Vies::Resultat {
         Echec::lever(Erreurs::ErreurInterne, QStringLiteral("vies1_test"));
     });
@@ -466,14 +474,20 @@ void Vies1Test::echecPendantLesVies()
     QVERIFY(jouer->isEnabled());
     QVERIFY(!controle<QPushButton>(fenetre, "Command2")->isEnabled());
     QVERIFY(controle<QLineEdit>(fenetre, "Text1")->isEnabled());
-    QCOMPARE(fenetre->resultat().vies, 0u);
+    QCOMPARE(fenetre->resultat().vies, 200u);
+    QCOMPARE(fenetre->habitude().partsGroupe, 1);
+    QVERIFY(fenetre->enregistrerCsv(apres));
+    QFile a(avant), b(apres);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
     QVERIFY(fenetre->isVisible());
     QVERIFY(!m_fixture->plateforme.termine);
 
     fenetre->fixerRecolte([](const Vies::Execution& execution) { return execution.resultat(); });
     jouer->click();
     QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
-    QCOMPARE(fenetre->resultat().vies, 200u);
+    QCOMPARE(fenetre->resultat().vies, 300u);
+    QCOMPARE(fenetre->habitude().partsGroupe, 4);
     QCOMPARE(m_fixture->plateforme.boites.size(), 1);
 }
 

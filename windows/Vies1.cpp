@@ -61,6 +61,7 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     , m_contexte(contexte)
     , m_base(std::move(habitude))
     , m_habitude(m_base)
+    , m_habitudeMontree(m_base)
     , m_formats(std::move(formats))
     , m_recolte([](const Vies::Execution& execution) { return execution.resultat(); })
 {
@@ -353,11 +354,17 @@ void Vies1::suivre()
         Vies::Resultat resultat = m_calcul.get();
         finirExecution();
         m_resultat = std::move(resultat);
+        m_habitudeMontree = m_habitude;
+        m_graineMontree = m_graine;
         // Where the run stopped: all of it unless cancelled.
         ProgressBar1->setValue(m_resultat.demandees ? int(1000 * m_resultat.vies / m_resultat.demandees) : 1000);
         montrerResultat();
     }))
-        finirExecution();
+        Garde::operation(IdRapport::Simulation, [this] {
+            finirExecution();
+            m_habitude = m_habitudeMontree;
+            m_graine = m_graineMontree;
+        });
 }
 
 void Vies1::finirExecution()

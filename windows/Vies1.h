@@ -77,6 +77,10 @@ private:
     Vies::Habitude m_base;
     // The habit of the lifetimes shown.
     Vies::Habitude m_habitude;
+    // The habit and seed of the lifetimes shown, kept while another run
+    // plays: a run that fails leaves them shown.
+    Vies::Habitude m_habitudeMontree;
+    std::uint64_t m_graineMontree = 0;
     QList<Format> m_formats;
     QLabel* Label1 = nullptr;
     // Says that the lifetimes play fewer draws than asked; made when they do.
