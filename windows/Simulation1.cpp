@@ -210,16 +210,21 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
 
     // A preset picked again after typing puts its count back: activated
     // comes then, where a change of index does not.
-    connect(Combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
+    // Every entry point under the simulation's guard.
+    const auto preregle = [this](int index) { Garde::operation(IdRapport::Simulation, [this, index] { Combo1_Click(index); }); };
+    const auto saisi = [this] { Garde::operation(IdRapport::Simulation, [this] { suivreSaisie(); }); };
+    connect(Combo1, &QComboBox::activated, this, preregle);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, preregle);
     connect(Combo2, &QComboBox::currentIndexChanged, this, &Simulation1::Combo2_Click);
-    connect(Combo3, &QComboBox::currentIndexChanged, this, &Simulation1::suivreSaisie);
-    connect(Text1, &QLineEdit::textEdited, this, &Simulation1::suivreSaisie);
+    connect(Combo3, &QComboBox::currentIndexChanged, this, saisi);
+    connect(Text1, &QLineEdit::textEdited, this, saisi);
     connect(Text5, &QLineEdit::textEdited, this, [this] {
-        remplirPrereglages();
-        suivreSaisie();
+        Garde::operation(IdRapport::Simulation, [this] {
+            remplirPrereglages();
+            suivreSaisie();
+        });
     });
-    connect(Check1, &QCheckBox::toggled, this, &Simulation1::Check1_Click);
+    connect(Check1, &QCheckBox::toggled, this, [this] { Garde::operation(IdRapport::Simulation, [this] { Check1_Click(); }); });
     for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5 })
         connect(t, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
     connect(Command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
@@ -445,7 +450,7 @@ bool Simulation1::event(QEvent* evenement)
 {
     // The game's picks are typed in the main window: shown as they are now.
     if (evenement->type() == QEvent::WindowActivate)
-        montrerChoix();
+        Garde::operation(IdRapport::Simulation, [this] { montrerChoix(); });
     return QWidget::event(evenement);
 }
 
@@ -789,15 +794,17 @@ void Simulation1::montrerResultat()
 
 void Simulation1::closeEvent(QCloseEvent* evenement)
 {
-    // A run ends with its window: the workers stop and are waited for.
-    if (m_execution) {
-        m_timer.stop();
-        m_execution->arreter();
-        m_execution.reset();
-    }
-    if (m_table)
-        m_table->close();
-    if (m_vies)
-        m_vies->close();
+    Garde::operation(IdRapport::Simulation, [this] {
+        // A run ends with its window: the workers stop and are waited for.
+        if (m_execution) {
+            m_timer.stop();
+            m_execution->arreter();
+            m_execution.reset();
+        }
+        if (m_table)
+            m_table->close();
+        if (m_vies)
+            m_vies->close();
+    });
     QWidget::closeEvent(evenement);
 }
