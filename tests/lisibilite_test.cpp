@@ -4,6 +4,7 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
 #include "windows/Apropos2.h"
+#include "windows/Comparaison1.h"
 #include "windows/Fenetre.h"
 #include "windows/Langueform.h"
 #include "windows/Main.h"

@@ -1,3 +1,4 @@
+#include "base/Echec.h"
 #include "base/Sections.h"
 #include "figures/Sorties.h"
 #include "game/Simulation.h"
@@ -7,6 +8,7 @@
 #include "tests/support/Fixture.h"
 #include "tests/support/Pdf.h"
 #include "tests/support/Suite.h"
+#include "windows/Comparaison1.h"
 #include "windows/ImageVies.h"
 #include "windows/Main.h"
 #include "windows/Simulation1.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -51,6 +54,8 @@ private slots:
     void comparaison();
     void comparaisonInjouable();
     void annulerComparaison();
+    void echecPendantLesVies();
+    void echecPendantLaComparaison();
     void plafond_data();
     void plafond();
     void boiteDEnregistrement();
@@ -61,6 +66,8 @@ private:
     Vies1* ouvrir(const QString& id, int lignes, int tirages);
     Vies1* jouer(const QString& id, int lignes, int tirages, int vies);
     QString texte(const char* cle) const { return m_fixture->texte(Sections::Vies, QString::fromLatin1(cle)); }
+    // The error report is expected next, for the simulation's ID; answered No.
+    void attendreRapport();
 
     Fixture* m_fixture = nullptr;
     Main* m_main = nullptr;
@@ -427,6 +434,108 @@ void Vies1Test::annulerComparaison()
     QVERIFY(controle<QListWidget>(c, "List1")->isEnabled());
     QVERIFY(controle<QProgressBar>(c, "ProgressBar1")->value() < 1000);
     QVERIFY(m_fixture->plateforme.boites.isEmpty());
+    c->close();
+}
+
+void Vies1Test::attendreRapport()
+{
+    m_fixture->plateforme.attendre(m_fixture->texte(Sections::Main, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]"),
+        Plateforme::Reponse::Non, [](const PlateformeTest::Boite& b) {
+            QVERIFY2(b.texte.contains(QStringLiteral("ID : %1\r\n").arg(int(IdRapport::Simulation))), qPrintable(b.texte));
+        });
+}
+
+// A failure as a run's figures are gathered, while the timer follows the
+// run: the error report shows, the lifetimes shown before stay shown with
+// their own habit (the CSV says so), the view is ready for another run,
+// which plays to its end, and the program carries on.
+void Vies1Test::echecPendantLesVies()
+{
+    Vies1* fenetre = jouer(QStringLiteral("euromillions"), 2, 520, 200);
+    QVERIFY(fenetre);
+    QCOMPARE(fenetre->habitude().partsGroupe, 1);
+    const QTemporaryDir dossier;
+    const QString avant = dossier.filePath(QStringLiteral("avant.csv")), apres = dossier.filePath(QStringLiteral("apres.csv"));
+    QVERIFY(fenetre->enregistrerCsv(avant));
+
+    controle<QLineEdit>(fenetre, "Text2")->setText(QStringLiteral("2/4"));
+    fenetre->fixerVies(300);
+    fenetre->fixerRecolte([](const Vies::Execution&) -> Vies::Resultat {
+        Echec::lever(Erreurs::ErreurInterne, QStringLiteral("vies1_test"));
+    });
+    attendreRapport();
+    auto* jouer = controle<QPushButton>(fenetre, "Command1");
+    jouer->click();
+    QVERIFY(fenetre->enCours());
+    QVERIFY(!jouer->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
+    QVERIFY2(m_fixture->plateforme.ecarts().isEmpty(), qPrintable(m_fixture->plateforme.ecarts()));
+    QCOMPARE(m_fixture->plateforme.boites.size(), 1);
+    QVERIFY(jouer->isEnabled());
+    QVERIFY(!controle<QPushButton>(fenetre, "Command2")->isEnabled());
+    QVERIFY(controle<QLineEdit>(fenetre, "Text1")->isEnabled());
+    QCOMPARE(fenetre->resultat().vies, 200u);
+    QCOMPARE(fenetre->habitude().partsGroupe, 1);
+    QVERIFY(fenetre->enregistrerCsv(apres));
+    QFile a(avant), b(apres);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    QCOMPARE(b.readAll(), a.readAll());
+    QVERIFY(fenetre->isVisible());
+    QVERIFY(!m_fixture->plateforme.termine);
+
+    fenetre->fixerRecolte([](const Vies::Execution& execution) { return execution.resultat(); });
+    jouer->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 30000);
+    QCOMPARE(fenetre->resultat().vies, 300u);
+    QCOMPARE(fenetre->habitude().partsGroupe, 4);
+    QCOMPARE(m_fixture->plateforme.boites.size(), 1);
+}
+
+// The same in the comparison, as the second habit's column is set: the
+// error report shows, no column is left of the run (the texts set again
+// show none), and the window compares again.
+void Vies1Test::echecPendantLaComparaison()
+{
+    Vies1* fenetre = ouvrir(QStringLiteral("uk-lotto"), 7, 104);
+    QVERIFY(fenetre);
+    fenetre->fixerVies(200);
+    controle<QPushButton>(fenetre, "Command3")->click();
+    Comparaison1* c = fenetre->comparaison();
+    QVERIFY(c);
+    c->cocher({ 1, 2 });
+    int colonnes = 0;
+    c->fixerColonne([&colonnes](const Vies::Habitude& h, const Vies::Resultat& r) {
+        if (++colonnes == 2)
+            Echec::lever(Erreurs::ErreurInterne, QStringLiteral("vies1_test"));
+        return Comparaison::colonne(h, r);
+    });
+    attendreRapport();
+    auto* jouer = controle<QPushButton>(c, "Command1");
+    jouer->click();
+    QVERIFY(c->enCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!c->enCours(), 30000);
+    QVERIFY2(m_fixture->plateforme.ecarts().isEmpty(), qPrintable(m_fixture->plateforme.ecarts()));
+    QCOMPARE(m_fixture->plateforme.boites.size(), 1);
+    QCOMPARE(colonnes, 2);
+    QVERIFY(c->colonnes().empty());
+    QVERIFY(c->comparees().empty());
+    auto* grille = controle<QTableWidget>(c, "Grid1");
+    QCOMPARE(grille->columnCount(), 1);
+    QVERIFY(jouer->isEnabled());
+    QVERIFY(!controle<QPushButton>(c, "Command3")->isEnabled());
+    QVERIFY(controle<QListWidget>(c, "List1")->isEnabled());
+    m_fixture->langue(QStringLiteral("English"));
+    m_main->AppLangue();
+    QCOMPARE(grille->columnCount(), 1);
+    QVERIFY(c->isVisible());
+    QVERIFY(!m_fixture->plateforme.termine);
+
+    c->fixerColonne(&Comparaison::colonne);
+    jouer->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!c->enCours(), 30000);
+    QCOMPARE(c->colonnes().size(), 3u);
+    QCOMPARE(grille->columnCount(), 4);
+    QCOMPARE(m_fixture->plateforme.boites.size(), 1);
     c->close();
 }
 

@@ -113,9 +113,6 @@ std::optional<std::vector<int>> lireNombres(const QString& texte)
     return nombres;
 }
 
-// The grid's columns.
-enum Colonne { Nom, Compte, Observee, Exacte, UnSur, Gain, Gagne, Premier, Colonnes };
-
 // Weeks a year, as the game's 104 draws a year count them.
 constexpr int SemainesParAn = Format::SemainesParAn;
 constexpr int ParSemaineMax = Demandes::ParSemaineMax;
@@ -128,11 +125,6 @@ QString nombre(std::uint64_t n)
 QString duree(double secondes)
 {
     return QLocale().toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
-}
-
-double pourcent(const Exact::Fraction& f)
-{
-    return double(f.numerateur()) / double(f.denominateur()) * 100;
 }
 
 QString taux(const Exact::Fraction& f)
@@ -206,7 +198,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     ProgressBar1->setTextVisible(false);
     Label2 = placer<QLabel>(this, "Label2");
     Grid1 = placer<QTableWidget>(this, "Grid1");
-    Grid1->setColumnCount(Colonnes);
+    Grid1->setColumnCount(Presentation::Colonnes);
     // The tier is a column of its own, under a heading; the row headers
     // would only repeat it.
     Grid1->verticalHeader()->hide();
@@ -238,16 +230,21 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
 
     // A preset picked again after typing puts its count back: activated
     // comes then, where a change of index does not.
-    connect(Combo1, &QComboBox::activated, this, &Simulation1::Combo1_Click);
-    connect(Combo1, &QComboBox::currentIndexChanged, this, &Simulation1::Combo1_Click);
+    // Every entry point under the simulation's guard.
+    const auto preregle = [this](int index) { Garde::operation(IdRapport::Simulation, [this, index] { Combo1_Click(index); }); };
+    const auto saisi = [this] { Garde::operation(IdRapport::Simulation, [this] { suivreSaisie(); }); };
+    connect(Combo1, &QComboBox::activated, this, preregle);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, preregle);
     connect(Combo2, &QComboBox::currentIndexChanged, this, &Simulation1::Combo2_Click);
-    connect(Combo3, &QComboBox::currentIndexChanged, this, &Simulation1::suivreSaisie);
-    connect(Text1, &QLineEdit::textEdited, this, &Simulation1::suivreSaisie);
+    connect(Combo3, &QComboBox::currentIndexChanged, this, saisi);
+    connect(Text1, &QLineEdit::textEdited, this, saisi);
     connect(Text5, &QLineEdit::textEdited, this, [this] {
-        remplirPrereglages();
-        suivreSaisie();
+        Garde::operation(IdRapport::Simulation, [this] {
+            remplirPrereglages();
+            suivreSaisie();
+        });
     });
-    connect(Check1, &QCheckBox::toggled, this, &Simulation1::Check1_Click);
+    connect(Check1, &QCheckBox::toggled, this, [this] { Garde::operation(IdRapport::Simulation, [this] { Check1_Click(); }); });
     for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5 })
         connect(t, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
     connect(Command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
@@ -289,6 +286,11 @@ QString Simulation1::texteFormats(const char* cle) const
     return m_contexte.langue.TexteLangue(Sections::SimulationFormats, QString::fromLatin1(cle));
 }
 
+QString Simulation1::texte(const Presentation::Texte& t) const
+{
+    return m_contexte.langue.TexteLangue(t.section, t.cle);
+}
+
 int Simulation1::parSemaine() const
 {
     const std::uint64_t n = Simulation::lireNombre(Text5->text());
@@ -313,6 +315,7 @@ QString Simulation1::annees(std::uint64_t tirages) const
 void Simulation1::choisirFormat(const Format& format)
 {
     m_format = format;
+    m_vue = Presentation::pour(m_format);
     m_cotes = Cotes::calculer(m_format);
     m_resultat = {};
     m_parSemaineJoue = qBound(1, int(m_format.jours.size()), ParSemaineMax);
@@ -326,25 +329,25 @@ void Simulation1::choisirFormat(const Format& format)
     // here, or drawn for each line.
     {
         const QSignalBlocker bloque(Check1);
-        Check1->setChecked(!classique());
+        Check1->setChecked(m_vue.hasardParDefaut);
     }
     Check1_Click();
     if (m_table)
         m_table->close();
 
-    const int lignes = classique() ? int(m_format.paliers.size()) : int(m_format.paliers.size()) + 1;
+    const int lignes = Presentation::lignes(m_format);
     Grid1->setRowCount(lignes);
     for (int r = 0; r < lignes; ++r) {
-        for (int c = 0; c < Colonnes; ++c) {
+        for (int c = 0; c < Presentation::Colonnes; ++c) {
             auto* item = new QTableWidgetItem();
-            item->setTextAlignment(c == Nom && classique() ? Qt::AlignCenter
-                    : c == Nom                             ? Qt::AlignLeft | Qt::AlignVCenter
-                                                           : Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(c == Presentation::Nom && m_vue.nomCentre ? Qt::AlignCenter
+                    : c == Presentation::Nom                                 ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                             : Qt::AlignRight | Qt::AlignVCenter);
             Grid1->setItem(r, c, item);
         }
     }
-    Grid1->setColumnHidden(Gain, !m_format.avecArgent());
-    Grid1->setColumnHidden(Gagne, !m_format.avecArgent());
+    Grid1->setColumnHidden(Presentation::Gain, !m_vue.argent);
+    Grid1->setColumnHidden(Presentation::Gagne, !m_vue.argent);
     ProgressBar1->setValue(0);
     ecrireEtat({});
 
@@ -367,16 +370,8 @@ void Simulation1::remplirPrereglages()
     const int choisi = Combo1->currentIndex();
     const QSignalBlocker bloque(Combo1);
     Combo1->clear();
-    // The game's own texts while it plays two draws a week, as they say.
-    if (classique() && parSemaine() == 2) {
-        for (int i = 1; i <= 4; ++i)
-            Combo1->addItem(m_contexte.langue.TexteLangue(Sections::Simulation, QStringLiteral("Prereglage%1").arg(i)));
-    } else {
-        Combo1->addItem(remplir(texteFormats("UnAn"), QString::number(qMax(1, parSemaine()))));
-        Combo1->addItem(texte("Prereglage2"));
-        Combo1->addItem(texte("Prereglage3"));
-        Combo1->addItem(classique() ? texte("Prereglage4") : texteFormats("Attente"));
-    }
+    for (const Presentation::Texte& t : Presentation::prereglages(m_format, parSemaine()))
+        Combo1->addItem(t.parSemaine ? remplir(texte(t), QString::number(qMax(1, parSemaine()))) : texte(t));
     Combo1->setCurrentIndex(choisi);
 }
 
@@ -439,13 +434,10 @@ void Simulation1::Form_Load()
         Command1->setText(texte("Lancer"));
         Command2->setText(texte("Annuler"));
         Command3->setText(texte("BtnFermer"));
-        if (classique())
-            Grid1->setHorizontalHeaderLabels({ texte("Bons"), texte("Tirages"), texte("Observee"), texte("Theorique"),
-                texteFormats("UnSur"), texteFormats("Lot"), texteFormats("Gagne"), texteFormats("Premier") });
-        else
-            Grid1->setHorizontalHeaderLabels({ texteFormats("Palier"), texteFormats("Nombre"), texte("Observee"),
-                texteFormats("Exacte"), texteFormats("UnSur"), texteFormats("Lot"), texteFormats("Gagne"),
-                texteFormats("Premier") });
+        QStringList entetes;
+        for (const Presentation::Texte& t : m_vue.entetes)
+            entetes << texte(t);
+        Grid1->setHorizontalHeaderLabels(entetes);
 
         // Controls without a caption of their own are named for screen readers.
         const QString nom = Label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
@@ -458,8 +450,8 @@ void Simulation1::Form_Load()
         }
         Text1->setAccessibleName(nom);
         ProgressBar1->setAccessibleName(texte("Barre"));
-        Grid1->setAccessibleName(classique() ? texte("Resultats") : texteFormats("Formats"));
-        const QString graphique = classique() ? texte("Graphique") : texteFormats("Graphique");
+        Grid1->setAccessibleName(texte(m_vue.nomGrille));
+        const QString graphique = texte(m_vue.graphique);
         Picture1->setAccessibleName(graphique);
         Picture1->setToolTip(graphique);
         ecrireEtat(Label2->text());
@@ -471,7 +463,7 @@ void Simulation1::Form_Load()
 
 void Simulation1::montrerChoix()
 {
-    if (classique() && m_picks)
+    if (m_vue.choixDuJeu && m_picks)
         Text2->setText(m_picks().join(u' ').simplified());
 }
 
@@ -479,7 +471,7 @@ bool Simulation1::event(QEvent* evenement)
 {
     // The game's picks are typed in the main window: shown as they are now.
     if (evenement->type() == QEvent::WindowActivate)
-        montrerChoix();
+        Garde::operation(IdRapport::Simulation, [this] { montrerChoix(); });
     return QWidget::event(evenement);
 }
 
@@ -505,7 +497,7 @@ void Simulation1::Combo2_Click(int index)
 
 void Simulation1::Check1_Click()
 {
-    const bool tape = !Check1->isChecked() && !classique();
+    const bool tape = !Check1->isChecked() && !m_vue.choixDuJeu;
     Text2->setEnabled(tape);
     Text3->setEnabled(tape);
 }
@@ -734,14 +726,14 @@ void Simulation1::montrerResultat()
     for (int r = 0; r < Grid1->rowCount(); ++r) {
         // The game's rows go by matches, from none up; a lottery's by tier,
         // from the top, then the lines that won nothing.
-        const int t = classique() ? paliers - 1 - r : r;
+        const int t = Presentation::palier(m_format, r);
         const Exact::Fraction exacte = t < paliers ? m_cotes.paliers[t] : m_cotes.aucun;
         const std::uint64_t compte = joue ? m_resultat.comptes[std::size_t(t)] : 0;
         const double part = joue ? double(compte) * 100 / lignes : 0;
-        const double theorique = classique() ? Statistiques::partTheorique(r) : pourcent(exacte);
+        const double theorique = Presentation::partTheorique(m_format, m_cotes, r);
         const std::uint64_t premier = joue ? m_resultat.premiers[std::size_t(t)] : 0;
-        const QString cellules[Colonnes] = {
-            classique() ? QString::number(r) : t < paliers ? m_format.paliers[t].nom.pour(code) : texteFormats("Aucun"),
+        const QString cellules[Presentation::Colonnes] = {
+            Presentation::nomLigne(m_format, r, code, texteFormats("Aucun")),
             // Before any run, a dash: an empty cell would be spoken as nothing at all.
             joue ? nombre(compte) : Tiret,
             joue ? Statistiques::textePart(part) : Tiret,
@@ -751,17 +743,17 @@ void Simulation1::montrerResultat()
             joue && t < paliers ? montant(m_resultat.gains[std::size_t(t)]) : Tiret,
             !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier), annees(premier)),
         };
-        for (int c = 0; c < Colonnes; ++c)
+        for (int c = 0; c < Presentation::Colonnes; ++c)
             Grid1->item(r, c)->setText(cellules[c]);
         // Screen readers still speak the hidden row headers.
-        Grid1->setVerticalHeaderItem(r, new QTableWidgetItem(cellules[Nom]));
+        Grid1->setVerticalHeaderItem(r, new QTableWidgetItem(cellules[Presentation::Nom]));
         if (t < paliers)
-            barres.append({ classique() ? QString::number(r) : QString::number(t + 1), theorique, part });
+            barres.append({ Presentation::barre(m_format, r), theorique, part });
     }
     // Columns as wide as their contents; the room left shared among them.
     Grid1->resizeColumnsToContents();
     int largeur = 0, visibles = 0;
-    for (int c = 0; c < Colonnes; ++c) {
+    for (int c = 0; c < Presentation::Colonnes; ++c) {
         if (!Grid1->isColumnHidden(c)) {
             largeur += Grid1->columnWidth(c);
             ++visibles;
@@ -775,12 +767,12 @@ void Simulation1::montrerResultat()
     const int reste = Grid1->contentsRect().width() - largeur
         - (defile ? Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1) : 0);
     if (reste > 0 && visibles > 0) {
-        for (int c = 0; c < Colonnes; ++c)
+        for (int c = 0; c < Presentation::Colonnes; ++c)
             if (!Grid1->isColumnHidden(c))
                 Grid1->setColumnWidth(c, Grid1->columnWidth(c) + reste / visibles);
     }
 
-    if (classique()) {
+    if (m_vue.bas == Presentation::Bas::Premiers) {
         // Label3 .. Label5: the first draw of 5, 6 and 7 matches.
         const std::array<QLabel*, 3> premiers { Label3, Label4, Label5 };
         for (int i = 0; i < 3; ++i) {
@@ -791,7 +783,7 @@ void Simulation1::montrerResultat()
                 quand = premier == 0 ? texte("Jamais") : remplir(texte("AuTirage"), nombre(premier), annees(premier));
             premiers[std::size_t(i)]->setText((remplir(texte("Premier"), QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
         }
-    } else if (m_format.avecArgent()) {
+    } else if (m_vue.bas == Presentation::Bas::Argent) {
         Label3->setText(joue ? remplir(texteFormats("Argent"), montant(m_resultat.depense), montant(m_resultat.gagne),
                                    montant(m_resultat.gagne - m_resultat.depense))
                              : QString());
@@ -811,27 +803,30 @@ void Simulation1::montrerResultat()
         Label4->clear();
         Label5->clear();
     }
-    if (classique() && m_parSemaineJoue == 2)
-        Label6->setText(remplir(texte("Annees"), nombre(m_resultat.tirages), annees(m_resultat.tirages)));
-    else
-        Label6->setText(remplir(texteFormats("Annees"), nombre(m_resultat.tirages), annees(m_resultat.tirages),
+    const Presentation::Texte modeleAnnees = Presentation::annees(m_format, m_parSemaineJoue);
+    if (modeleAnnees.parSemaine)
+        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages),
             QString::number(m_parSemaineJoue)));
+    else
+        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages)));
     const QString observee = texte("Observee");
-    Picture1->montrer(barres, joue, observee, classique() ? texte("Theorique") : texteFormats("Exacte"));
+    Picture1->montrer(barres, joue, observee, texte(m_vue.theorique));
     Fenetre::ajusterTextes(this);
 }
 
 void Simulation1::closeEvent(QCloseEvent* evenement)
 {
-    // A run ends with its window: the workers stop and are waited for.
-    if (m_execution) {
-        m_timer.stop();
-        m_execution->arreter();
-        m_execution.reset();
-    }
-    if (m_table)
-        m_table->close();
-    if (m_vies)
-        m_vies->close();
+    Garde::operation(IdRapport::Simulation, [this] {
+        // A run ends with its window: the workers stop and are waited for.
+        if (m_execution) {
+            m_timer.stop();
+            m_execution->arreter();
+            m_execution.reset();
+        }
+        if (m_table)
+            m_table->close();
+        if (m_vies)
+            m_vies->close();
+    });
     QWidget::closeEvent(evenement);
 }

@@ -4,6 +4,7 @@
 #include "lottery/Cotes.h"
 #include "engine/Moteur.h"
 #include "windows/Contexte.h"
+#include "windows/Presentation.h"
 #include "windows/Vies1.h"
 
 #include <QElapsedTimer>
@@ -63,13 +64,14 @@ private:
     void signalerRefus();
     QString texte(const char* cle) const;
     QString texteFormats(const char* cle) const;
+    QString texte(const Presentation::Texte& t) const;
     // A text of the language file with its figures put in; a missing text stays empty.
     template <class... Figures>
     static QString remplir(const QString& modele, const Figures&... figures)
     {
         return modele.isEmpty() ? modele : modele.arg(figures...);
     }
-    bool classique() const { return m_format.id == Catalogue::Classique; }
+    bool classique() const { return Presentation::classique(m_format); }
 
     void Combo1_Click(int index);
     void Combo2_Click(int index);
@@ -96,6 +98,8 @@ private:
     std::function<QStringList()> m_picks;
     Catalogue m_catalogue;
     Format m_format;
+    // What the window shows for m_format.
+    Presentation::Vue m_vue;
     Cotes::Table m_cotes;
     std::array<std::uint64_t, 4> m_prereglages {};
 

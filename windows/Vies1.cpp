@@ -13,6 +13,7 @@
 #include "game/Tirage.h"
 #include "windows/Fenetre.h"
 #include "windows/ImageVies.h"
+#include "windows/VuesVies.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,52 +32,6 @@
 #include <cmath>
 
 namespace {
-
-Sorties::Figures figures(const Vies::Habitude& h, const FichierLangue& langue)
-{
-    Cotes::Reglages reglages;
-    reglages.jackpot = h.jackpot;
-    reglages.option = h.option;
-    return Sorties::Figures(h.format, Catalogue::codeLangue(langue), reglages);
-}
-
-Dessins::Textes textesImages(const FichierLangue& langue, const Vies::Habitude& h, const Vies::Resultat& r, bool chemins)
-{
-    return Sorties::textesImages(figures(h, langue), r, langue, QLocale(), chemins);
-}
-
-// Where the pointer is across the histogram: its class, by the same scale.
-QString classeSous(const FichierLangue& langue, const Vies::Resultat& r, const QString& devise, double x)
-{
-    if (r.nets.empty())
-        return {};
-    const double unite = std::max<double>(1, double(r.depense));
-    const Dessins::Histogramme h = Dessins::histogramme(r.nets, unite, 40);
-    const std::size_t i = std::min(h.comptes.size() - 1, std::size_t(std::clamp(x, 0.0, 1.0) * double(h.comptes.size())));
-    const QLocale locale;
-    const auto argent = [&](double y) { return Argent::afficher({ qint64(std::llround(Dessins::symlogInverse(y, unite))), devise }, locale); };
-    return langue.TexteLangue(Sections::Vies, QStringLiteral("InfoClasse"))
-        .arg(argent(h.borne(i)), argent(h.borne(i + 1)), locale.toString(qulonglong(h.comptes[i])));
-}
-
-QString valeurChemin(const FichierLangue& langue, const Vies::Resultat& r, const QString& devise, double x)
-{
-    if (r.chemins.empty() || r.points.empty())
-        return {};
-    const std::size_t i = std::min(r.points.size() - 1, std::size_t(std::clamp(x, 0.0, 1.0) * double(r.points.size())));
-    const QLocale locale;
-    return langue.TexteLangue(Sections::Vies, QStringLiteral("InfoChemin"))
-        .arg(locale.toString(r.annees(double(r.points[i])), 'f', 1), Argent::afficher({ r.chemins.front()[i], devise }, locale));
-}
-
-QString resumeHistogramme(const FichierLangue& langue, const Vies::Resultat& r, const QString& devise)
-{
-    const QLocale locale;
-    const auto a = [&](qint64 m) { return Argent::afficher({ m, devise }, locale); };
-    return langue.TexteLangue(Sections::Vies, QStringLiteral("DescHisto"))
-        .arg(a(r.moyenne), a(r.mediane), a(r.p5), a(r.p95),
-            locale.toString(r.vies ? 100.0 * double(r.devant) / double(r.vies) : 0.0, 'f', 2));
-}
 
 void remplirTable(QTableWidget* grille, const QList<QStringList>& lignes, bool entete)
 {
@@ -96,23 +50,6 @@ void remplirTable(QTableWidget* grille, const QList<QStringList>& lignes, bool e
     grille->resizeColumnsToContents();
 }
 
-QTableWidget* table(QWidget* parent, const char* nom)
-{
-    auto* t = new QTableWidget(parent);
-    t->setObjectName(QString::fromLatin1(nom));
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    return t;
-}
-
-template <class T>
-T* controle(QWidget* parent, const char* nom)
-{
-    auto* c = new T(parent);
-    c->setObjectName(QString::fromLatin1(nom));
-    return c;
-}
-
 // The progress is looked at every PasSuivi ms; the end of a stopped or
 // finished run every PasFin ms.
 constexpr int PasSuivi = 40;
@@ -125,46 +62,48 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     , m_contexte(contexte)
     , m_base(std::move(habitude))
     , m_habitude(m_base)
+    , m_habitudeMontree(m_base)
     , m_formats(std::move(formats))
+    , m_recolte([](const Vies::Execution& execution) { return execution.resultat(); })
 {
     Fenetre::preparerSecondaire(this, "Vies1", QSize(980, 720));
     Fenetre::peindreEnVert(this);
-    Label1 = controle<QLabel>(this, "Label1");
-    Label2 = controle<QLabel>(this, "Label2");
-    Text1 = controle<QLineEdit>(this, "Text1");
+    Label1 = VuesVies::controle<QLabel>(this, "Label1");
+    Label2 = VuesVies::controle<QLabel>(this, "Label2");
+    Text1 = VuesVies::controle<QLineEdit>(this, "Text1");
     Text1->setText(QString::number(Vies::ViesParDefaut));
     Text1->setMaxLength(9);
     Label2->setBuddy(Text1);
-    Check1 = controle<QCheckBox>(this, "Check1");
+    Check1 = VuesVies::controle<QCheckBox>(this, "Check1");
     Check1->setEnabled(m_base.format.option.has_value());
     Check1->setChecked(m_base.option);
-    Label4 = controle<QLabel>(this, "Label4");
-    Text2 = controle<QLineEdit>(this, "Text2");
+    Label4 = VuesVies::controle<QLabel>(this, "Label4");
+    Text2 = VuesVies::controle<QLineEdit>(this, "Text2");
     Text2->setText(QStringLiteral("1/1"));
     Text2->setMaxLength(15);
     Label4->setBuddy(Text2);
-    Label5 = controle<QLabel>(this, "Label5");
-    Text3 = controle<QLineEdit>(this, "Text3");
+    Label5 = VuesVies::controle<QLabel>(this, "Label5");
+    Text3 = VuesVies::controle<QLineEdit>(this, "Text3");
     Text3->setMaxLength(3);
     Label5->setBuddy(Text3);
-    Command1 = controle<QPushButton>(this, "Command1");
-    Command2 = controle<QPushButton>(this, "Command2");
+    Command1 = VuesVies::controle<QPushButton>(this, "Command1");
+    Command2 = VuesVies::controle<QPushButton>(this, "Command2");
     Command2->setEnabled(false);
-    Command3 = controle<QPushButton>(this, "Command3");
-    Command4 = controle<QPushButton>(this, "Command4");
-    Command5 = controle<QPushButton>(this, "Command5");
-    Command6 = controle<QPushButton>(this, "Command6");
-    Command7 = controle<QPushButton>(this, "Command7");
-    ProgressBar1 = controle<QProgressBar>(this, "ProgressBar1");
+    Command3 = VuesVies::controle<QPushButton>(this, "Command3");
+    Command4 = VuesVies::controle<QPushButton>(this, "Command4");
+    Command5 = VuesVies::controle<QPushButton>(this, "Command5");
+    Command6 = VuesVies::controle<QPushButton>(this, "Command6");
+    Command7 = VuesVies::controle<QPushButton>(this, "Command7");
+    ProgressBar1 = VuesVies::controle<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setTextVisible(false);
-    Label3 = controle<QLabel>(this, "Label3");
-    Grid1 = table(this, "Grid1");
+    Label3 = VuesVies::controle<QLabel>(this, "Label3");
+    Grid1 = VuesVies::table(this, "Grid1");
     // Label and value: a heading would only number them.
     Grid1->horizontalHeader()->hide();
-    Grid2 = table(this, "Grid2");
-    Picture1 = controle<ImageVies>(this, "Picture1");
-    Picture2 = controle<ImageVies>(this, "Picture2");
+    Grid2 = VuesVies::table(this, "Grid2");
+    Picture1 = VuesVies::controle<ImageVies>(this, "Picture1");
+    Picture2 = VuesVies::controle<ImageVies>(this, "Picture2");
     Fenetre::rendreLisible(this);
 
     auto* haut = new QHBoxLayout;
@@ -271,7 +210,7 @@ void Vies1::Form_Load()
         // A label only then, under the habit's.
         if (m_tiragesDemandes != 0 && m_tiragesDemandes != m_base.tirages) {
             if (!Label6) {
-                Label6 = controle<QLabel>(this, "Label6");
+                Label6 = VuesVies::controle<QLabel>(this, "Label6");
                 Label6->setWordWrap(true);
                 static_cast<QVBoxLayout*>(layout())->insertWidget(1, Label6);
             }
@@ -405,7 +344,7 @@ void Vies1::suivre()
             if (!m_execution->fini())
                 return;
             // A million nets to sort: the window keeps handling its events.
-            m_calcul = std::async(std::launch::async, [execution = m_execution.get()] { return execution->resultat(); });
+            m_calcul = std::async(std::launch::async, [recolte = m_recolte, execution = m_execution.get()] { return recolte(*execution); });
             m_timer.setInterval(PasFin);
         }
         if (m_calcul.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -414,11 +353,17 @@ void Vies1::suivre()
         Vies::Resultat resultat = m_calcul.get();
         finirExecution();
         m_resultat = std::move(resultat);
+        m_habitudeMontree = m_habitude;
+        m_graineMontree = m_graine;
         // Where the run stopped: all of it unless cancelled.
         ProgressBar1->setValue(m_resultat.demandees ? int(1000 * m_resultat.vies / m_resultat.demandees) : 1000);
         montrerResultat();
     }))
-        finirExecution();
+        Garde::operation(IdRapport::Simulation, [this] {
+            finirExecution();
+            m_habitude = m_habitudeMontree;
+            m_graine = m_graineMontree;
+        });
 }
 
 void Vies1::finirExecution()
@@ -441,7 +386,7 @@ void Vies1::montrerResultat()
 {
     const FichierLangue& langue = m_contexte.langue;
     const QLocale locale;
-    const Sorties::Figures f = figures(m_habitude, langue);
+    const Sorties::Figures f = VuesVies::figures(m_habitude, langue);
     const Sorties::ViesJouees vies { m_resultat, m_graine };
     Label3->setText(Sorties::enteteVies(f, vies, langue, locale).join(QLatin1Char('\n')));
     remplirTable(Grid1, Sorties::chiffresVies(f, vies, langue, locale), false);
@@ -449,12 +394,12 @@ void Vies1::montrerResultat()
     const QString devise = m_habitude.format.devise;
     const Vies::Resultat& r = m_resultat;
     // The hover reads the lifetimes shown, which change only with the pictures.
-    Picture1->montrer(Dessins::histogrammeNets(r, textesImages(langue, m_habitude, r, false)),
-        [this](double x, double) { return classeSous(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
-    Picture2->montrer(Dessins::cheminsVies(r, textesImages(langue, m_habitude, r, true)),
-        [this](double x, double) { return valeurChemin(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
+    Picture1->montrer(Dessins::histogrammeNets(r, VuesVies::textesImages(langue, m_habitude, r, false)),
+        [this](double x, double) { return VuesVies::classeSous(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
+    Picture2->montrer(Dessins::cheminsVies(r, VuesVies::textesImages(langue, m_habitude, r, true)),
+        [this](double x, double) { return VuesVies::valeurChemin(m_contexte.langue, m_resultat, m_habitude.format.devise, x); });
     Picture1->setAccessibleName(texte("Histogramme"));
-    Picture1->setAccessibleDescription(resumeHistogramme(langue, r, devise));
+    Picture1->setAccessibleDescription(VuesVies::resumeHistogramme(langue, r, devise));
     Picture2->setAccessibleName(texte("Chemins"));
     if (!r.chemins.empty())
         Picture2->setAccessibleDescription(texte("DescChemins")
@@ -471,14 +416,14 @@ bool Vies1::enregistrerPng(const QString& chemin) const
 bool Vies1::enregistrerCsv(const QString& chemin) const
 {
     return m_resultat.vies > 0
-        && Ecriture::ecrire(chemin, Sorties::csvVies(figures(m_habitude, m_contexte.langue), { m_resultat, m_graine }).toUtf8());
+        && Ecriture::ecrire(chemin, Sorties::csvVies(VuesVies::figures(m_habitude, m_contexte.langue), { m_resultat, m_graine }).toUtf8());
 }
 
 bool Vies1::enregistrerPdf(const QString& chemin) const
 {
     if (m_resultat.vies == 0)
         return false;
-    const Sorties::Figures f = figures(m_habitude, m_contexte.langue);
+    const Sorties::Figures f = VuesVies::figures(m_habitude, m_contexte.langue);
     return Dessins::ecrirePdf(chemin, Sorties::resume(f, { m_resultat, m_graine }, m_contexte.langue, QLocale()),
         { Picture1->image(), Picture2->image() });
 }
@@ -509,316 +454,6 @@ void Vies1::closeEvent(QCloseEvent* evenement)
             finirExecution();
         if (m_comparaison)
             m_comparaison->close();
-    });
-    evenement->accept();
-}
-
-Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const QList<Format>& formats, std::uint64_t vies,
-    std::uint64_t graine, QWidget* parent)
-    : QWidget(parent)
-    , m_contexte(contexte)
-    , m_propositions(Comparaison::proposer(base, formats))
-    , m_vies(vies)
-    , m_graine(graine)
-{
-    Fenetre::preparerSecondaire(this, "Comparaison1", QSize(1000, 720));
-    Fenetre::peindreEnVert(this);
-    Label1 = controle<QLabel>(this, "Label1");
-    Label1->setWordWrap(true);
-    List1 = controle<QListWidget>(this, "List1");
-    for (std::size_t i = 0; i < m_propositions.size(); ++i) {
-        auto* item = new QListWidgetItem(List1);
-        item->setFlags(i == 0 ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(i < Comparaison::HabitudesMax ? Qt::Checked : Qt::Unchecked);
-    }
-    Command1 = controle<QPushButton>(this, "Command1");
-    Command2 = controle<QPushButton>(this, "Command2");
-    Command3 = controle<QPushButton>(this, "Command3");
-    Command3->setEnabled(false);
-    ProgressBar1 = controle<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setRange(0, 1000);
-    ProgressBar1->setTextVisible(false);
-    Grid1 = table(this, "Grid1");
-    Label2 = controle<QLabel>(this, "Label2");
-    Label2->setWordWrap(true);
-    Fenetre::rendreLisible(this);
-    auto* images = new QHBoxLayout;
-    for (std::size_t i = 0; i < Comparaison::HabitudesMax; ++i) {
-        m_images.push_back(controle<ImageVies>(this, "Picture1"));
-        m_images.back()->setObjectName(QStringLiteral("Picture%1").arg(i + 1));
-        images->addWidget(m_images.back());
-    }
-    auto* haut = new QHBoxLayout;
-    haut->addWidget(List1, 1);
-    auto* boutons = new QVBoxLayout;
-    boutons->addWidget(Command1);
-    boutons->addWidget(Command3);
-    boutons->addWidget(ProgressBar1);
-    boutons->addStretch();
-    boutons->addWidget(Command2);
-    haut->addLayout(boutons);
-    auto* tout = new QVBoxLayout(this);
-    tout->addWidget(Label1);
-    tout->addLayout(haut, 1);
-    tout->addWidget(Grid1, 2);
-    tout->addLayout(images, 2);
-    tout->addWidget(Label2);
-    connect(Command1, &QPushButton::clicked, this, &Comparaison1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(Command3, &QPushButton::clicked, this, &Comparaison1::Command3_Click);
-    m_timer.setInterval(40);
-    connect(&m_timer, &QTimer::timeout, this, &Comparaison1::suivre);
-    Form_Load();
-}
-
-Comparaison1::~Comparaison1()
-{
-    if (m_execution)
-        m_execution->arreter();
-}
-
-QString Comparaison1::texte(const char* cle) const
-{
-    return m_contexte.langue.TexteLangue(Sections::Vies, QString::fromLatin1(cle));
-}
-
-QString Comparaison1::nom(const Comparaison::Proposition& p) const
-{
-    const QLocale locale;
-    const Vies::Habitude& h = p.habitude;
-    QString sorte = texte(qPrintable(QStringLiteral("Sorte%1").arg(int(p.sorte))));
-    if (p.sorte == Comparaison::Sorte::Roue)
-        sorte = sorte.arg(p.roue);
-    return texte("Proposition")
-        .arg(sorte, Catalogue::nom(h.format, Catalogue::codeLangue(m_contexte.langue)), locale.toString(qulonglong(h.lignes.size())))
-        .arg(h.parSemaine)
-        .arg(Argent::afficher({ Comparaison::depenseAnnuelle(h), h.format.devise }, locale));
-}
-
-QString Comparaison1::ligne(std::size_t i) const
-{
-    const QString n = nom(m_propositions[i]);
-    const auto refus = m_refus.find(i);
-    if (refus == m_refus.cend())
-        return n;
-    // The engine's refusals in the player's words; anything else by its number.
-    const int numero = refus->second;
-    const QString raison = numero == Erreurs::AppelIncorrect || numero == Erreurs::Depassement || numero == Erreurs::MemoireInsuffisante
-        ? texte(qPrintable(QStringLiteral("Raison%1").arg(numero)))
-        : texte("RaisonAutre").arg(numero);
-    return n + QStringLiteral(" \u2014 ") + texte("Injouable").arg(raison);
-}
-
-void Comparaison1::cocher(const std::vector<std::size_t>& indices)
-{
-    for (int i = 1; i < List1->count(); ++i)
-        List1->item(i)->setCheckState(std::find(indices.cbegin(), indices.cend(), std::size_t(i)) != indices.cend() ? Qt::Checked : Qt::Unchecked);
-}
-
-void Comparaison1::Form_Load()
-{
-    Garde::operation(IdRapport::Simulation, [this] {
-        setWindowTitle(texte("TitreComparaison"));
-        Label1->setText(texte("Choisir").arg(Comparaison::HabitudesMax));
-        for (std::size_t i = 0; i < m_propositions.size(); ++i) {
-            List1->item(int(i))->setText(ligne(i));
-            List1->item(int(i))->setToolTip(m_refus.count(i) ? ligne(i) : QString());
-        }
-        List1->setAccessibleName(texte("Habitudes"));
-        Command1->setText(texte("Lancer"));
-        Command2->setText(texte("Fermer"));
-        Command3->setText(texte("Annuler"));
-        ProgressBar1->setAccessibleName(texte("Barre"));
-        Grid1->setAccessibleName(texte("TitreComparaison"));
-        montrer();
-    });
-}
-
-void Comparaison1::Command1_Click()
-{
-    Garde::operation(IdRapport::Simulation, [this] {
-        if (enCours())
-            return;
-        m_jouees.clear();
-        for (int i = 0; i < List1->count() && m_jouees.size() < Comparaison::HabitudesMax; ++i) {
-            if (List1->item(i)->checkState() == Qt::Checked || i == 0)
-                m_jouees.push_back(std::size_t(i));
-        }
-        m_etape = 0;
-        m_comparees.clear();
-        m_refus.clear();
-        m_resultats.clear();
-        m_colonnes.clear();
-        m_constats.clear();
-        for (int i = 0; i < List1->count(); ++i) {
-            List1->item(i)->setText(ligne(std::size_t(i)));
-            List1->item(i)->setToolTip({});
-        }
-        Command1->setEnabled(false);
-        Command3->setEnabled(true);
-        List1->setEnabled(false);
-        ProgressBar1->setValue(0);
-        m_timer.start();
-    });
-    suivre();
-}
-
-void Comparaison1::Command3_Click()
-{
-    Garde::operation(IdRapport::Simulation, [this] {
-        if (!enCours())
-            return;
-        // What was played so far is not a comparison: none is shown.
-        m_comparees.clear();
-        m_resultats.clear();
-        finirSerie();
-        montrer();
-    });
-}
-
-void Comparaison1::suivre()
-{
-    if (!enCours())
-        return;
-    // A failure past those of the habits: reported, and the window ready
-    // for another run.
-    if (!Garde::operation(IdRapport::Simulation, [this] { avancer(); })) {
-        m_comparees.clear();
-        m_resultats.clear();
-        finirSerie();
-    }
-}
-
-// One habit after the other, each on every core; a habit that cannot be
-// played is marked so in the list, and the others go on.
-void Comparaison1::avancer()
-{
-    if (m_execution) {
-        const double fait = double(m_execution->fait()) / double(std::max<std::uint64_t>(1, m_execution->total()));
-        ProgressBar1->setValue(int(1000 * (double(m_etape) + fait) / double(m_jouees.size())));
-        if (!m_execution->fini())
-            return;
-        try {
-            m_resultats.push_back(m_execution->resultat());
-            m_comparees.push_back(m_jouees[m_etape]);
-        } catch (const std::exception& e) {
-            refuserEtape(e);
-        }
-        m_execution.reset();
-        ++m_etape;
-    }
-    while (m_etape < m_jouees.size()) {
-        Vies::Demande d;
-        d.habitude = m_propositions[m_jouees[m_etape]].habitude;
-        d.vies = m_vies;
-        d.graine = m_graine;
-        auto execution = std::make_unique<Vies::Execution>();
-        try {
-            execution->lancer(d);
-            m_execution = std::move(execution);
-            return;
-        } catch (const std::exception& e) {
-            refuserEtape(e);
-            ++m_etape;
-        }
-    }
-    for (std::size_t i = 0; i < m_comparees.size(); ++i)
-        m_colonnes.push_back(Comparaison::colonne(m_propositions[m_comparees[i]].habitude, m_resultats[i]));
-    m_constats = Comparaison::constats(m_colonnes);
-    finirSerie();
-    ProgressBar1->setValue(1000);
-    montrer();
-}
-
-void Comparaison1::refuserEtape(const std::exception& echec)
-{
-    const std::size_t i = m_jouees[m_etape];
-    m_refus[i] = Garde::enEchec(echec).numero();
-    QListWidgetItem* item = List1->item(int(i));
-    item->setText(ligne(i));
-    item->setToolTip(item->text());
-}
-
-void Comparaison1::finirSerie()
-{
-    m_timer.stop();
-    if (m_execution) {
-        m_execution->arreter();
-        m_execution->attendre();
-        m_execution.reset();
-    }
-    Command1->setEnabled(true);
-    Command3->setEnabled(false);
-    List1->setEnabled(true);
-}
-
-QString Comparaison1::constatsTexte() const
-{
-    QStringList lignes;
-    for (const Comparaison::Constat& c : m_constats)
-        lignes << texte(qPrintable(QStringLiteral("Constat%1_%2").arg(int(c.sujet)).arg(int(c.etat))));
-    if (!m_colonnes.empty() && m_colonnes.front().taux && !m_constats.empty()
-        && m_constats.back().etat == Comparaison::Etat::NeChangePas) {
-        const Exact::Fraction& taux = *m_colonnes.front().taux;
-        const double perte = 100 * (1 - double(taux.numerateur()) / double(taux.denominateur()));
-        lignes.back() = lignes.back().arg(QLocale().toString(perte, 'f', 2));
-    }
-    return lignes.join(QLatin1Char('\n'));
-}
-
-void Comparaison1::montrer()
-{
-    const QLocale locale;
-    const QStringList lignes { texte("LigneDepense"), texte("LignePerte"), texte("LigneEcart"), texte("LigneGain"), texte("LigneHaut") };
-    Grid1->setRowCount(int(lignes.size()));
-    Grid1->setColumnCount(int(m_colonnes.size()) + 1);
-    QStringList entetes { texte("Mesure") };
-    for (std::size_t i = 0; i < m_colonnes.size(); ++i)
-        entetes << nom(m_propositions[m_comparees[i]]).section(QLatin1Char(':'), 0, 0).trimmed();
-    Grid1->setHorizontalHeaderLabels(entetes);
-    for (int l = 0; l < lignes.size(); ++l)
-        Grid1->setItem(l, 0, new QTableWidgetItem(lignes[l]));
-    const auto pourcent = [&](double x) { return locale.toString(100 * x, 'g', 4) + QStringLiteral(" %"); };
-    for (std::size_t i = 0; i < m_colonnes.size(); ++i) {
-        const Comparaison::Colonne& c = m_colonnes[i];
-        const QString devise = m_propositions[m_comparees[i]].habitude.format.devise;
-        const auto a = [&](qint64 m) { return Argent::afficher({ m, devise }, locale); };
-        QString perte;
-        if (c.taux)
-            perte = pourcent(double(c.taux->numerateur()) / double(c.taux->denominateur()) - 1) + (c.estimation ? QLatin1Char(' ') + texte("Estimation") : QString());
-        const QString valeurs[] = { a(c.depenseAnnuelle), perte, a(c.p5) + QStringLiteral(" .. ") + a(c.p95),
-            pourcent(c.chanceGain) + (c.approche ? QStringLiteral(" ~") : QString()), pourcent(c.chanceHaut) };
-        for (int l = 0; l < lignes.size(); ++l)
-            Grid1->setItem(l, int(i) + 1, new QTableWidgetItem(valeurs[l]));
-    }
-    Grid1->resizeColumnsToContents();
-    for (std::size_t i = 0; i < m_images.size(); ++i) {
-        ImageVies* image = m_images[i];
-        if (i >= m_resultats.size()) {
-            image->montrer({});
-            image->setAccessibleName(texte("Histogramme"));
-            continue;
-        }
-        const Vies::Habitude& h = m_propositions[m_comparees[i]].habitude;
-        const Vies::Resultat r = m_resultats[i];
-        const FichierLangue& langue = m_contexte.langue;
-        const QString devise = h.format.devise;
-        image->montrer(Dessins::histogrammeNets(r, textesImages(langue, h, r, false), QSize(600, 400)),
-            [&langue, r, devise](double x, double) { return classeSous(langue, r, devise, x); });
-        image->setAccessibleName(texte("Histogramme") + QStringLiteral(": ") + entetes[qsizetype(i) + 1]);
-        image->setAccessibleDescription(resumeHistogramme(langue, r, devise));
-    }
-    Label2->setText(constatsTexte());
-    // The statements whole, at the window's width: the table and pictures give way.
-    const QMargins marges = layout()->contentsMargins();
-    Label2->setMinimumHeight(Label2->heightForWidth(width() - marges.left() - marges.right()));
-}
-
-void Comparaison1::closeEvent(QCloseEvent* evenement)
-{
-    Garde::operation(IdRapport::Simulation, [this] {
-        if (m_execution || enCours())
-            finirSerie();
     });
     evenement->accept();
 }
