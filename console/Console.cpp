@@ -7,7 +7,7 @@
 #include "base/Sections.h"
 #include "console/Arguments.h"
 #include "figures/Sorties.h"
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 #include "engine/Demandes.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"

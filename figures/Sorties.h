@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "lottery/Format.h"

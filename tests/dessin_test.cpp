@@ -1,4 +1,4 @@
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 #include "tests/support/Suite.h"
 
 #include <QTest>

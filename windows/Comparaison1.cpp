@@ -2,7 +2,7 @@
 
 #include "base/Garde.h"
 #include "base/Sections.h"
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// A picture of the lifetimes (histogram, bankroll paths, drawn by dessin/),
+// A picture of the lifetimes (histogram, bankroll paths, drawn by drawing/),
 // scaled to the widget, with a tooltip on hover that the caller words from
 // where the pointer is across the picture (0 to 1 each way). The lifetime
 // view and the comparison both show theirs here.

@@ -4,7 +4,7 @@
 #include "base/Garde.h"
 #include "base/Sections.h"
 #include "figures/Sorties.h"
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 #include "engine/Demandes.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"

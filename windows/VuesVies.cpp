@@ -1,7 +1,7 @@
 #include "windows/VuesVies.h"
 
 #include "base/Sections.h"
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 #include "figures/Sorties.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"

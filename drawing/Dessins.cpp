@@ -1,4 +1,4 @@
-#include "dessin/Dessins.h"
+#include "drawing/Dessins.h"
 
 #include "base/Ecriture.h"
 
