@@ -9,8 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTextStream>
+#include <QTemporaryDir>
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <memory>
+#include <vector>
 
 // The Windows branch of the system layer, run for real (under Wine in CI).
 class SystemeWindowsTest : public Suite {
@@ -21,6 +28,7 @@ private slots:
     void attributs();
     void lancements_data();
     void lancements();
+    void texteDansUneConsole();
 };
 
 namespace {
@@ -136,6 +144,51 @@ void SystemeWindowsTest::lancements()
     // A program that is not there is refused, not reported as started.
     QVERIFY(!Systeme::lancerProgramme(f.programme(QStringLiteral("absent/Update.exe")), false));
     QVERIFY2(p.ecarts().isEmpty(), qPrintable(p.ecarts()));
+}
+
+// Text written to a console goes out as the console's own characters:
+// accents and the euro sign read back from its screen as they were
+// written, whatever its code page; to a file, the UTF-8 bytes themselves.
+void SystemeWindowsTest::texteDansUneConsole()
+{
+    const QString texte = QStringLiteral("R\u00E8gles : 2,50 \u20AC");
+    FreeConsole();
+    QVERIFY(AllocConsole());
+    SetConsoleOutputCP(1252);
+    const HANDLE ecran = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        OPEN_EXISTING, 0, nullptr);
+    QVERIFY(ecran != INVALID_HANDLE_VALUE);
+    FILE* flot = _fdopen(_open_osfhandle(intptr_t(ecran), 0), "w");
+    QVERIFY(flot);
+    {
+        const std::unique_ptr<QIODevice> sortie = Systeme::sortieTexte(flot);
+        QTextStream t(sortie.get());
+        t << texte << Qt::flush;
+        QCOMPARE(t.status(), QTextStream::Ok);
+    }
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+    QVERIFY(GetConsoleScreenBufferInfo(ecran, &info));
+    std::vector<wchar_t> lu(std::size_t(info.dwCursorPosition.X) + 1, 0);
+    DWORD lus = 0;
+    QVERIFY(ReadConsoleOutputCharacterW(ecran, lu.data(), DWORD(info.dwCursorPosition.X), { 0, info.dwCursorPosition.Y }, &lus));
+    QCOMPARE(QString::fromWCharArray(lu.data(), int(lus)), texte);
+    fclose(flot);
+    FreeConsole();
+
+    // A file: UTF-8 bytes.
+    const QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("sortie.txt"));
+    FILE* fichier = _wfopen(reinterpret_cast<const wchar_t*>(chemin.utf16()), L"wb");
+    QVERIFY(fichier);
+    {
+        const std::unique_ptr<QIODevice> sortie = Systeme::sortieTexte(fichier);
+        QTextStream t(sortie.get());
+        t << texte << Qt::flush;
+    }
+    fclose(fichier);
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), texte.toUtf8());
 }
 
 QTEST_MAIN(SystemeWindowsTest)
