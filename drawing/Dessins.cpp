@@ -3,6 +3,7 @@
 #include "base/Ecriture.h"
 
 #include <QFont>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImageWriter>
 #include <QPageSize>
@@ -357,19 +358,16 @@ bool Dessins::ecrirePdf(const QString& chemin, const Resume& resume, const QList
 
 bool Dessins::ecrirePng(const QString& chemin, const QImage& image, QString* erreur)
 {
-    QString raison;
-    const bool ecrit = !image.isNull()
-        && Ecriture::ecrire(
-            chemin,
-            [&](QIODevice& fichier) {
-                QImageWriter ecrivain(&fichier, "PNG");
-                if (ecrivain.write(image))
-                    return true;
-                raison = ecrivain.errorString();
-                return false;
-            },
-            &raison);
-    if (!ecrit && erreur)
-        *erreur = raison;
-    return ecrit;
+    // Encoded in memory first: a device that fails under the encoder would
+    // leave it half-way, and only whole bytes go to the file.
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, "PNG");
+    if (image.isNull() || !ecrivain.write(image)) {
+        if (erreur)
+            *erreur = ecrivain.errorString();
+        return false;
+    }
+    return Ecriture::ecrire(chemin, octets, erreur);
 }
