@@ -166,7 +166,7 @@ void ConsoleTest::aide()
         QVERIFY(s.sortie.contains(Dossiers::texteDe(langue, QStringLiteral("Vrel - Vobi - Console"), QStringLiteral("AideCotes"))
                                       .section(QLatin1Char(','), 0, 0).toUtf8()));
         // Within the 80 columns of a console window.
-        for (const QString& ligne : QString::fromUtf8(s.sortie).split(QLatin1Char('\n')))
+        for (const QString& ligne : QString::fromUtf8(s.sortie).remove(QLatin1Char('\r')).split(QLatin1Char('\n')))
             QVERIFY2(ligne.size() < 80, qPrintable(ligne));
     }
 }
