@@ -15,22 +15,6 @@ const QString Source = QStringLiteral("Moteur");
     Echec::lever(Erreurs::AppelIncorrect, Source, detail);
 }
 
-qint64 produit(std::uint64_t n, qint64 montant)
-{
-    qint64 r = 0;
-    if (n > std::uint64_t(std::numeric_limits<qint64>::max()) || __builtin_mul_overflow(qint64(n), montant, &r))
-        Echec::lever(Erreurs::Depassement, Source);
-    return r;
-}
-
-qint64 somme(qint64 a, qint64 b)
-{
-    qint64 r = 0;
-    if (__builtin_add_overflow(a, b, &r))
-        Echec::lever(Erreurs::Depassement, Source);
-    return r;
-}
-
 // Numbers of a drum of `taille` as a mask, checked: `choisis` of them, all
 // different, from 1 to `taille`.
 Noyau::Masque128 masqueVerifie(const std::vector<int>& numeros, int taille, int choisis, const QString& quoi)
@@ -68,7 +52,7 @@ Moteur::Plan::Plan(const Demande& demande)
         refuser(QStringLiteral("%1 lines, plays of %2").arg(demande.lignes.size()).arg(f.lignesParPartie));
     // What the run spends is known now: past 64 bits it is refused before
     // the first draw rather than after the last.
-    produit(demande.tirages, produit(demande.lignes.size() / std::size_t(f.lignesParPartie), m_regles.prixPartie));
+    Noyau::produit(demande.tirages, Noyau::produit(demande.lignes.size() / std::size_t(f.lignesParPartie), m_regles.prixPartie));
     for (std::size_t i = 0; i < demande.lignes.size(); ++i) {
         Noyau::Ligne<Large> ligne;
         if (const std::optional<Choix>& choix = demande.lignes[i]) {
@@ -124,13 +108,13 @@ void Moteur::Plan::completer(Resultat& resultat) const
         for (std::size_t f = 0; f < facteurs; ++f) {
             const std::uint64_t n = resultat.parFacteur[t * facteurs + f];
             resultat.comptes[t] += n;
-            resultat.gains[t] = somme(resultat.gains[t], produit(n, m_regles.montants[t * facteurs + f]));
+            resultat.gains[t] = Noyau::somme(resultat.gains[t], Noyau::produit(n, m_regles.montants[t * facteurs + f]));
         }
-        resultat.gagne = somme(resultat.gagne, resultat.gains[t]);
+        resultat.gagne = Noyau::somme(resultat.gagne, resultat.gains[t]);
     }
     // Whole plays: the lines are a multiple of a play's.
     const std::uint64_t parties = resultat.lignes / std::uint64_t(m_regles.lignesParPartie);
-    resultat.depense = produit(resultat.tirages, produit(parties, m_regles.prixPartie));
+    resultat.depense = Noyau::produit(resultat.tirages, Noyau::produit(parties, m_regles.prixPartie));
 }
 
 void Moteur::jouerTranche(const Plan& plan, std::uint64_t tranche, Resultat& resultat)

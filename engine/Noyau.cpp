@@ -33,7 +33,10 @@ void verifierTambour(const Tambour& t, int bonus, const QString& nom)
         refuser(QStringLiteral("%1: %2 picked of %3").arg(nom).arg(t.choisis).arg(t.taille));
 }
 
-qint64 produit(qint64 a, qint64 b)
+
+} // namespace
+
+qint64 Noyau::produit(qint64 a, qint64 b)
 {
     qint64 r = 0;
     if (__builtin_mul_overflow(a, b, &r))
@@ -41,15 +44,20 @@ qint64 produit(qint64 a, qint64 b)
     return r;
 }
 
-qint64 somme(qint64 a, qint64 b)
+qint64 Noyau::produit(std::uint64_t n, qint64 b)
+{
+    if (n > std::uint64_t(std::numeric_limits<qint64>::max()))
+        Echec::lever(Erreurs::Depassement, Source);
+    return produit(qint64(n), b);
+}
+
+qint64 Noyau::somme(qint64 a, qint64 b)
 {
     qint64 r = 0;
     if (__builtin_add_overflow(a, b, &r))
         Echec::lever(Erreurs::Depassement, Source);
     return r;
 }
-
-} // namespace
 
 Noyau::Regles Noyau::regles(const Format& format, bool option, std::optional<qint64> jackpot)
 {

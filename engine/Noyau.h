@@ -28,6 +28,12 @@ struct Format;
 //     }
 namespace Noyau {
 
+// Money's sums and products, checked: past 64 bits they raise
+// Erreurs::Depassement rather than wrap. A count past 2^63 fails as well.
+qint64 produit(qint64 a, qint64 b);
+qint64 produit(std::uint64_t n, qint64 b);
+qint64 somme(qint64 a, qint64 b);
+
 using Generateur = Xoshiro::Xoshiro256;
 __extension__ using Masque128 = unsigned __int128;
 

@@ -22,13 +22,6 @@ __extension__ typedef __int128 Large;
     Echec::lever(Erreurs::AppelIncorrect, Source, detail);
 }
 
-qint64 produit(qint64 a, qint64 b)
-{
-    qint64 r = 0;
-    if (__builtin_mul_overflow(a, b, &r))
-        Echec::lever(Erreurs::Depassement, Source);
-    return r;
-}
 
 // a / b to the nearest integer, halves away from zero; b > 0.
 Large diviserArrondi(Large a, Large b)
@@ -325,12 +318,12 @@ Vies::Plan::Plan(const Demande& demande)
 
     const auto lignes = qint64(m_lignes.size());
     const auto tirages = qint64(h.tirages);
-    m_coutTirage = produit(lignes / m_regles.lignesParPartie, m_regles.prixPartie);
+    m_coutTirage = Noyau::produit(lignes / m_regles.lignesParPartie, m_regles.prixPartie);
     // Whatever a lifetime wins or spends stays within 64 bits, so that the
     // draw loop adds without checking.
     const qint64 plusGros = *std::max_element(m_regles.montants.cbegin(), m_regles.montants.cend());
-    produit(produit(plusGros, lignes), tirages);
-    produit(m_coutTirage, tirages);
+    Noyau::produit(Noyau::produit(plusGros, lignes), tirages);
+    Noyau::produit(m_coutTirage, tirages);
 
     // About 2^17 line-draws a chunk: a few milliseconds.
     m_tailleTranche = std::max<std::uint64_t>(1, (std::uint64_t(1) << 17) / (h.tirages * m_lignes.size()));
