@@ -318,6 +318,8 @@ private slots:
     void tirageAuClavier();
     void fermerAuClavier_data();
     void fermerAuClavier();
+    void echapFerme_data();
+    void echapFerme();
     void menusAuClavier_data();
     void menusAuClavier();
     void quitterAuClavier_data();
@@ -587,6 +589,43 @@ void AccessibiliteTest::fermerAuClavier()
     m.close();
 }
 
+void AccessibiliteTest::echapFerme_data()
+{
+    QTest::addColumn<QString>("fenetre");
+    for (const char* fenetre : { "Simulation1", "TableGains", "Vies1", "Comparaison1" })
+        QTest::newRow(fenetre) << fenetre;
+}
+
+// Esc closes each of Vobi's own windows, and only it.
+void AccessibiliteTest::echapFerme()
+{
+    QFETCH(QString, fenetre);
+    PrincipaleMontree o(QStringLiteral("English"));
+    o.m.afficherSimulation();
+    auto* simulation = Fenetres::seule<Simulation1>();
+    QVERIFY(simulation);
+    auto* formats = enfant<QComboBox>(simulation, QStringLiteral("Combo2"));
+    formats->setCurrentIndex(formats->findData(QStringLiteral("euromillions")));
+    enfant<QLineEdit>(simulation, QStringLiteral("Text1"))->setText(QStringLiteral("104"));
+    simulation->Command4_Click();
+    simulation->Command5_Click();
+    QVERIFY(simulation->vies());
+    simulation->vies()->Command3_Click();
+    QWidget* w = nullptr;
+    for (QWidget* ouverte : QApplication::topLevelWidgets())
+        if (ouverte->isVisible() && ouverte->objectName() == fenetre)
+            w = ouverte;
+    QVERIFY(w);
+    Fenetre::montrer(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(!w->isVisible());
+    QVERIFY(o.m.isVisible());
+    if (w != simulation)
+        QVERIFY(simulation->isVisible());
+    o.m.close();
+}
+
 void AccessibiliteTest::menusAuClavier_data()
 {
     QTest::addColumn<QString>("langue");
@@ -803,8 +842,9 @@ void AccessibiliteTest::proportionsHauteDensite()
     for (int echelle : { 1, 2 }) {
         QProcess enfant;
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-        environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(echelle));
-        environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The same room at both scales: Vobi's own windows open to fit their screen.
+        QDir().mkpath(dossier);
+        QVERIFY(Fenetres::ecranSimule(environnement, QSize(1600, 1000), QString::number(echelle), dossier));
         enfant.setProcessEnvironment(environnement);
         enfant.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         enfant.start(QCoreApplication::applicationFilePath(),

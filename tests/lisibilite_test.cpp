@@ -20,12 +20,16 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -209,6 +213,80 @@ QStringList coupes(QWidget* fenetre, const QString& contexte)
     return trouves;
 }
 
+// What does not show whole in one of Vobi's own windows at the size it has:
+// the window past its screen, a table that scrolls sideways or a column
+// narrower than its contents or heading, a text cut.
+QStringList horsDeVue(QWidget* fenetre, const QString& contexte)
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QStringList trouves;
+    const QString nom = contexte + QLatin1Char(' ') + fenetre->objectName();
+    const QRect ecran = fenetre->screen()->availableGeometry();
+    if (!ecran.contains(fenetre->frameGeometry()))
+        trouves.append(QStringLiteral("%1 at %2,%3 %4x%5 past the screen %6x%7")
+                           .arg(nom)
+                           .arg(fenetre->frameGeometry().x())
+                           .arg(fenetre->frameGeometry().y())
+                           .arg(fenetre->frameGeometry().width())
+                           .arg(fenetre->frameGeometry().height())
+                           .arg(ecran.width())
+                           .arg(ecran.height()));
+    for (QTableWidget* table : fenetre->findChildren<QTableWidget*>()) {
+        if (!table->isVisible())
+            continue;
+        if (table->horizontalScrollBar()->maximum() > 0)
+            trouves.append(QStringLiteral("%1/%2 scrolls sideways by %3 px").arg(nom, table->objectName()).arg(table->horizontalScrollBar()->maximum()));
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (table->isColumnHidden(c))
+                continue;
+            int besoin = table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sectionSizeHint(c);
+            for (int r = 0; r < table->rowCount(); ++r)
+                besoin = qMax(besoin, table->sizeHintForIndex(table->model()->index(r, c)).width());
+            if (table->columnWidth(c) < besoin)
+                trouves.append(QStringLiteral("%1/%2 column %3: %4 < %5 px").arg(nom, table->objectName()).arg(c).arg(table->columnWidth(c)).arg(besoin));
+        }
+    }
+    trouves += coupes(fenetre, contexte);
+    return trouves;
+}
+
+// The child process on one screen at one scale: Vobi's own windows after a
+// run, in both languages, each as it opens. Prints what does not show
+// whole, then the number of windows measured.
+int mesurerVobi()
+{
+    int mesures = 0;
+    for (const QString& langue : { QStringLiteral("Francais"), QStringLiteral("English") }) {
+        Fixture f;
+        f.langue(langue);
+        Main m(f.contexte);
+        m.AppLangue();
+        Fenetre::montrer(&m);
+        m.afficherSimulation();
+        auto* simulation = Fenetres::seule<Simulation1>();
+        if (!simulation || !simuler(*simulation, QStringLiteral("euromillions"), QStringLiteral("5000")))
+            return 1;
+        simulation->Command4_Click();
+        Vies1* v = vies(*simulation, true);
+        if (!v)
+            return 1;
+        for (QWidget* w : std::initializer_list<QWidget*> { simulation, Fenetres::seule<TableGains>(), v, v->comparaison() }) {
+            if (!w)
+                return 1;
+            for (const QString& trouve : horsDeVue(w, QStringLiteral("[%1]").arg(langue)))
+                std::printf("%s\n", qPrintable(trouve));
+            std::fprintf(stderr, "%s %s: %dx%d, at least %dx%d\n", qPrintable(langue), qPrintable(w->objectName()), w->width(),
+                w->height(), w->minimumSizeHint().width(), w->minimumSizeHint().height());
+            ++mesures;
+        }
+        m.close();
+        Fenetres::fermerToutes();
+    }
+    std::printf("windows %d\n", mesures);
+    return 0;
+}
+
 // The child process at one scale: every window in both languages, the main
 // window's drawn boxes at their widest, the statistics window with each set
 // of counts under a French and an English locale. Prints what is cut, then
@@ -342,12 +420,15 @@ double contraste(QColor a, QColor b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-QProcess* enfant(const QStringList& arguments, const QString& echelle)
+// The test's child at scale `echelle` on a screen of `ecran` logical pixels.
+QProcess* enfant(const QStringList& arguments, const QString& echelle, QSize ecran = QSize(1280, 720))
 {
     auto* p = new QProcess;
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), echelle);
-    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString dossier = QStringLiteral(VOBI_CAPTURES);
+    QDir().mkpath(dossier);
+    if (!Fenetres::ecranSimule(environnement, ecran, echelle, dossier))
+        qFatal("cannot write the screen's file in %s", qPrintable(dossier));
     p->setProcessEnvironment(environnement);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QCoreApplication::applicationFilePath(), arguments);
@@ -361,6 +442,8 @@ class LisibiliteTest : public Suite {
 private slots:
     void textesEntiers_data();
     void textesEntiers();
+    void fenetresVobiEntieres_data();
+    void fenetresVobiEntieres();
     void contrasteDesCouleurs_data();
     void contrasteDesCouleurs();
     void tirageLisibleALEcran();
@@ -398,6 +481,32 @@ void LisibiliteTest::textesEntiers()
     const QStringList lignes = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lignes.isEmpty());
     QCOMPARE(lignes.last(), QStringLiteral("windows %1").arg(2 * 2 * std::size(jeux) * NombreFenetres));
+    QVERIFY2(lignes.size() == 1, qPrintable(lignes.join(u'\n')));
+}
+
+void LisibiliteTest::fenetresVobiEntieres_data()
+{
+    QTest::addColumn<QString>("echelle");
+    QTest::addColumn<QSize>("ecran");
+    for (const QSize ecran : { QSize(1280, 720), QSize(1600, 1000) })
+        for (const char* echelle : { "1", "1.5", "2" })
+            QTest::addRow("%dx%d, scale %s", ecran.width(), ecran.height(), echelle) << echelle << ecran;
+}
+
+// The simulation, the prize table, the lifetimes and their comparison after
+// a run, at the size each opens at on a screen of the smallest size they
+// are made for and a larger one: on the screen, every column of every table
+// wholly seen without scrolling sideways, no text cut.
+void LisibiliteTest::fenetresVobiEntieres()
+{
+    QFETCH(QString, echelle);
+    QFETCH(QSize, ecran);
+    std::unique_ptr<QProcess> p(enfant({ QStringLiteral("--vobi") }, echelle, ecran));
+    QVERIFY(p->waitForFinished(180000));
+    QCOMPARE(p->exitCode(), 0);
+    const QStringList lignes = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lignes.isEmpty());
+    QCOMPARE(lignes.last(), QStringLiteral("windows 8"));
     QVERIFY2(lignes.size() == 1, qPrintable(lignes.join(u'\n')));
 }
 
@@ -532,6 +641,8 @@ void LisibiliteTest::captures()
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--vobi") == 0)
+        return mesurerVobi();
     if (argc == 3 && qstrcmp(argv[1], "--mesurer") == 0)
         return mesurer(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && qstrcmp(argv[1], "--captures") == 0)

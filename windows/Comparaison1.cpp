@@ -8,6 +8,7 @@
 #include "lottery/Catalogue.h"
 #include "windows/Fenetre.h"
 #include "windows/ImageVies.h"
+#include "windows/Tableau.h"
 #include "windows/VuesVies.h"
 
 #include <QCloseEvent>
@@ -30,7 +31,7 @@ Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const
     , m_graine(graine)
     , m_colonne(&Comparaison::colonne)
 {
-    Fenetre::preparerSecondaire(this, "Comparaison1", QSize(1000, 720));
+    Fenetre::preparerExtensible(this, "Comparaison1");
     Fenetre::peindreEnVert(this);
     Label1 = VuesVies::controle<QLabel>(this, "Label1");
     Label1->setWordWrap(true);
@@ -68,9 +69,9 @@ Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const
     haut->addLayout(boutons);
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(Label1);
-    tout->addLayout(haut, 1);
-    tout->addWidget(Grid1, 2);
-    tout->addLayout(images, 2);
+    tout->addLayout(haut);
+    tout->addWidget(Grid1);
+    tout->addLayout(images);
     tout->addWidget(Label2);
     connect(Command1, &QPushButton::clicked, this, &Comparaison1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
@@ -305,7 +306,7 @@ void Comparaison1::montrer()
         for (int l = 0; l < lignes.size(); ++l)
             Grid1->setItem(l, int(i) + 1, new QTableWidgetItem(valeurs[l]));
     }
-    Grid1->resizeColumnsToContents();
+    Grid1->ajuster();
     for (std::size_t i = 0; i < m_images.size(); ++i) {
         ImageVies* image = m_images[i];
         if (i >= m_resultats.size()) {
@@ -323,6 +324,7 @@ void Comparaison1::montrer()
         image->setAccessibleDescription(VuesVies::resumeHistogramme(langue, r, devise));
     }
     Label2->setText(constatsTexte());
+    Fenetre::agrandir(this);
     // The statements whole, at the window's width: the table and pictures give way.
     const QMargins marges = layout()->contentsMargins();
     Label2->setMinimumHeight(Label2->heightForWidth(width() - marges.left() - marges.right()));

@@ -17,8 +17,8 @@ class QLabel;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 class ImageVies;
+class Tableau;
 
 // Up to four habits on the same money a year side by side: the base and
 // the variants the player ticks, each with its figures and a small
@@ -78,7 +78,7 @@ private:
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QTableWidget* Grid1 = nullptr;
+    Tableau* Grid1 = nullptr;
     std::vector<ImageVies*> m_images;
     QLabel* Label2 = nullptr;
 

@@ -12,10 +12,12 @@
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -133,6 +135,66 @@ void Fenetre::preparerSecondaire(QWidget* fenetre, const char* nom, QSize client
     fenetre->setAttribute(Qt::WA_DeleteOnClose);
     fenetre->setFixedSize(client);
     new Gardien(fenetre);
+}
+
+void Fenetre::preparerExtensible(QWidget* fenetre, const char* nom)
+{
+    fenetre->setObjectName(QString::fromLatin1(nom));
+    Plateforme::marquer(fenetre);
+    fenetre->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    fenetre->setAttribute(Qt::WA_DeleteOnClose);
+    fenetre->setProperty("vobiExtensible", true);
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), fenetre);
+    echap->setObjectName(QStringLiteral("vobiEchap"));
+    QObject::connect(echap, &QShortcut::activated, fenetre, &QWidget::close);
+    new Gardien(fenetre);
+}
+
+namespace {
+
+// The title bar and borders, before the system has drawn them.
+constexpr QSize Cadre(16, 48);
+
+QRect ecranDe(const QWidget* fenetre)
+{
+    const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    return ecran ? ecran->availableGeometry() : QRect();
+}
+
+// The size the window's layout asks for, within the room of its screen.
+QSize tailleVoulue(QWidget* fenetre, const QRect& place)
+{
+    if (QLayout* l = fenetre->layout())
+        l->activate();
+    return fenetre->sizeHint().expandedTo(fenetre->minimumSizeHint()).boundedTo(place.size() - Cadre);
+}
+
+// Moved the least that puts the whole window, its title bar first, on the screen.
+void garderALEcran(QWidget* fenetre, const QRect& place)
+{
+    QRect cadre(fenetre->pos(), fenetre->size() + Cadre);
+    cadre.moveRight(qMin(cadre.right(), place.right()));
+    cadre.moveBottom(qMin(cadre.bottom(), place.bottom()));
+    cadre.moveLeft(qMax(cadre.left(), place.left()));
+    cadre.moveTop(qMax(cadre.top(), place.top()));
+    if (cadre.topLeft() != fenetre->pos())
+        fenetre->move(cadre.topLeft());
+}
+
+} // namespace
+
+void Fenetre::agrandir(QWidget* fenetre)
+{
+    if (!fenetre->isVisible() || !fenetre->property("vobiExtensible").toBool())
+        return;
+    const QRect place = ecranDe(fenetre);
+    if (place.isEmpty())
+        return;
+    const QSize voulue = tailleVoulue(fenetre, place).expandedTo(fenetre->size());
+    if (voulue != fenetre->size()) {
+        fenetre->resize(voulue);
+        garderALEcran(fenetre, place);
+    }
 }
 
 void Fenetre::preparerBouton(QPushButton* bouton)
@@ -319,9 +381,14 @@ void Fenetre::montrer(QWidget* fenetre)
 {
     if (!fenetre->isVisible() && !fenetre->property("vobiCentree").toBool()) {
         fenetre->setProperty("vobiCentree", true);
-        fenetre->adjustSize();
-        if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
-            QRect cadre = fenetre->frameGeometry();
+        const QScreen* ecran = fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+        if (fenetre->property("vobiExtensible").toBool() && ecran)
+            fenetre->resize(tailleVoulue(fenetre, ecranDe(fenetre)));
+        else
+            fenetre->adjustSize();
+        if (ecran) {
+            QRect cadre = fenetre->property("vobiExtensible").toBool() ? QRect(QPoint(), fenetre->size() + Cadre)
+                                                                       : fenetre->frameGeometry();
             cadre.moveCenter(ecran->availableGeometry().center());
             fenetre->move(cadre.topLeft());
         }

@@ -26,6 +26,16 @@ void peindreEnVert(QWidget* widget);
 // no task-bar entry, no owner, unloaded when closed.
 void preparerSecondaire(QWidget* fenetre, const char* nom, QSize client);
 
+// One of Vobi's own windows: a tool window with a close box only, no icon,
+// no task-bar entry, no owner, unloaded when closed; laid out, it grows and
+// shrinks, and Esc closes it. `Fenetre::montrer` opens it at the size its
+// layout asks for, within the screen it opens on.
+void preparerExtensible(QWidget* fenetre, const char* nom);
+
+// A laid-out window shown grows to the size its layout now asks for (new
+// figures wider than the old), within the screen it is on, and stays on it.
+void agrandir(QWidget* fenetre);
+
 // A push button that Enter presses when it has the focus, as Space does.
 // Only its own key: Enter in a text box presses nothing.
 void preparerBouton(QPushButton* bouton);

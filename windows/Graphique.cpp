@@ -28,9 +28,20 @@ Graphique::Graphique(QWidget* parent)
     : QWidget(parent)
 {
     setAutoFillBackground(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
+}
+
+QSize Graphique::sizeHint() const
+{
+    return { 30 * fontMetrics().averageCharWidth(), 16 * fontMetrics().height() };
+}
+
+QSize Graphique::minimumSizeHint() const
+{
+    return { 12 * fontMetrics().averageCharWidth(), 8 * fontMetrics().height() };
 }
 
 void Graphique::montrer(const QList<Barre>& barres, bool observees, const QString& legendeObservee, const QString& legendeTheorique)

@@ -21,6 +21,9 @@ public:
     // Without observed shares, the exact bars alone.
     void montrer(const QList<Barre>& barres, bool observees, const QString& legendeObservee, const QString& legendeTheorique);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* evenement) override;
 

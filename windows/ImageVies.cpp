@@ -9,9 +9,15 @@
 ImageVies::ImageVies(QWidget* parent)
     : QWidget(parent)
 {
-    setMinimumSize(240, 150);
+    setMinimumSize(160, 110);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
+}
+
+QSize ImageVies::sizeHint() const
+{
+    return { 22 * fontMetrics().averageCharWidth(), 12 * fontMetrics().height() };
 }
 
 void ImageVies::montrer(const QImage& image, Infobulle infobulle)

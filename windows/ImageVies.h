@@ -19,6 +19,7 @@ public:
 
     void montrer(const QImage& image, Infobulle infobulle = {});
     const QImage& image() const { return m_image; }
+    QSize sizeHint() const override;
     // The tooltip at `position` in the widget; empty off the picture.
     QString infobulle(QPoint position) const;
 

@@ -13,9 +13,9 @@
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
 #include "windows/Fenetre.h"
-#include "windows/Geometrie.h"
 #include "windows/Graphique.h"
 #include "windows/TableGains.h"
+#include "windows/Tableau.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -23,6 +23,8 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +33,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -45,55 +47,12 @@ namespace {
 // for here are more than a lifetime holds.
 constexpr int AnsParVie = 50;
 
-// The window's design, in twips: left, top, width, height.
-struct Place {
-    const char* nom;
-    int gauche, haut, largeur, hauteur;
-};
-constexpr Place Client = { "Simulation1", 0, 0, 14880, 9240 };
-constexpr Place Dessin[] = {
-    { "Label7", 120, 150, 1920, 285 },
-    { "Combo2", 2100, 120, 5160, 315 },
-    { "Command4", 7440, 90, 2280, 375 },
-    { "Command5", 9840, 90, 2280, 375 },
-    { "Label8", 120, 570, 1920, 285 },
-    { "Text2", 2100, 540, 3000, 315 },
-    { "Label9", 5220, 570, 1500, 285 },
-    { "Text3", 6780, 540, 1500, 315 },
-    { "Check1", 8400, 540, 2880, 315 },
-    { "Label10", 120, 990, 1920, 285 },
-    { "Text4", 2100, 960, 900, 315 },
-    { "Label11", 3120, 990, 2520, 285 },
-    { "Text5", 5700, 960, 900, 315 },
-    { "Label1", 120, 1410, 1920, 285 },
-    { "Combo1", 2100, 1380, 3600, 315 },
-    { "Text1", 5820, 1380, 1800, 315 },
-    { "Combo3", 7740, 1380, 1140, 315 },
-    { "Command1", 9000, 1350, 1200, 375 },
-    { "Command2", 10320, 1350, 1200, 375 },
-    { "ProgressBar1", 120, 1860, 4560, 285 },
-    { "Label2", 4800, 1860, 9960, 285 },
-    { "Grid1", 120, 2280, 10680, 4680 },
-    { "Picture1", 10920, 2280, 3840, 4680 },
-    { "Label3", 120, 7080, 14640, 285 },
-    { "Label4", 120, 7380, 14640, 285 },
-    { "Label5", 120, 7680, 14640, 285 },
-    { "Label6", 120, 8100, 13320, 285 },
-    { "Command3", 13560, 8760, 1200, 375 },
-};
-
 template <class W>
 W* placer(QWidget* parent, const char* nom)
 {
-    for (const Place& p : Dessin) {
-        if (qstrcmp(p.nom, nom) == 0) {
-            auto* w = new W(parent);
-            w->setObjectName(QString::fromLatin1(nom));
-            w->setGeometry(Geometrie::rect(p.gauche, p.haut, p.largeur, p.hauteur));
-            return w;
-        }
-    }
-    Q_UNREACHABLE();
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(nom));
+    return w;
 }
 
 const QString Tiret = QStringLiteral("\u2014");
@@ -157,7 +116,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     , m_picks(std::move(picks))
     , m_catalogue(contexte.programme.dossier(), QFileInfo(contexte.session.chemin()).absolutePath())
 {
-    Fenetre::preparerSecondaire(this, Client.nom, Geometrie::taille(Client.largeur, Client.hauteur));
+    Fenetre::preparerExtensible(this, "Simulation1");
     Fenetre::peindreEnVert(this);
 
     Label7 = placer<QLabel>(this, "Label7");
@@ -181,6 +140,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     for (QLineEdit* t : { Text4, Text5 }) {
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setMaxLength(6);
+        t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     }
     Label1 = placer<QLabel>(this, "Label1");
     Combo1 = placer<QComboBox>(this, "Combo1");
@@ -197,21 +157,60 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     Label2 = placer<QLabel>(this, "Label2");
-    Grid1 = placer<QTableWidget>(this, "Grid1");
+    // The status line changes as the run goes: it takes the room there is.
+    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Grid1 = placer<Tableau>(this, "Grid1");
     Grid1->setColumnCount(Presentation::Colonnes);
     // The tier is a column of its own, under a heading; the row headers
     // would only repeat it.
     Grid1->verticalHeader()->hide();
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
     Label3 = placer<QLabel>(this, "Label3");
     Label4 = placer<QLabel>(this, "Label4");
     Label5 = placer<QLabel>(this, "Label5");
     Label6 = placer<QLabel>(this, "Label6");
+    for (QLabel* l : { Label3, Label4, Label5, Label6 })
+        l->setWordWrap(true);
     Picture1 = placer<Graphique>(this, "Picture1");
     Command3 = placer<QPushButton>(this, "Command3");
     Fenetre::rendreLisible(this);
+
+    auto* choix = new QGridLayout;
+    const std::initializer_list<QWidget*> rangees[] = {
+        { Label7, Combo2, Command4, Command5 },
+        { Label8, Text2, Label9, Text3, Check1 },
+        { Label10, Text4, Label11, Text5 },
+        { Label1, Combo1, Text1, Combo3, Command1, Command2 },
+    };
+    for (int r = 0; r < int(std::size(rangees)); ++r) {
+        auto* suite = new QHBoxLayout;
+        int k = 0;
+        for (QWidget* w : rangees[r]) {
+            if (k < 2)
+                choix->addWidget(w, r, k);
+            else
+                suite->addWidget(w);
+            ++k;
+        }
+        suite->addStretch();
+        choix->addLayout(suite, r, 2);
+    }
+    choix->setColumnStretch(2, 1);
+    auto* etat = new QHBoxLayout;
+    etat->addWidget(ProgressBar1, 1);
+    etat->addWidget(Label2, 2);
+    auto* milieu = new QHBoxLayout;
+    milieu->addWidget(Grid1);
+    milieu->addWidget(Picture1);
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(Command3);
+    auto* tout = new QVBoxLayout(this);
+    tout->addLayout(choix);
+    tout->addLayout(etat);
+    tout->addLayout(milieu);
+    for (QLabel* l : { Label3, Label4, Label5, Label6 })
+        tout->addWidget(l);
+    tout->addLayout(bas);
 
     setTabOrder(Combo2, Command4);
     setTabOrder(Command4, Command5);
@@ -440,7 +439,7 @@ void Simulation1::Form_Load()
         Grid1->setHorizontalHeaderLabels(entetes);
 
         // Controls without a caption of their own are named for screen readers.
-        const QString nom = Label1->text().remove(QRegularExpression(QStringLiteral("[&:\\s]+$")));
+        const QString nom = Label1->text().remove(QLatin1Char('&')).remove(QRegularExpression(QStringLiteral("[:\\s]+$")));
         Combo1->setAccessibleName(texte("Prereglages"));
         Combo1->view()->setAccessibleName(texte("Prereglages"));
         for (QComboBox* liste : { Combo2, Combo3 }) {
@@ -750,27 +749,7 @@ void Simulation1::montrerResultat()
         if (t < paliers)
             barres.append({ Presentation::barre(m_format, r), theorique, part });
     }
-    // Columns as wide as their contents; the room left shared among them.
-    Grid1->resizeColumnsToContents();
-    int largeur = 0, visibles = 0;
-    for (int c = 0; c < Presentation::Colonnes; ++c) {
-        if (!Grid1->isColumnHidden(c)) {
-            largeur += Grid1->columnWidth(c);
-            ++visibles;
-        }
-    }
-    // The grid's inside, less a scroll bar when the rows need one: known
-    // before the window is first shown, unlike the viewport's.
-    const bool defile = Grid1->rowCount() * Grid1->verticalHeader()->defaultSectionSize()
-            + Grid1->horizontalHeader()->sizeHint().height()
-        > Grid1->contentsRect().height();
-    const int reste = Grid1->contentsRect().width() - largeur
-        - (defile ? Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1) : 0);
-    if (reste > 0 && visibles > 0) {
-        for (int c = 0; c < Presentation::Colonnes; ++c)
-            if (!Grid1->isColumnHidden(c))
-                Grid1->setColumnWidth(c, Grid1->columnWidth(c) + reste / visibles);
-    }
+    Grid1->ajuster();
 
     if (m_vue.bas == Presentation::Bas::Premiers) {
         // Label3 .. Label5: the first draw of 5, 6 and 7 matches.
@@ -811,7 +790,7 @@ void Simulation1::montrerResultat()
         Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages)));
     const QString observee = texte("Observee");
     Picture1->montrer(barres, joue, observee, texte(m_vue.theorique));
-    Fenetre::ajusterTextes(this);
+    Fenetre::agrandir(this);
 }
 
 void Simulation1::closeEvent(QCloseEvent* evenement)

@@ -23,8 +23,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 class Graphique;
+class Tableau;
 class TableGains;
 
 
@@ -125,7 +125,7 @@ private:
     QPushButton* Command3 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label2 = nullptr;
-    QTableWidget* Grid1 = nullptr;
+    Tableau* Grid1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;

@@ -7,15 +7,16 @@
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "windows/Fenetre.h"
-#include "windows/Geometrie.h"
+#include "windows/Tableau.h"
 
-#include <QAbstractItemView>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -36,32 +37,32 @@ TableGains::TableGains(Contexte& contexte, const Format& format, QWidget* parent
     , m_contexte(contexte)
     , m_format(format)
 {
-    Fenetre::preparerSecondaire(this, "TableGains", Geometrie::taille(10800, 7200));
+    Fenetre::preparerExtensible(this, "TableGains");
     Fenetre::peindreEnVert(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Geometrie::rect(120, 120, 10560, 570));
     Label1->setWordWrap(true);
-    Grid1 = new QTableWidget(this);
+    Grid1 = new Tableau(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(Geometrie::rect(120, 780, 10560, 4140));
     Grid1->setColumnCount(3);
     Grid1->verticalHeader()->hide();
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Grid1->horizontalHeader()->setStretchLastSection(true);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
     // The sources and the estimates, as long as they are: read-only, scrolled.
     Text1 = new QTextBrowser(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(Geometrie::rect(120, 5010, 10560, 1530));
     Text1->setOpenLinks(false);
+    Text1->setMinimumHeight(4 * Text1->fontMetrics().height());
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Geometrie::rect(9480, 6690, 1200, 375));
     Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    auto* bas = new QHBoxLayout;
+    bas->addStretch();
+    bas->addWidget(Command1);
+    auto* tout = new QVBoxLayout(this);
+    tout->addWidget(Label1);
+    tout->addWidget(Grid1);
+    tout->addWidget(Text1);
+    tout->addLayout(bas);
     Fenetre::rendreLisible(this);
     Form_Load();
 }
@@ -144,6 +145,7 @@ void TableGains::Form_Load()
         Text1->setPlainText(bas.join(QStringLiteral("\n\n")));
         Text1->setAccessibleName(texte("Sources").section(QLatin1Char('%'), 0, 0).remove(QLatin1Char(':')).trimmed());
         Grid1->setAccessibleName(windowTitle());
-        Fenetre::ajusterTextes(this);
+        Grid1->ajuster();
+        Fenetre::agrandir(this);
     });
 }

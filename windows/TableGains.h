@@ -7,8 +7,8 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QTextBrowser;
+class Tableau;
 
 // A format's prize table: each tier's odds and prize, the price of a play,
 // the date its rules hold from, its sources and the values that are only
@@ -32,7 +32,7 @@ private:
     Contexte& m_contexte;
     Format m_format;
     QLabel* Label1 = nullptr;
-    QTableWidget* Grid1 = nullptr;
+    Tableau* Grid1 = nullptr;
     QTextBrowser* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
 };

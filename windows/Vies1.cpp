@@ -13,6 +13,7 @@
 #include "game/Tirage.h"
 #include "windows/Fenetre.h"
 #include "windows/ImageVies.h"
+#include "windows/Tableau.h"
 #include "windows/VuesVies.h"
 
 #include <QCheckBox>
@@ -33,7 +34,7 @@
 
 namespace {
 
-void remplirTable(QTableWidget* grille, const QList<QStringList>& lignes, bool entete)
+void remplirTable(Tableau* grille, const QList<QStringList>& lignes, bool entete)
 {
     grille->clear();
     const QList<QStringList> corps = entete && !lignes.isEmpty() ? lignes.mid(1) : lignes;
@@ -47,7 +48,7 @@ void remplirTable(QTableWidget* grille, const QList<QStringList>& lignes, bool e
     for (int i = 0; i < corps.size(); ++i)
         for (int j = 0; j < corps[i].size(); ++j)
             grille->setItem(i, j, new QTableWidgetItem(corps[i][j]));
-    grille->resizeColumnsToContents();
+    grille->ajuster();
 }
 
 // The progress is looked at every PasSuivi ms; the end of a stopped or
@@ -66,7 +67,7 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     , m_formats(std::move(formats))
     , m_recolte([](const Vies::Execution& execution) { return execution.resultat(); })
 {
-    Fenetre::preparerSecondaire(this, "Vies1", QSize(980, 720));
+    Fenetre::preparerExtensible(this, "Vies1");
     Fenetre::peindreEnVert(this);
     Label1 = VuesVies::controle<QLabel>(this, "Label1");
     Label2 = VuesVies::controle<QLabel>(this, "Label2");
@@ -98,6 +99,7 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     ProgressBar1->setRange(0, 1000);
     ProgressBar1->setTextVisible(false);
     Label3 = VuesVies::controle<QLabel>(this, "Label3");
+    Label3->setWordWrap(true);
     Grid1 = VuesVies::table(this, "Grid1");
     // Label and value: a heading would only number them.
     Grid1->horizontalHeader()->hide();
@@ -116,8 +118,8 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
         reglages->addWidget(w);
     reglages->addStretch();
     auto* milieu = new QHBoxLayout;
-    milieu->addWidget(Grid1, 1);
-    milieu->addWidget(Grid2, 2);
+    milieu->addWidget(Grid1);
+    milieu->addWidget(Grid2);
     auto* images = new QHBoxLayout;
     images->addWidget(Picture1);
     images->addWidget(Picture2);
@@ -131,8 +133,8 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     tout->addLayout(haut);
     tout->addLayout(reglages);
     tout->addWidget(Label3);
-    tout->addLayout(milieu, 2);
-    tout->addLayout(images, 3);
+    tout->addLayout(milieu);
+    tout->addLayout(images);
     tout->addLayout(bas);
 
     connect(Command1, &QPushButton::clicked, this, &Vies1::Command1_Click);
@@ -406,6 +408,7 @@ void Vies1::montrerResultat()
             .arg(locale.toString(qulonglong(r.chemins.size())), Argent::afficher({ r.chemins.front().back(), devise }, locale),
                 Argent::afficher({ qint64(std::llround(r.attendu)), devise }, locale)));
     Picture1->setToolTip({});
+    Fenetre::agrandir(this);
 }
 
 bool Vies1::enregistrerPng(const QString& chemin) const

@@ -19,8 +19,8 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
 class ImageVies;
+class Tableau;
 
 // Many lifetimes of the habit set in the simulation window, played in the
 // background: what a lifetime costs, the spread of the net results, each
@@ -101,8 +101,8 @@ private:
     QPushButton* Command7 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label3 = nullptr;
-    QTableWidget* Grid1 = nullptr;
-    QTableWidget* Grid2 = nullptr;
+    Tableau* Grid1 = nullptr;
+    Tableau* Grid2 = nullptr;
     ImageVies* Picture1 = nullptr;
     ImageVies* Picture2 = nullptr;
     QPointer<Comparaison1> m_comparaison;

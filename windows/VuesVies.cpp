@@ -6,6 +6,7 @@
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
+#include "windows/Tableau.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -61,11 +62,10 @@ QString resumeHistogramme(const FichierLangue& langue, const Vies::Resultat& r, 
             locale.toString(r.vies ? 100.0 * double(r.devant) / double(r.vies) : 0.0, 'f', 2));
 }
 
-QTableWidget* table(QWidget* parent, const char* nom)
+Tableau* table(QWidget* parent, const char* nom)
 {
-    auto* t = new QTableWidget(parent);
+    auto* t = new Tableau(parent);
     t->setObjectName(QString::fromLatin1(nom));
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     return t;
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 class FichierLangue;
-class QTableWidget;
+class Tableau;
 class QWidget;
 namespace Dessins {
 struct Textes;
@@ -37,7 +37,7 @@ QString valeurChemin(const FichierLangue& langue, const Vies::Resultat& r, const
 QString resumeHistogramme(const FichierLangue& langue, const Vies::Resultat& r, const QString& devise);
 
 // A read-only table named `nom`, without row headers.
-QTableWidget* table(QWidget* parent, const char* nom);
+Tableau* table(QWidget* parent, const char* nom);
 
 // A control of type T named `nom`.
 template <class T>

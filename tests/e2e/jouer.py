@@ -177,6 +177,12 @@ class Ecran:
         (x, y, _, _), _ = self.geometrie(wid)
         self.cliquer(x + (gauche + largeur // 2) // TWIPS, y + decalage + (haut + hauteur // 2) // TWIPS)
 
+    def cliquerPart(self, wid, px, py):
+        """Clicks the point of a laid-out window's client area at `px`, `py`
+        of its width and height."""
+        (x, y, largeur, hauteur), _ = self.geometrie(wid)
+        self.cliquer(x + int(largeur * px), y + int(hauteur * py))
+
     def caseCliquee(self, wid, gauche, haut, largeur, hauteur):
         """The text of a text box, selected and copied as a person would."""
         # xclip stays behind to own the emptied clipboard until the program
@@ -358,7 +364,8 @@ class Partie:
         """The counts column of the simulation window's table, as numbers,
         copied cell by cell; None before a run has ended."""
         e = self.ecran
-        e.cliquerTwips(wid, 120 + 10680 // 2, 2280 + 4680 // 2, 0, 0)
+        # The table: left of the chart, between the settings and the totals.
+        e.cliquerPart(wid, 0.25, 0.5)
         e.touches("ctrl+Home", "Right")
         comptes = []
         for _ in range(lignes):
@@ -433,7 +440,7 @@ class Partie:
         titreComparaison = "^Habitudes à budget égal$" if francais else "^Habits on one budget$"
         e.activer(simulation)
         # The number of draws: ten years at the format's two draws a week.
-        e.cliquerTwips(simulation, 5820, 1380, 1800, 315)
+        e.touches("alt+n")
         e.touches("ctrl+a")
         e.taper("1040")
         e.touches(ouvrir)

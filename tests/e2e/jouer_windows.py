@@ -264,7 +264,7 @@ class PartieWindows:
         titreComparaison = "^Habits on one budget$" if anglais else "^Habitudes à budget égal$"
         suffixe = "-english" if anglais else ""
         e.activer(simulation)
-        e.cliquerTwips(simulation, 5820, 1380, 1800, 315, self.decalageMenu(simulation, 9240))
+        e.touches("alt+n")
         e.touches("ctrl+a")
         e.taper("1040")
         e.touches(ouvrir)

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QObject>
 #include <QStringList>
@@ -73,6 +75,26 @@ inline QStringList fermerToutes()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return noms;
+}
+
+// Sets `environnement` for a child on the offscreen platform with one
+// screen of `logique` pixels at scale `echelle`: the screen's device pixels
+// written to a file in `dossier`. False when the file cannot be written.
+inline bool ecranSimule(QProcessEnvironment& environnement, QSize logique, const QString& echelle, const QString& dossier)
+{
+    const double e = echelle.toDouble();
+    const QString chemin = QStringLiteral("%1/ecran-%2x%3-x%4.json").arg(dossier).arg(logique.width()).arg(logique.height()).arg(echelle);
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    fichier.write(QStringLiteral("{ \"screens\": [ { \"name\": \"vobi\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
+                                 "\"logicalDpi\": 96, \"dpr\": 1 } ] }\n")
+                      .arg(qRound(logique.width() * e))
+                      .arg(qRound(logique.height() * e))
+                      .toUtf8());
+    environnement.insert(QStringLiteral("QT_SCALE_FACTOR"), echelle);
+    environnement.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + chemin);
+    return true;
 }
 
 } // namespace Fenetres
