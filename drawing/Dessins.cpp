@@ -12,6 +12,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <numeric>
 #include <iterator>
 #include <cmath>
 
@@ -264,28 +265,60 @@ void Dessins::peindreResume(QPainter& p, const QRect& page, const Resume& resume
         p.drawText(r, Qt::TextWordWrap, s);
         haut = r.bottom() + 1;
     };
-    // A table: each column as wide as its widest cell; figures on the right.
+    // A table: each column as wide as its widest cell, its heading wrapped
+    // at its words; figures on the right. Wider than the page, the type is
+    // made smaller until every column fits.
     const auto tableau = [&](const QList<QStringList>& rangs, bool entete) {
         if (rangs.isEmpty())
             return;
+        QFont corps = texte, tete = gras;
         QList<int> largeurs;
-        const QFontMetrics fm(gras, p.device());
-        for (const QStringList& rang : rangs) {
-            for (qsizetype c = 0; c < rang.size(); ++c) {
-                if (largeurs.size() <= c)
-                    largeurs.append(0);
-                largeurs[c] = std::max(largeurs[c], fm.horizontalAdvance(rang[c]) + fm.height());
+        int marge = 0;
+        for (;;) {
+            const QFontMetrics fc(corps, p.device()), ft(tete, p.device());
+            marge = fc.height();
+            largeurs.clear();
+            for (qsizetype i = 0; i < rangs.size(); ++i) {
+                for (qsizetype c = 0; c < rangs[i].size(); ++c) {
+                    if (largeurs.size() <= c)
+                        largeurs.append(0);
+                    int besoin = 0;
+                    if (entete && i == 0) {
+                        for (const QString& mot : rangs[i][c].split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                            besoin = std::max(besoin, ft.horizontalAdvance(mot));
+                    } else {
+                        besoin = fc.horizontalAdvance(rangs[i][c]);
+                    }
+                    largeurs[c] = std::max(largeurs[c], besoin + marge);
+                }
             }
+            const int total = std::accumulate(largeurs.cbegin(), largeurs.cend(), 0);
+            if (total <= largeur || corps.pointSizeF() <= 5)
+                break;
+            const qreal points = std::max(5.0, std::floor(corps.pointSizeF() * largeur / total * 4) / 4);
+            corps.setPointSizeF(points);
+            tete.setPointSizeF(points);
         }
+        const QFontMetrics fc(corps, p.device());
         for (qsizetype i = 0; i < rangs.size(); ++i) {
-            p.setFont(entete && i == 0 ? gras : texte);
-            int gauche = 0;
+            const bool titres = entete && i == 0;
+            p.setFont(titres ? tete : corps);
+            int gauche = 0, hauteur = fc.height();
             for (qsizetype c = 0; c < rangs[i].size(); ++c) {
-                const QRect cellule(gauche, haut, largeurs[c] - fm.height() / 2, fm.height());
-                p.drawText(cellule, (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, rangs[i][c]);
+                const int alignement = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | (titres ? Qt::AlignBottom : Qt::AlignVCenter);
+                QRect cellule(gauche, haut, largeurs[c] - marge / 2, fc.height());
+                if (titres)
+                    cellule.setHeight(p.boundingRect(QRect(gauche, haut, cellule.width(), 10'000), Qt::TextWordWrap | alignement, rangs[i][c]).height());
+                hauteur = std::max(hauteur, cellule.height());
                 gauche += largeurs[c];
             }
-            haut += fm.height() * 6 / 5;
+            gauche = 0;
+            for (qsizetype c = 0; c < rangs[i].size(); ++c) {
+                const int alignement = (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | (titres ? Qt::AlignBottom : Qt::AlignVCenter);
+                p.drawText(QRect(gauche, haut, largeurs[c] - marge / 2, hauteur), Qt::TextWordWrap | alignement, rangs[i][c]);
+                gauche += largeurs[c];
+            }
+            haut += hauteur + fc.height() / 5;
         }
     };
 

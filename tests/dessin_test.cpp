@@ -1,6 +1,8 @@
 #include "drawing/Dessins.h"
 #include "tests/support/Suite.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
@@ -12,6 +14,8 @@ private slots:
     void echelle();
     void histogramme_data();
     void histogramme();
+    void resumeDansLaPage_data();
+    void resumeDansLaPage();
 };
 
 using Classes = std::vector<std::uint64_t>;
@@ -61,5 +65,48 @@ void DessinTest::histogramme()
     QCOMPARE(h.comptes, comptes);
 }
 
-QTEST_GUILESS_MAIN(DessinTest)
+void DessinTest::resumeDansLaPage_data()
+{
+    QTest::addColumn<int>("colonnes");
+    QTest::addColumn<QString>("entete");
+    QTest::addColumn<QString>("cellule");
+    QTest::newRow("a narrow table") << 3 << "Tier" << "12.5 %";
+    QTest::newRow("long headings") << 6 << "Attente médiane simulée en années" << "1 234,5";
+    QTest::newRow("wide figures") << 10 << "Wait" << "1 234 567 890,12 €";
+}
+
+// The summary's tables drawn on a page: nothing past its right edge,
+// whatever the width of their headings and figures.
+void DessinTest::resumeDansLaPage()
+{
+    QFETCH(int, colonnes);
+    QFETCH(QString, entete);
+    QFETCH(QString, cellule);
+    Dessins::Resume resume;
+    resume.titre = QStringLiteral("Summary");
+    resume.chiffres = { { QStringLiteral("Spent in a lifetime"), cellule } };
+    QStringList titres, rang;
+    for (int c = 0; c < colonnes; ++c) {
+        titres << entete;
+        rang << cellule;
+    }
+    resume.paliers = { titres };
+    for (int t = 0; t < 14; ++t)
+        resume.paliers.append(rang);
+    // An A4 page's text width at 150 dots per inch, on a canvas twice as wide.
+    const QRect page(0, 0, 1063, 1578);
+    QImage toile(page.width() * 2, page.height(), QImage::Format_RGB32);
+    toile.fill(Qt::white);
+    QPainter p(&toile);
+    Dessins::peindreResume(p, page, resume, {});
+    p.end();
+    int plusADroite = -1;
+    for (int y = 0; y < toile.height(); ++y)
+        for (int x = page.width(); x < toile.width(); ++x)
+            if (toile.pixel(x, y) != QColor(Qt::white).rgb())
+                plusADroite = qMax(plusADroite, x);
+    QVERIFY2(plusADroite < 0, qPrintable(QStringLiteral("drawn up to x = %1 on a page %2 wide").arg(plusADroite).arg(page.width())));
+}
+
+QTEST_MAIN(DessinTest)
 #include "dessin_test.moc"

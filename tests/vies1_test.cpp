@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -48,6 +49,8 @@ private slots:
     void reglages_data();
     void reglages();
     void enregistrer();
+    void pdfEntier_data();
+    void pdfEntier();
     void annuler();
     void fermerALaFin();
     void changementDeLangue();
@@ -272,6 +275,43 @@ void Vies1Test::enregistrer()
     const QString t = textePdf(octets);
     for (qint64 m : { r.depense, r.moyenne, r.mediane })
         QVERIFY2(t.contains(Argent::afficher({ m, QStringLiteral("GBP") }, QLocale())), qPrintable(t.left(400)));
+}
+
+void Vies1Test::pdfEntier_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("Francais") << "Francais";
+    QTest::newRow("English") << "English";
+}
+
+// The one-page summary of a lottery of many tiers holds every heading,
+// every tier and every figure of its tables, as the PDF's text holds them:
+// none cut at the page's edge.
+void Vies1Test::pdfEntier()
+{
+    QFETCH(QString, langue);
+    m_fixture->langue(langue);
+    m_main->AppLangue();
+    Vies1* fenetre = jouer(QStringLiteral("euromillions"), 2, 520, 200);
+    QVERIFY(fenetre);
+    const QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("v.pdf"));
+    QVERIFY(fenetre->enregistrerPdf(pdf));
+    // Headings wrap at their words: compared without blanks, and ligatures
+    // ("ﬁ") as their letters.
+    const auto serre = [](const QString& t) { return t.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString t = serre(textePdf(Dossiers::lire(pdf)));
+    const Sorties::Figures figures(fenetre->habitude().format, langue == QLatin1String("English") ? QStringLiteral("en") : QStringLiteral("fr"), {});
+    const Sorties::ViesJouees vies { fenetre->resultat(), 5 };
+    QStringList manquent;
+    for (const auto& table : { Sorties::paliersVies(figures, vies, m_fixture->contexte.langue, QLocale()),
+             Sorties::chiffresVies(figures, vies, m_fixture->contexte.langue, QLocale()) })
+        for (const QStringList& rang : table)
+            for (const QString& cellule : rang)
+                if (!t.contains(serre(cellule)))
+                    manquent.append(cellule);
+    QCOMPARE(Sorties::paliersVies(figures, vies, m_fixture->contexte.langue, QLocale()).size(), 14);
+    QVERIFY2(manquent.isEmpty(), qPrintable(manquent.join(QStringLiteral(" | "))));
 }
 
 // Cancel stops a long run at once, the window still answering.
