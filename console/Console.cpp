@@ -451,8 +451,10 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
         const Vies::Demande d = demandeVies(c, format, parSemaine, reglages.jackpot);
         const Vies::Resultat resultat = jouer<Vies::Execution>(d, env, langue, "ProgressionVies");
         const Sorties::ViesJouees vies { resultat, d.graine };
-        if (!c.csv.isEmpty())
-            ecrire(c.csv, Sorties::csvVies(figures, vies).toUtf8(), langue);
+        if (!c.csv.isEmpty()) {
+            ecrire(c.csv, Sorties::csvPaliers(figures, vies, langue), langue);
+            ecrire(Sorties::cheminTotaux(c.csv), Sorties::csvTotaux(figures, vies, langue), langue);
+        }
         if (!c.png.isEmpty() || !c.pdf.isEmpty())
             dessiner(c, figures, vies, env.locale, langue);
         if (c.json) {

@@ -6,6 +6,7 @@
 #include "lottery/Exact.h"
 #include "lottery/FichierFormat.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QList>
 #include <QRegularExpression>
@@ -327,9 +328,29 @@ QString champCsv(const QString& texte)
     return QLatin1Char('"') + QString(texte).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+// A number as a spreadsheet reads it in any language: a point, no exponent.
 QString nombreCsv(std::optional<double> x)
 {
-    return x ? QString::number(*x, 'g', 10) : QString();
+    if (!x)
+        return {};
+    QString t = QString::number(*x, 'f', 12);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+// An amount in minor units as currency units with a point: "-3985.14".
+QString montantCsv(qint64 mineures, const QString& devise)
+{
+    const int d = Argent::decimales(devise);
+    if (d == 0)
+        return QString::number(mineures);
+    quint64 unite = 1;
+    for (int i = 0; i < d; ++i)
+        unite *= 10;
+    const quint64 a = mineures < 0 ? quint64(-(mineures + 1)) + 1 : quint64(mineures);
+    return (mineures < 0 ? QStringLiteral("-") : QString()) + QString::number(a / unite) + QLatin1Char('.')
+        + QString::number(a % unite).rightJustified(d, QLatin1Char('0'));
 }
 
 // The totals of the lifetimes, by their JSON and CSV names.
@@ -377,6 +398,51 @@ QList<std::pair<QString, QJsonValue>> palierVies(const Sorties::Figures& figures
         { QStringLiteral("median_wait_years"), jsonNombre(enAnnees(r, p.attenteMediane)) },
         { QStringLiteral("simulated_median_wait_years"), jsonNombre(enAnnees(r, p.medianeSimulee)) },
     };
+}
+
+// The totals that are amounts of money.
+bool estMontant(const QString& cle)
+{
+    static const QStringList montants { QStringLiteral("spent"), QStringLiteral("group_spent"), QStringLiteral("mean_net"),
+        QStringLiteral("median_net"), QStringLiteral("p5_net"), QStringLiteral("p95_net"), QStringLiteral("best_net"),
+        QStringLiteral("worst_net"), QStringLiteral("expected_net") };
+    return montants.contains(cle);
+}
+
+// The headings a reader reads over each column of the CSV, by key.
+QString titreCsv(const FichierLangue& langue, const QString& cle)
+{
+    static const std::pair<const char*, const char*> mots[] = {
+        { "name", "Palier" }, { "probability", "CsvProbabilite" }, { "one_in", "CsvUnSur" }, { "share_hit", "ViesAtteint" },
+        { "expected_share_hit", "ViesAtteintExact" }, { "expected_wait_years", "ViesAttente" },
+        { "median_wait_years", "ViesAttenteMediane" }, { "simulated_median_wait_years", "ViesMedianeSimulee" },
+        { "format", "CsvFormat" }, { "currency", "CsvDevise" }, { "count", "CsvNombre" }, { "requested", "CsvDemandees" },
+        { "cancelled", "CsvAnnulees" }, { "draws", "CsvTirages" }, { "per_week", "CsvParSemaine" }, { "years", "CsvAnnees" },
+        { "lines", "CsvLignes" }, { "share", "CsvPart" }, { "addon", "CsvOption" }, { "seed", "Graine" },
+        { "spent", "ViesDepense" }, { "group_spent", "CsvDepenseGroupe" }, { "mean_net", "ViesMoyenne" },
+        { "median_net", "ViesMediane" }, { "p5_net", "ViesP5" }, { "p95_net", "ViesP95" }, { "best_net", "ViesMeilleur" },
+        { "worst_net", "ViesPire" }, { "expected_net", "ViesAttendu" }, { "estimate", "CsvEstimation" },
+        { "share_ahead", "ViesDevant" }, { "waits_approximate", "CsvApproche" },
+    };
+    for (const auto& [k, m] : mots)
+        if (cle == QLatin1String(k)) {
+            const QString t = mot(langue, m);
+            return t.isEmpty() ? cle : t;
+        }
+    return cle;
+}
+
+// A table as CSV: a byte-order mark, the headings, the keys, the rows.
+QByteArray tableCsv(const QStringList& titres, const QStringList& cles, const QList<QStringList>& rangs)
+{
+    const QString fin = QStringLiteral("\r\n");
+    QStringList entetes;
+    for (const QString& t : titres)
+        entetes << champCsv(t);
+    QString csv = entetes.join(QLatin1Char(',')) + fin + cles.join(QLatin1Char(',')) + fin;
+    for (const QStringList& rang : rangs)
+        csv += rang.join(QLatin1Char(',')) + fin;
+    return QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
 }
 
 QString valeurCsv(const QJsonValue& v)
@@ -480,29 +546,44 @@ QJsonObject Sorties::jsonVies(const Figures& figures, const ViesJouees& vies)
     return o;
 }
 
-QString Sorties::csvVies(const Figures& figures, const ViesJouees& vies)
+QByteArray Sorties::csvPaliers(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue)
 {
-    const QString fin = QStringLiteral("\r\n");
-    QString csv;
+    QStringList titres, cles;
+    QList<QStringList> rangs;
     for (std::size_t t = 0; t < vies.resultat.paliers.size(); ++t) {
         const auto champs = palierVies(figures, vies.resultat, t);
-        if (t == 0) {
-            QStringList entete;
-            for (const auto& champ : champs)
-                entete << (champ.first == QLatin1String("name") ? QStringLiteral("tier") : champ.first);
-            csv += entete.join(QLatin1Char(',')) + fin;
+        QStringList rang;
+        for (const auto& [cle, valeur] : champs) {
+            if (t == 0) {
+                titres << titreCsv(langue, cle);
+                cles << (cle == QLatin1String("name") ? QStringLiteral("tier") : cle);
+            }
+            rang << (valeur.isNull() ? QString() : valeurCsv(valeur));
         }
-        QStringList ligne;
-        for (const auto& champ : champs)
-            ligne << (champ.second.isNull() ? QString() : valeurCsv(champ.second));
-        csv += ligne.join(QLatin1Char(',')) + fin;
+        rangs << rang;
     }
-    csv += fin + QStringLiteral("figure,value") + fin;
-    csv += QStringLiteral("format,") + champCsv(figures.format.id) + fin;
-    csv += QStringLiteral("currency,") + figures.format.devise + fin;
-    for (const auto& [nom, valeur] : totaux(figures, vies))
-        csv += nom + QLatin1Char(',') + valeurCsv(valeur) + fin;
-    return csv;
+    return tableCsv(titres, cles, rangs);
+}
+
+QByteArray Sorties::csvTotaux(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue)
+{
+    const QString devise = figures.format.devise;
+    QStringList titres { titreCsv(langue, QStringLiteral("format")), titreCsv(langue, QStringLiteral("currency")) };
+    QStringList cles { QStringLiteral("format"), QStringLiteral("currency") };
+    QStringList rang { champCsv(figures.format.id), devise };
+    for (const auto& [cle, valeur] : totaux(figures, vies)) {
+        titres << titreCsv(langue, cle);
+        cles << cle;
+        rang << (estMontant(cle) && valeur.isDouble() ? montantCsv(valeur.toInteger(), devise) : valeurCsv(valeur));
+    }
+    return tableCsv(titres, cles, { rang });
+}
+
+QString Sorties::cheminTotaux(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    const QString suffixe = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return chemin.left(chemin.size() - suffixe.size()) + QStringLiteral("-figures") + (suffixe.isEmpty() ? QStringLiteral(".csv") : suffixe);
 }
 
 Dessins::Textes Sorties::textesImages(const Figures& figures, const Vies::Resultat& resultat, const FichierLangue& langue,

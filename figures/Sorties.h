@@ -71,9 +71,16 @@ QList<QStringList> chiffresVies(const Figures& figures, const ViesJouees& vies, 
 QList<QStringList> paliersVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
 QStringList notesVies(const ViesJouees& vies, const FichierLangue& langue);
 QJsonObject jsonVies(const Figures& figures, const ViesJouees& vies);
-// The same as CSV (RFC 4180, UTF-8, money in minor units): a header row and
-// a row per tier; after a blank line, a header row and a row per total.
-QString csvVies(const Figures& figures, const ViesJouees& vies);
+// The same as CSV, one table a file (RFC 4180, UTF-8 with a byte-order
+// mark): a row of headings in the language in use, a row of the JSON's keys
+// for scripts, then the tiers, a row each, or the totals, in one row.
+// Amounts in currency units with a point ("-3985.14"), no number with an
+// exponent.
+QByteArray csvPaliers(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue);
+QByteArray csvTotaux(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue);
+// Where the totals go beside the tiers saved at `chemin`: "habit.csv" gives
+// "habit-figures.csv".
+QString cheminTotaux(const QString& chemin);
 
 // The texts of the lifetimes' pictures: the histogram of the nets, or
 // (`chemins`) the paths of the first lifetimes.

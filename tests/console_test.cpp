@@ -73,6 +73,44 @@ QByteArray octets(const QString& id)
 }
 
 
+// A CSV file as a reader of RFC 4180 reads it: its byte-order mark, then
+// rows of fields, quoted fields with their commas, quotes and line ends.
+QList<QStringList> lireCsv(const QByteArray& octets)
+{
+    QList<QStringList> rangs;
+    if (!octets.startsWith("\xEF\xBB\xBF"))
+        return rangs;
+    const QString t = QString::fromUtf8(octets.mid(3));
+    QStringList rang;
+    QString champ;
+    bool cite = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (cite) {
+            if (c == u'"' && i + 1 < t.size() && t[i + 1] == u'"')
+                champ += t[++i];
+            else if (c == u'"')
+                cite = false;
+            else
+                champ += c;
+        } else if (c == u'"') {
+            cite = true;
+        } else if (c == u',') {
+            rang << champ;
+            champ.clear();
+        } else if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') {
+            rang << champ;
+            champ.clear();
+            rangs << rang;
+            rang.clear();
+            ++i;
+        } else {
+            champ += c;
+        }
+    }
+    return rangs;
+}
+
 } // namespace
 
 class ConsoleTest : public Suite {
@@ -369,15 +407,35 @@ void ConsoleTest::vies()
         QVERIFY(p.toObject().value(QStringLiteral("expected_wait_years")).toDouble() > 0);
     }
 
-    const QStringList lu = QString::fromUtf8(Dossiers::lire(csv)).split(QStringLiteral("\r\n"));
-    QCOMPARE(lu.value(0), QStringLiteral("tier,probability,one_in,share_hit,expected_share_hit,expected_wait_years,"
-                                         "median_wait_years,simulated_median_wait_years"));
-    QVERIFY(lu.value(1).startsWith(paliers[0].toObject().value(QStringLiteral("name")).toString() + QLatin1Char(',')));
-    QCOMPARE(lu.value(qsizetype(paliers.size()) + 1), QString());
-    QCOMPARE(lu.value(qsizetype(paliers.size()) + 2), QStringLiteral("figure,value"));
-    for (const char* cle : { "count", "spent", "mean_net", "median_net", "p5_net", "p95_net" })
-        QVERIFY2(lu.contains(QStringLiteral("%1,%2").arg(QLatin1String(cle)).arg(entier(cle))), cle);
+    // The tiers: headings, keys, a row each.
+    const QList<QStringList> rangs = lireCsv(Dossiers::lire(csv));
+    QCOMPARE(rangs.size(), paliers.size() + 2);
+    QCOMPARE(rangs[1].join(u','), QStringLiteral("tier,probability,one_in,share_hit,expected_share_hit,expected_wait_years,"
+                                                  "median_wait_years,simulated_median_wait_years"));
+    QCOMPARE(rangs[0].value(3), QStringLiteral("Met once or more"));
+    static const QRegularExpression nombre(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    for (qsizetype t = 0; t < paliers.size(); ++t) {
+        QCOMPARE(rangs[t + 2].value(0), paliers[t].toObject().value(QStringLiteral("name")).toString());
+        for (const QString& champ : rangs[t + 2].mid(2))
+            QVERIFY2(champ.isEmpty() || nombre.match(champ).hasMatch(), qPrintable(champ));
+    }
+    // The totals beside it: one row, amounts in currency units to the same cents as the JSON.
+    const QList<QStringList> totaux = lireCsv(Dossiers::lire(dossier.filePath(QStringLiteral("vies-figures.csv"))));
+    QCOMPARE(totaux.size(), 3);
+    QCOMPARE(totaux[1].size(), totaux[2].size());
+    QCOMPARE(totaux[0].value(totaux[1].indexOf(QStringLiteral("spent"))), QStringLiteral("Spent in a lifetime"));
+    static const QRegularExpression montant(QStringLiteral("^(-?)(\\d+)\\.(\\d\\d)$"));
+    for (const char* cle : { "spent", "group_spent", "mean_net", "median_net", "p5_net", "p95_net", "best_net", "worst_net", "expected_net" }) {
+        const QString champ = totaux[2].value(totaux[1].indexOf(QLatin1String(cle)));
+        const QRegularExpressionMatch m = montant.match(champ);
+        QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(cle), champ)));
+        const qint64 centimes = (m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong()) * (m.captured(1).isEmpty() ? 1 : -1);
+        QCOMPARE(centimes, entier(cle));
+    }
+    for (const char* cle : { "count", "draws", "lines", "share_ahead", "years" })
+        QVERIFY2(nombre.match(totaux[2].value(totaux[1].indexOf(QLatin1String(cle)))).hasMatch(), cle);
 }
+
 
 // The histogram saved as PNG: its size, and bars drawn in it; the summary
 // saved as PDF: one page, its figures as text.
@@ -575,8 +633,11 @@ void ConsoleTest::ecrituresQuiEchouent()
     const Sortie bien = lancer(arguments);
     QCOMPARE(bien.statut, 0);
     QVERIFY2(bien.erreurs.isEmpty(), qPrintable(bien.erreurs));
-    QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-        QStringList { QStringLiteral("vies.out") });
+    // The CSV's totals in a file of their own beside its tiers.
+    const QStringList ecrits = option == QLatin1String("--csv")
+        ? QStringList { QStringLiteral("vies-figures.out"), QStringLiteral("vies.out") }
+        : QStringList { QStringLiteral("vies.out") };
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), ecrits);
     QVERIFY(QFileInfo(chemin).size() > 256);
 
     // The standard output on a full disk: told, status 2.

@@ -263,10 +263,13 @@ void Vies1Test::enregistrer()
             couleurs.insert(image.pixel(x, y));
     QVERIFY(couleurs.size() > 3);
 
-    const QString lignes = QString::fromUtf8(Dossiers::lire(csv));
-    QVERIFY(lignes.contains(QString::number(r.depense)));
-    QVERIFY(lignes.contains(QString::number(r.moyenne)));
-    QCOMPARE(lignes.split(QStringLiteral("\r\n\r\n")).size() + lignes.split(QStringLiteral("\n\n")).size() > 2, true);
+    // The tiers in the file named, the totals beside it, in pounds.
+    const QString paliers = QString::fromUtf8(Dossiers::lire(csv));
+    QCOMPARE(paliers.count(QStringLiteral("\r\n")), int(r.paliers.size()) + 2);
+    const QString totaux = QString::fromUtf8(Dossiers::lire(dossier.filePath(QStringLiteral("v-figures.csv"))));
+    QCOMPARE(totaux.count(QStringLiteral("\r\n")), 3);
+    const auto livres = [](qint64 m) { return QStringLiteral("%1%2.%3").arg(m < 0 ? "-" : "").arg(std::abs(m) / 100).arg(std::abs(m) % 100, 2, 10, QLatin1Char('0')); };
+    QVERIFY2(totaux.contains(livres(r.depense)) && totaux.contains(livres(r.moyenne)), qPrintable(totaux));
 
     const QByteArray octets = Dossiers::lire(pdf);
     QVERIFY(octets.startsWith("%PDF-"));
@@ -658,6 +661,7 @@ void Vies1Test::boiteDEnregistrement()
     QCOMPARE(titre, texte("TitreCsv"));
     QCOMPARE(ouvert, QDir(dossier.path()).absolutePath());
     QVERIFY(QFileInfo::exists(dossier.filePath(QStringLiteral("tableau.csv"))));
+    QVERIFY(QFileInfo::exists(dossier.filePath(QStringLiteral("tableau-figures.csv"))));
     QVERIFY(m_fixture->plateforme.boites.isEmpty());
 
     // A folder that is not there: the summary cannot be written.

@@ -418,8 +418,12 @@ bool Vies1::enregistrerPng(const QString& chemin) const
 
 bool Vies1::enregistrerCsv(const QString& chemin) const
 {
-    return m_resultat.vies > 0
-        && Ecriture::ecrire(chemin, Sorties::csvVies(VuesVies::figures(m_habitude, m_contexte.langue), { m_resultat, m_graine }).toUtf8());
+    if (m_resultat.vies == 0)
+        return false;
+    const Sorties::Figures f = VuesVies::figures(m_habitude, m_contexte.langue);
+    const Sorties::ViesJouees vies { m_resultat, m_graine };
+    return Ecriture::ecrire(chemin, Sorties::csvPaliers(f, vies, m_contexte.langue))
+        && Ecriture::ecrire(Sorties::cheminTotaux(chemin), Sorties::csvTotaux(f, vies, m_contexte.langue));
 }
 
 bool Vies1::enregistrerPdf(const QString& chemin) const
