@@ -310,12 +310,13 @@ void ConsoleTest::partie()
         comptes += n;
         gagne += p.value(QStringLiteral("won")).toInteger();
         QCOMPARE(p.value(QStringLiteral("won")).toInteger(), n * p.value(QStringLiteral("prize")).toInteger());
-        const QJsonValue premier = premiers.value(p.value(QStringLiteral("name")).toString());
+        // Keyed by the tier's identifier, the same in every language.
+        const QJsonValue premier = premiers.value(p.value(QStringLiteral("id")).toString());
         QVERIFY(n == 0 ? premier.isNull() : premier.toInteger() >= 1 && premier.toInteger() <= tirages);
         // Each tier's first hit within its own object too.
         QCOMPARE(p.value(QStringLiteral("first_hit")), premier);
     }
-    QCOMPARE(comptes, tirages * lignes);
+    QCOMPARE(comptes, tirages * lignes * o.value(QStringLiteral("rounds")).toInteger());
     QCOMPARE(o.value(QStringLiteral("won")).toInteger(), gagne);
     QCOMPARE(o.value(QStringLiteral("net")).toInteger(), gagne - o.value(QStringLiteral("spent")).toInteger());
 }
