@@ -196,21 +196,21 @@ QImage Dessins::cheminsVies(const Vies::Resultat& r, const Textes& t, QSize tail
     const QFontMetrics& fm = cadre.fm;
     const QRect& zone = cadre.zone;
     const double unite = double(std::max<qint64>(r.depense, 1));
-    double bas = std::min(0.0, symlog(r.attendu, unite)), haut = std::max(0.0, symlog(r.attendu, unite));
+    // A linear scale: money lost at a steady pace draws a straight line.
+    double bas = std::min(0.0, r.attendu), haut = std::max(0.0, r.attendu);
     for (const std::vector<qint64>& chemin : r.chemins) {
         for (qint64 v : chemin) {
-            bas = std::min(bas, symlog(double(v), unite));
-            haut = std::max(haut, symlog(double(v), unite));
+            bas = std::min(bas, double(v));
+            haut = std::max(haut, double(v));
         }
     }
-    if (haut - bas < 1e-9)
+    if (haut - bas < 1)
         haut = bas + 1;
     const double fin = std::max(r.annees(double(r.tirages)), 1e-9);
     const auto x = [&](double annees) { return zone.left() + annees / fin * zone.width(); };
-    const std::function<double(double)> y
-        = [&](double valeur) { return zone.bottom() - (symlog(valeur, unite) - bas) / (haut - bas) * zone.height(); };
+    const std::function<double(double)> y = [&](double valeur) { return zone.bottom() - (valeur - bas) / (haut - bas) * zone.height(); };
 
-    marquesArgent(bas, haut, unite, fm, t, y, [&](double v, const QString& texte) {
+    marquesArgent(symlog(bas, unite), symlog(haut, unite), unite, fm, t, y, [&](double v, const QString& texte) {
         p.setPen(Grille);
         p.drawLine(QPointF(zone.left(), y(v)), QPointF(zone.right(), y(v)));
         p.setPen(Encre);
@@ -225,7 +225,7 @@ QImage Dessins::cheminsVies(const Vies::Resultat& r, const Textes& t, QSize tail
     }
     p.setPen(QPen(Encre, 1, Qt::DashLine));
     p.drawLine(QPointF(zone.left(), y(0)), QPointF(zone.right(), y(0)));
-    // The expected path, drawn point by point since the scale bends it.
+    // The expected path: the expected net at a steady pace.
     QPolygonF attendu;
     for (int i = 0; i <= 100; ++i)
         attendu << QPointF(x(fin * i / 100), y(r.attendu * i / 100));

@@ -14,6 +14,7 @@ private slots:
     void echelle();
     void histogramme_data();
     void histogramme();
+    void cheminAttenduDroit();
     void resumeDansLaPage_data();
     void resumeDansLaPage();
 };
@@ -63,6 +64,51 @@ void DessinTest::histogramme()
     QFETCH(Classes, comptes);
     const Dessins::Histogramme h = Dessins::histogramme(nets, unite, comptes.size());
     QCOMPARE(h.comptes, comptes);
+}
+
+// The sample paths over a linear scale: the expected net, lost at a steady
+// pace, is a straight line, read back from the picture's pixels of its colour.
+void DessinTest::cheminAttenduDroit()
+{
+    Vies::Resultat r;
+    r.vies = 3;
+    r.tirages = 5200;
+    r.parSemaine = 2;
+    r.depense = 1'300'000;
+    r.attendu = -650'000;
+    for (std::uint64_t k = 1; k <= 10; ++k)
+        r.points.push_back(520 * k);
+    for (qint64 gain : { 0LL, 400'000LL, 2'000'000LL }) {
+        std::vector<qint64> chemin;
+        for (std::uint64_t k = 1; k <= 10; ++k)
+            chemin.push_back(-qint64(130'000 * k) + (k >= 5 ? gain : 0));
+        r.chemins.push_back(chemin);
+    }
+    Dessins::Textes t;
+    t.titre = QStringLiteral("paths");
+    t.argent = [](qint64 m) { return QString::number(m / 100); };
+    const QImage image = Dessins::cheminsVies(r, t).convertToFormat(QImage::Format_RGB32);
+    const QRgb orange = QColor(230, 140, 0).rgb();
+    QList<QPointF> points;
+    for (int x = 0; x < image.width(); ++x) {
+        double somme = 0;
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) == orange) {
+                somme += y;
+                ++n;
+            }
+        // Columns crossed by the line alone, not its label.
+        if (n > 0 && n <= 6)
+            points.append(QPointF(x, somme / n));
+    }
+    QVERIFY(points.size() > image.width() / 2);
+    const QPointF a = points.first(), b = points.last();
+    QVERIFY(b.y() > a.y() + 50);
+    double ecart = 0;
+    for (const QPointF& q : points)
+        ecart = std::max(ecart, std::abs(q.y() - (a.y() + (b.y() - a.y()) * (q.x() - a.x()) / (b.x() - a.x()))));
+    QVERIFY2(ecart < 3, qPrintable(QString::number(ecart)));
 }
 
 void DessinTest::resumeDansLaPage_data()

@@ -150,6 +150,11 @@ bool progression(Simulation1& s)
     return !etat->text().isEmpty();
 }
 
+QString sansMnemonique(QString texte)
+{
+    return texte.replace(QLatin1String("&&"), QLatin1String("\1")).remove(u'&').replace(u'\1', u'&');
+}
+
 // The width a control gives its one line of text, from the style, as the
 // toolkit lays it out.
 qreal place(const QWidget* w)
@@ -173,10 +178,6 @@ qreal place(const QWidget* w)
     return w->contentsRect().width();
 }
 
-QString sansMnemonique(QString texte)
-{
-    return texte.replace(QLatin1String("&&"), QLatin1String("\1")).remove(u'&').replace(u'\1', u'&');
-}
 
 // Every text of the window that does not show whole, one line each.
 QStringList coupes(QWidget* fenetre, const QString& contexte)
@@ -199,7 +200,8 @@ QStringList coupes(QWidget* fenetre, const QString& contexte)
             if (l->heightForWidth(l->contentsRect().width()) > l->contentsRect().height())
                 trouves.append(QStringLiteral("%1 %2/%3 wraps beyond its height").arg(contexte, fenetre->objectName(), l->objectName()));
         } else {
-            for (const QString& ligne : l->text().split(u'\n'))
+            // With a buddy, its access key shows underlined, not as "&".
+            for (const QString& ligne : (l->buddy() ? sansMnemonique(l->text()) : l->text()).split(u'\n'))
                 verifier(l, ligne, place(l));
         }
     }
