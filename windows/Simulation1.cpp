@@ -408,6 +408,7 @@ void Simulation1::Form_Load()
         setWindowTitle(texte("Titre"));
         Label7->setText(texteFormats("Format"));
         Label12->setText(texteFormats("ChampJackpot"));
+        Label13->setAccessibleName(texteFormats("TitreValeur"));
         {
             const QSignalBlocker bloque(Combo2);
             Combo2->clear();
