@@ -876,15 +876,7 @@ QString Simulation1::montantTexte(qint64 mineures) const
 
 std::optional<qint64> Simulation1::jackpotSaisi() const
 {
-    const QString t = Text6->text().trimmed();
-    if (t.isEmpty() || Cotes::palierJackpot(m_format) < 0)
-        return std::nullopt;
-    try {
-        const qint64 m = Argent::lire(t, m_format.devise);
-        return Demandes::jackpot(m_format, m).accepte() ? std::optional(m) : std::nullopt;
-    } catch (const Echec&) {
-        return std::nullopt;
-    }
+    return ValeurBillet::lireJackpot(m_format, Text6->text());
 }
 
 QString Simulation1::erreurJackpot() const
