@@ -16,10 +16,14 @@ long double reel(const Fraction& f)
     return static_cast<long double>(f.numerateur()) / static_cast<long double>(f.denominateur());
 }
 
-// A non-negative real amount to a millionth of a minor unit.
-Fraction millioniemes(long double x)
+// A non-negative real amount to 10^-12 of a minor unit, as close as a
+// long double holds it: a break-even jackpot rests on its last digits.
+Fraction exact(long double x)
 {
-    return Fraction(Entier(std::llround(std::max<long double>(0, x) * 1e6L)), 1'000'000);
+    x = std::max<long double>(0, x);
+    if (x < 1e6L)
+        return Fraction(Entier(std::llround(x * 1e12L)), 1'000'000'000'000);
+    return Fraction(Entier(std::llround(x * 1e3L)), 1'000);
 }
 
 // What a prize of `montant` keeps after `impot`.
@@ -68,7 +72,7 @@ Fraction parLigne(qint64 apresImpot, const Fraction& p, std::optional<std::uint6
     // kept x (1 - (1 - p)^N) / N: the jackpot is paid with chance
     // 1 - (1 - p)^N and spread over the N lines sold.
     const long double n = static_cast<long double>(*ventes);
-    return millioniemes(static_cast<long double>(apresImpot) * -std::expm1(n * std::log1p(-reel(p))) / n);
+    return exact(static_cast<long double>(apresImpot) * -std::expm1(n * std::log1p(-reel(p))) / n);
 }
 
 } // namespace
@@ -206,17 +210,31 @@ Valeur::Billet Valeur::calculer(const Format& format, const Cotes::Table& table,
     long double especes = garde;
     if (garde > seuil)
         especes = b.impot.auDela ? seuil + (garde - seuil) / (1 - t) : garde / (1 - t);
-    const long double annonce = std::ceil(especes / reel(b.ratio));
+    const long double estimee = std::ceil(especes / reel(b.ratio));
     const qint64 plafond = std::min(format.plafond.value_or(Argent::MontantMax), Argent::MontantMax);
-    if (!(annonce <= static_cast<long double>(plafond)))
+    if (!(estimee <= static_cast<long double>(plafond)))
         return b;
-    qint64 x = qint64(annonce);
-    for (int i = 0; i < 64 && x < plafond && nette(x) < b.mise; ++i)
-        x = std::min(plafond, x + std::max<qint64>(1, x / 1'000'000'000));
-    for (int i = 0; i < 64 && x > 0 && !(nette(x - 1) < b.mise); ++i)
-        --x;
-    if (nette(x) < b.mise)
-        return b;
+    // Bracket the estimate, then halve: the smallest amount that pays the stake.
+    const auto atteint = [&](qint64 annonce) { return !(nette(annonce) < b.mise); };
+    qint64 haut = std::max<qint64>(1, qint64(estimee));
+    qint64 bas = haut;
+    for (qint64 pas = 1; !atteint(haut); pas *= 2) {
+        if (haut >= plafond)
+            return b;
+        bas = haut;
+        haut = std::min(plafond, haut + pas);
+    }
+    for (qint64 pas = 1; bas == haut || atteint(bas); pas *= 2) {
+        if (bas == 0)
+            break;
+        haut = bas;
+        bas = std::max<qint64>(0, bas - pas);
+    }
+    while (bas + 1 < haut) {
+        const qint64 milieu = bas + (haut - bas) / 2;
+        (atteint(milieu) ? haut : bas) = milieu;
+    }
+    const qint64 x = atteint(bas) ? bas : haut;
     b.equilibre = x;
     return b;
 }

@@ -14,7 +14,7 @@
 // taxed where the ticket is bought and shared with the other winners, beside
 // the nominal expectation. Money stays exact in minor units; the expected
 // share of a jackpot, a transcendental figure, is the one value computed in
-// floating point, to a millionth of a minor unit.
+// floating point, to 10^-12 of a minor unit.
 namespace Valeur {
 
 // The player's figures, in place of the format's.

@@ -4,7 +4,9 @@
 #include "base/Garde.h"
 #include "base/Nombre.h"
 #include "base/Sections.h"
+#include "base/Echec.h"
 #include "engine/Demandes.h"
+#include "figures/Sorties.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "game/SessionConfig.h"
@@ -16,6 +18,7 @@
 #include "windows/Graphique.h"
 #include "windows/TableGains.h"
 #include "windows/Tableau.h"
+#include "windows/ValeurBillet.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -142,6 +145,12 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         t->setMaxLength(6);
         t->setMaximumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     }
+    // Tonight's jackpot, which the run plays and the line's value reads.
+    Label12 = placer<QLabel>(this, "Label12");
+    Text6 = placer<QLineEdit>(this, "Text6");
+    Text6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text6->setMaxLength(24);
+    Label12->setBuddy(Text6);
     Label1 = placer<QLabel>(this, "Label1");
     Combo1 = placer<QComboBox>(this, "Combo1");
     Text1 = placer<QLineEdit>(this, "Text1");
@@ -168,7 +177,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     Label4 = placer<QLabel>(this, "Label4");
     Label5 = placer<QLabel>(this, "Label5");
     Label6 = placer<QLabel>(this, "Label6");
-    for (QLabel* l : { Label3, Label4, Label5, Label6 })
+    Label13 = placer<QLabel>(this, "Label13");
+    for (QLabel* l : { Label3, Label4, Label5, Label6, Label13 })
         l->setWordWrap(true);
     Picture1 = placer<Graphique>(this, "Picture1");
     Command3 = placer<QPushButton>(this, "Command3");
@@ -178,7 +188,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     const std::initializer_list<QWidget*> rangees[] = {
         { Label7, Combo2, Command4, Command5 },
         { Label8, Text2, Label9, Text3, Check1 },
-        { Label10, Text4, Label11, Text5 },
+        { Label10, Text4, Label11, Text5, Label12, Text6 },
         { Label1, Combo1, Text1, Combo3, Command1, Command2 },
     };
     for (int r = 0; r < int(std::size(rangees)); ++r) {
@@ -208,7 +218,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     tout->addLayout(choix);
     tout->addLayout(etat);
     tout->addLayout(milieu);
-    for (QLabel* l : { Label3, Label4, Label5, Label6 })
+    for (QLabel* l : { Label3, Label4, Label5, Label6, Label13 })
         tout->addWidget(l);
     tout->addLayout(bas);
 
@@ -219,7 +229,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     setTabOrder(Text3, Check1);
     setTabOrder(Check1, Text4);
     setTabOrder(Text4, Text5);
-    setTabOrder(Text5, Combo1);
+    setTabOrder(Text5, Text6);
+    setTabOrder(Text6, Combo1);
     setTabOrder(Combo1, Text1);
     setTabOrder(Text1, Combo3);
     setTabOrder(Combo3, Command1);
@@ -244,7 +255,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         });
     });
     connect(Check1, &QCheckBox::toggled, this, [this] { Garde::operation(IdRapport::Simulation, [this] { Check1_Click(); }); });
-    for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5 })
+    connect(Text6, &QLineEdit::textChanged, this, [this] { Garde::operation(IdRapport::Simulation, [this] { montrerValeur(); }); });
+    for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5, Text6 })
         connect(t, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
     connect(Command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
@@ -322,6 +334,15 @@ void Simulation1::choisirFormat(const Format& format)
     Text4->setText(QString::number(m_format.lignesParPartie));
     Text2->clear();
     Text3->clear();
+    {
+        const QSignalBlocker bloque(Text6);
+        Text6->clear();
+    }
+    const bool jackpot = Cotes::palierJackpot(m_format) >= 0;
+    Text6->setEnabled(jackpot);
+    Text6->setPlaceholderText(jackpot ? montantTexte(Cotes::jackpot(m_format, {})) : QString());
+    Text6->setVisible(m_format.avecArgent());
+    Label12->setVisible(m_format.avecArgent());
     Text3->setVisible(m_format.second.has_value());
     Label9->setVisible(m_format.second.has_value());
     // The game's own picks are the main window's; a lottery's are typed
@@ -333,6 +354,8 @@ void Simulation1::choisirFormat(const Format& format)
     Check1_Click();
     if (m_table)
         m_table->close();
+    m_jackpotJoue.reset();
+    montrerValeur();
 
     const int lignes = Presentation::lignes(m_format);
     Grid1->setRowCount(lignes);
@@ -380,6 +403,8 @@ void Simulation1::Form_Load()
         const QString code = Catalogue::codeLangue(m_contexte.langue);
         setWindowTitle(texte("Titre"));
         Label7->setText(texteFormats("Format"));
+        Label12->setText(texteFormats("ChampJackpot"));
+        Label13->setAccessibleName(texteFormats("TitreValeur"));
         {
             const QSignalBlocker bloque(Combo2);
             Combo2->clear();
@@ -515,6 +540,7 @@ void Simulation1::Command4_Click()
     Garde::operation(IdRapport::Simulation, [this] {
         if (!m_table)
             m_table = new TableGains(m_contexte, m_format);
+        m_table->valeur()->fixerJackpot(Text6->text());
         Fenetre::montrer(m_table);
     });
 }
@@ -622,6 +648,13 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
     demande.lignes.assign(std::size_t(lignes), std::nullopt);
     demande.lignes.front() = choix;
     demande.tirages = total;
+    const std::optional<qint64> jackpot = jackpotSaisi();
+    if (!Text6->text().trimmed().isEmpty() && Text6->isEnabled() && !jackpot) {
+        refuser(erreurJackpot(), Text6);
+        return false;
+    }
+    demande.jackpot = jackpot;
+    m_jackpotJoue = jackpot;
     return true;
 }
 
@@ -766,7 +799,9 @@ void Simulation1::montrerResultat()
         Label3->setText(joue ? remplir(texteFormats("Argent"), montant(m_resultat.depense), montant(m_resultat.gagne),
                                    montant(m_resultat.gagne - m_resultat.depense))
                              : QString());
-        const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes);
+        Cotes::Reglages reglages;
+        reglages.jackpot = m_jackpotJoue;
+        const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes, reglages);
         const QString observe = joue && m_resultat.depense > 0
             ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)))
             : Tiret;
@@ -808,4 +843,50 @@ void Simulation1::closeEvent(QCloseEvent* evenement)
             m_vies->close();
     });
     QWidget::closeEvent(evenement);
+}
+
+QString Simulation1::montantTexte(qint64 mineures) const
+{
+    return Argent::afficher({ mineures, m_format.devise }, QLocale());
+}
+
+std::optional<qint64> Simulation1::jackpotSaisi() const
+{
+    return ValeurBillet::lireJackpot(m_format, Text6->text());
+}
+
+QString Simulation1::erreurJackpot() const
+{
+    const QString t = Text6->text().trimmed();
+    try {
+        const qint64 m = Argent::lire(t, m_format.devise);
+        return remplir(texteFormats("ErreurPlafond"), montantTexte(m), montantTexte(m_format.plafond.value_or(0)));
+    } catch (const Echec&) {
+        return remplir(texteFormats("ErreurMontant"), t, m_format.devise);
+    }
+}
+
+void Simulation1::montrerValeur()
+{
+    Label13->clear();
+    Label13->setToolTip(QString());
+    if (!m_format.avecArgent())
+        return;
+    Cotes::Reglages reglages;
+    reglages.jackpot = jackpotSaisi();
+    const bool erreur = !Text6->text().trimmed().isEmpty() && Text6->isEnabled() && !reglages.jackpot;
+    const Sorties::Figures figures(m_format, Catalogue::codeLangue(m_contexte.langue), reglages);
+    const Valeur::Billet& b = figures.billet;
+    const QLocale locale;
+    const auto ecrire = [&](const Exact::Fraction& v) { return Argent::afficher({ qint64(v.arrondi()), m_format.devise }, locale); };
+    const auto pourcent = [](const std::optional<Exact::Fraction>& t) { return t ? taux(*t) : Tiret; };
+    QString ligne = remplir(texteFormats("ValeurLigne"), ecrire(b.nominale), pourcent(b.tauxNominal), ecrire(b.nette), pourcent(b.tauxNet));
+    const auto audela = [](const std::optional<Exact::Fraction>& t) { return t && Exact::Fraction(1) < *t; };
+    // A return above 100 % never stands alone.
+    if (audela(b.tauxNominal) || audela(b.tauxNet))
+        ligne += QLatin1Char(' ') + remplir(texteFormats("AvertissementCent"), Exact::unSur(b.chanceJackpot, locale));
+    if (erreur)
+        ligne = erreurJackpot();
+    Label13->setText(ligne);
+    Label13->setToolTip(Sorties::notesValeur(figures, m_contexte.langue, locale).join(QStringLiteral("\n\n")));
 }

@@ -8,6 +8,7 @@
 #include "lottery/Cotes.h"
 #include "windows/Fenetre.h"
 #include "windows/Tableau.h"
+#include "windows/ValeurBillet.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,6 +47,7 @@ TableGains::TableGains(Contexte& contexte, const Format& format, QWidget* parent
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setColumnCount(3);
     Grid1->verticalHeader()->hide();
+    m_valeur = new ValeurBillet(contexte, this);
     // The sources and the estimates, as long as they are: read-only, scrolled.
     Text1 = new QTextBrowser(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -55,12 +57,15 @@ TableGains::TableGains(Contexte& contexte, const Format& format, QWidget* parent
     Command1->setObjectName(QStringLiteral("Command1"));
     Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    auto* milieu = new QHBoxLayout;
+    milieu->addWidget(Grid1);
+    milieu->addWidget(m_valeur);
     auto* bas = new QHBoxLayout;
     bas->addStretch();
     bas->addWidget(Command1);
     auto* tout = new QVBoxLayout(this);
     tout->addWidget(Label1);
-    tout->addWidget(Grid1);
+    tout->addLayout(milieu);
     tout->addWidget(Text1);
     tout->addLayout(bas);
     Fenetre::rendreLisible(this);
@@ -136,7 +141,7 @@ void TableGains::Form_Load()
         bas.append(remplir(texte("Sources"), m_format.sources.join(QStringLiteral(", "))));
         QStringList estimations;
         for (const Estimation& e : m_format.estimations)
-            estimations.append(QStringLiteral("%1 \u2014 %2").arg(e.champ, e.raison.pour(code)));
+            estimations.append(e.raison.pour(code));  // the reason names the value; the file's key is no word
         for (const Palier& p : m_format.paliers)
             if (p.lot.estimation && !p.lot.note.estVide())
                 estimations.append(QStringLiteral("%1 \u2014 %2").arg(p.nom.pour(code), p.lot.note.pour(code)));
@@ -145,6 +150,8 @@ void TableGains::Form_Load()
         Text1->setPlainText(bas.join(QStringLiteral("\n\n")));
         Text1->setAccessibleName(texte("Sources").section(QLatin1Char('%'), 0, 0).remove(QLatin1Char(':')).trimmed());
         Grid1->setAccessibleName(windowTitle());
+        m_valeur->Form_Load();
+        m_valeur->choisirFormat(m_format);
         Grid1->ajuster();
         Fenetre::agrandir(this);
     });
