@@ -193,8 +193,9 @@ QStringList coupes(QWidget* fenetre, const QString& contexte)
                                .arg(besoin)
                                .arg(largeur));
     };
+    // What the window shows: a hidden control has no place of its own.
     for (QLabel* l : fenetre->findChildren<QLabel*>()) {
-        if (l->text().isEmpty())
+        if (l->text().isEmpty() || !l->isVisibleTo(fenetre))
             continue;
         if (l->wordWrap()) {
             if (l->heightForWidth(l->contentsRect().width()) > l->contentsRect().height())
@@ -206,9 +207,11 @@ QStringList coupes(QWidget* fenetre, const QString& contexte)
         }
     }
     for (QLineEdit* b : fenetre->findChildren<QLineEdit*>())
-        verifier(b, b->text(), place(b));
+        if (b->isVisibleTo(fenetre))
+            verifier(b, b->text(), place(b));
     for (QPushButton* b : fenetre->findChildren<QPushButton*>())
-        verifier(b, sansMnemonique(b->text()), place(b));
+        if (b->isVisibleTo(fenetre))
+            verifier(b, sansMnemonique(b->text()), place(b));
     for (QListWidget* liste : fenetre->findChildren<QListWidget*>())
         for (int i = 0; i < liste->count(); ++i)
             verifier(liste, liste->item(i)->text(), liste->visualItemRect(liste->item(i)).width());
