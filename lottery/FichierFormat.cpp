@@ -33,7 +33,9 @@ constexpr int EstimationsMax = 32;
 
 const QStringList ClesFormat = { "id", "name", "as_of", "sources", "currency", "price", "lines_per_play",
     "draw_days", "main", "bonus", "second", "digit", "multiplier", "addon", "jackpot", "prize_fund", "tiers",
-    "estimates", "notes" };
+    "estimates", "notes",
+    // The rules of earlier dates, read by historique/Epoques.
+    "eras" };
 const QStringList Jours = { "mon", "tue", "wed", "thu", "fri", "sat", "sun" };
 
 // A value of the file and where it lies, for the refusals.
