@@ -16,38 +16,40 @@ namespace {
 
 using Noyau::Masque128;
 
-constexpr int Bonus = 4;   // bonus counts 0 to BonusMax
-constexpr int Seconds = 32;
-
 struct Ligne {
-    Masque128 principal = 0;
+    std::uint64_t bas = 0;   // numbers 1 to 63
+    std::uint64_t haut = 0;  // 64 to 127
     std::uint64_t second = 0;
     int chiffre = 0;
+};
+
+// An era's tier for each outcome (-1 for none), by
+// ((principal x bonus' + bonus) x second' + second) x 2 + digit, each count
+// up to what the era draws; and its tier among all eras'.
+struct Regle {
+    std::vector<std::int8_t> palier;
+    int pasBonus = 1;
+    int pasSecond = 1;
+    std::vector<int> commun;  // the era's tier -> the result's
 };
 
 // A draw made ready for the lines: its masks, its era's tiers and what one
 // winning line of each tier is paid (0 when the era's prizes are unknown).
 struct Coup {
-    Masque128 principal = 0;
-    Masque128 bonus = 0;
+    std::uint64_t bas = 0;
+    std::uint64_t haut = 0;
+    std::uint64_t bonusBas = 0;
+    std::uint64_t bonusHaut = 0;
     std::uint64_t second = 0;
     int chiffre = -1;
     int epoque = 0;
+    const Regle* regle = nullptr;
+    // What a random player scores by outcome: the tier's money, or 1 for
+    // a tier met when ranking by lines (Preparation::parArgent).
+    const qint64* score = nullptr;
     std::vector<qint64> gains;      // by the era's tier
     std::vector<bool> estimes;      // the era's estimate stands in for the payout
 };
-
-// An era's tier for each outcome, and its tier among all eras'.
-struct Regle {
-    std::vector<int> palier;  // by index(principal, bonus, second, chiffre)
-    std::vector<int> commun;  // the era's tier -> the result's
-    bool argent = true;       // prizes known
-};
-
-int indice(int p, int b, int s, int c)
-{
-    return ((p * Bonus + b) * Seconds + s) * 2 + c;
-}
 
 Masque128 masque(const std::vector<int>& nombres)
 {
@@ -65,9 +67,15 @@ QString nomPalier(const Traduction& t)
 }
 
 // Everything the lines need of the range, once.
+// Its draws point into its own tables: moved, never copied.
 struct Preparation {
+    Preparation() = default;
+    Preparation(const Preparation&) = delete;
+    Preparation(Preparation&&) = default;
+
     std::vector<Coup> coups;
     std::vector<Regle> regles;
+    std::vector<qint64> scores;  // every draw's scores by outcome, one after the other
     QList<Retro::Palier> paliers;
     QList<Retro::EpoqueJouee> epoques;
     std::vector<qint64> prixParTirage;  // per era, for `lignes` lines; 0 when unknown
@@ -91,14 +99,17 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
     }
     for (const Epoques::Epoque& e : epoques) {
         Regle r;
-        r.argent = e.lots && e.regles;
         const Format& f = e.format;
-        r.palier.assign(std::size_t(indice(32, 0, 0, 0)), -1);
-        for (int pr = 0; pr <= std::min(f.principal.tires, 31); ++pr)
-            for (int b = 0; b < Bonus; ++b)
-                for (int s = 0; s < Seconds; ++s)
+        const int seconds = f.second ? f.second->tires : 0;
+        r.pasSecond = (seconds + 1) * 2;
+        r.pasBonus = (f.bonus + 1) * r.pasSecond;
+        r.palier.assign(std::size_t((f.principal.tires + 1) * r.pasBonus), -1);
+        for (int pr = 0; pr <= f.principal.tires; ++pr)
+            for (int b = 0; b <= f.bonus; ++b)
+                for (int sc = 0; sc <= seconds; ++sc)
                     for (int c = 0; c < 2; ++c)
-                        r.palier[std::size_t(indice(pr, b, s, c))] = f.palier(pr, b, s, c == 1);
+                        r.palier[std::size_t(pr * r.pasBonus + b * r.pasSecond + sc * 2 + c)]
+                            = std::int8_t(f.palier(pr, b, sc, c == 1));
         for (const Palier& t : f.paliers)
             r.commun.push_back(int(noms.indexOf(nomPalier(t.nom))));
         p.regles.push_back(std::move(r));
@@ -114,8 +125,12 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
         const Epoques::Epoque& e = epoques[t.epoque];
         const Format& f = e.format;
         Coup c;
-        c.principal = masque(t.principal);
-        c.bonus = masque(t.bonus);
+        const Masque128 principal = masque(t.principal);
+        const Masque128 bonus = masque(t.bonus);
+        c.bas = std::uint64_t(principal);
+        c.haut = std::uint64_t(principal >> 64);
+        c.bonusBas = std::uint64_t(bonus);
+        c.bonusHaut = std::uint64_t(bonus >> 64);
         c.second = std::uint64_t(masque(t.second));
         c.chiffre = t.chiffre;
         c.epoque = t.epoque;
@@ -146,6 +161,15 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
         p.epoques.last().au = t.date;
         ++p.epoques.last().tirages;
     }
+    std::vector<std::size_t> debuts;
+    for (Coup& c : p.coups) {
+        c.regle = &p.regles[std::size_t(c.epoque)];
+        debuts.push_back(p.scores.size());
+        for (const std::int8_t k : c.regle->palier)
+            p.scores.push_back(k < 0 ? 0 : p.parArgent ? c.gains[std::size_t(k)] : 1);
+    }
+    for (std::size_t i = 0; i < p.coups.size(); ++i)
+        p.coups[i].score = p.scores.data() + debuts[i];
     for (qsizetype e = 0; e < epoques.size(); ++e) {
         if (parEpoque[std::size_t(e)] == 0)
             continue;
@@ -157,13 +181,26 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
     return p;
 }
 
-int palierDe(const Preparation& p, const Coup& c, const Ligne& l)
+// The outcome of a line against a draw, as the index of its era's table.
+// The drums a draw lacks cost nothing.
+[[gnu::always_inline]] inline std::size_t issue(const Coup& c, const Ligne& l)
 {
-    const int pr = Noyau::compter(l.principal & c.principal);
-    const int b = Noyau::compter(l.principal & c.bonus);
-    const int s = Noyau::compter(l.second & c.second);
-    const int ch = c.chiffre >= 0 && c.chiffre == l.chiffre ? 1 : 0;
-    return p.regles[std::size_t(c.epoque)].palier[std::size_t(indice(pr, b, s, ch))];
+    const Regle& r = *c.regle;
+    int i = Noyau::compter(l.bas & c.bas) * r.pasBonus;
+    if (c.haut)
+        i += Noyau::compter(l.haut & c.haut) * r.pasBonus;
+    if (c.bonusBas | c.bonusHaut)
+        i += (Noyau::compter(l.bas & c.bonusBas) + Noyau::compter(l.haut & c.bonusHaut)) * r.pasSecond;
+    if (c.second)
+        i += Noyau::compter(l.second & c.second) * 2;
+    i += c.chiffre >= 0 && c.chiffre == l.chiffre;
+    return std::size_t(i);
+}
+
+// The era's tier a line meets, or -1.
+int palierDe(const Coup& c, const Ligne& l)
+{
+    return c.regle->palier[issue(c, l)];
 }
 
 // What a player's lines score over the draws: money won, or the lines that
@@ -172,11 +209,8 @@ qint64 score(const Preparation& p, const std::vector<Ligne>& lignes)
 {
     qint64 total = 0;
     for (const Coup& c : p.coups) {
-        for (const Ligne& l : lignes) {
-            const int k = palierDe(p, c, l);
-            if (k >= 0)
-                total += p.parArgent ? c.gains[std::size_t(k)] : 1;
-        }
+        for (const Ligne& l : lignes)
+            total += c.score[issue(c, l)];
     }
     return total;
 }
@@ -197,10 +231,14 @@ M auHasard(Noyau::Generateur& g, int taille, int choisis)
     return m;
 }
 
+Ligne ligne(Masque128 principal, std::uint64_t second, int chiffre)
+{
+    return { std::uint64_t(principal), std::uint64_t(principal >> 64), second, chiffre };
+}
+
 Ligne ligneAuHasard(Noyau::Generateur& g, const Format& f)
 {
-    Ligne l;
-    l.principal = auHasard<Masque128>(g, f.principal.taille, f.principal.choisis);
+    Ligne l = ligne(auHasard<Masque128>(g, f.principal.taille, f.principal.choisis), 0, 0);
     if (f.second)
         l.second = auHasard<std::uint64_t>(g, f.second->taille, f.second->choisis);
     if (f.chiffre)
@@ -274,7 +312,7 @@ Retro::Resultat Retro::retro(const Plage& plage, const Demande& demande, const s
     for (const Moteur::Choix& choix : demande.lignes) {
         if (!Demandes::ligne(aujourdhui, choix, !choix.second.empty()).accepte())
             Echec::lever(Erreurs::AppelIncorrect, QStringLiteral("Retro"));
-        lignes.push_back({ masque(choix.principal), std::uint64_t(masque(choix.second)), demande.chiffre });
+        lignes.push_back(ligne(masque(choix.principal), std::uint64_t(masque(choix.second)), demande.chiffre));
     }
     const int n = int(lignes.size());
     const Preparation p = preparer(plage, indices, n);
@@ -295,7 +333,7 @@ Retro::Resultat Retro::retro(const Plage& plage, const Demande& demande, const s
         qint64 gain = 0;
         bool lot = false;
         for (const Ligne& l : lignes) {
-            const int k = palierDe(p, c, l);
+            const int k = palierDe(c, l);
             if (k < 0)
                 continue;
             lot = true;
@@ -366,18 +404,14 @@ Retro::ResultatStrategie Retro::strategie(const Plage& plage, const Strategie& s
             nombres.resize(std::size_t(combien));
             return masque(nombres);
         };
-        Ligne l;
-        l.principal = prendre(principal, f.principal.taille, f.principal.choisis);
-        if (f.second)
-            l.second = std::uint64_t(prendre(second, f.second->taille, f.second->choisis));
-        l.chiffre = demande.chiffre;
-        choisies.push_back(l);
+        choisies.push_back(ligne(prendre(principal, f.principal.taille, f.principal.choisis),
+            f.second ? std::uint64_t(prendre(second, f.second->taille, f.second->choisis)) : 0, demande.chiffre));
     }
 
     ResultatStrategie r;
     r.tirages = int(indices.size());
     for (std::size_t i = 0; i < p.coups.size(); ++i) {
-        const int k = palierDe(p, p.coups[i], choisies[i]);
+        const int k = palierDe(p.coups[i], choisies[i]);
         if (k >= 0) {
             ++r.gagnantes;
             r.gagne = Noyau::somme(r.gagne, p.coups[i].gains[std::size_t(k)]);
@@ -387,11 +421,8 @@ Retro::ResultatStrategie Retro::strategie(const Plage& plage, const Strategie& s
     const std::vector<qint64> scores
         = joueursAuHasard(demande.joueurs, demande.graine, demande.threads, arret, [&](Noyau::Generateur& g) {
               qint64 total = 0;
-              for (const Coup& c : p.coups) {
-                  const int k = palierDe(p, c, ligneAuHasard(g, plage.epoques[c.epoque].format));
-                  if (k >= 0)
-                      total += p.parArgent ? c.gains[std::size_t(k)] : 1;
-              }
+              for (const Coup& c : p.coups)
+                  total += c.score[issue(c, ligneAuHasard(g, plage.epoques[c.epoque].format))];
               return total;
           });
     r.rang = classer(scores, mien, p.parArgent);
