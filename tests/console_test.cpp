@@ -707,16 +707,11 @@ void ConsoleTest::historiqueRefuse_data()
                                    << "the file's header is none of the layouts";
 }
 
-// A history that does not read or fit, or a date outside it: status 2, the
-// option named.
+// A history that does not read or fit, or a date outside it: refused as
+// any bad command line is, the option named.
 void ConsoleTest::historiqueRefuse()
 {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    const Sortie s = lancer(arguments);
-    QCOMPARE(s.statut, 2);
-    QVERIFY2(s.erreurs.contains(message), qPrintable(s.erreurs));
-    QVERIFY(s.sortie.isEmpty());
+    refus();
 }
 
 QTEST_MAIN(ConsoleTest)

@@ -35,6 +35,23 @@ QByteArray lire(const QString& chemin)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The operator's server, the settings folder with the copy kept, and the
+// rules the draws are judged by.
+struct Banc {
+    FixtureReseau f;
+    ServeurHttp serveur;
+    QTemporaryDir reglages;
+    const QString copie = MiseAJour::chemin(reglages.path(), QStringLiteral("euromillions"));
+    const QList<Epoques::Epoque> epoques = euromillions();
+
+    // An update from the server answering `reponse`.
+    MiseAJour::Resultat servir(const ServeurHttp::Reponse& reponse)
+    {
+        serveur.repondre(QStringLiteral("/csv"), reponse);
+        return MiseAJour::mettreAJour(f.reseau, serveur.url(QStringLiteral("/csv")), copie, epoques);
+    }
+};
+
 } // namespace
 
 class MiseAJourTest : public Suite {
@@ -47,24 +64,17 @@ private slots:
 
 void MiseAJourTest::copieQuiGrandit()
 {
-    FixtureReseau f;
-    ServeurHttp serveur;
-    QTemporaryDir reglages;
-    const QString copie = MiseAJour::chemin(reglages.path(), QStringLiteral("euromillions"));
-    const auto e = euromillions();
-
-    serveur.repondre(QStringLiteral("/csv"), ServeurHttp::Reponse::texte(Premier));
-    MiseAJour::Resultat r = MiseAJour::mettreAJour(f.reseau, serveur.url(QStringLiteral("/csv")), copie, e);
+    Banc b;
+    MiseAJour::Resultat r = b.servir(ServeurHttp::Reponse::texte(Premier));
     QVERIFY(r.reussi);
     QCOMPARE(r.ajoutes, 2);
     QCOMPARE(r.total, 2);
     QVERIFY(r.changements.isEmpty());
-    QCOMPARE(lire(copie), QByteArray("date,n1,n2,n3,n4,n5,s1,s2\n"
+    QCOMPARE(lire(b.copie), QByteArray("date,n1,n2,n3,n4,n5,s1,s2\n"
                                      "2026-08-14,5,29,39,48,49,4,8\n"
                                      "2026-08-18,3,9,38,40,50,6,10\n"));
 
-    serveur.repondre(QStringLiteral("/csv"), ServeurHttp::Reponse::texte(Second));
-    r = MiseAJour::mettreAJour(f.reseau, serveur.url(QStringLiteral("/csv")), copie, e);
+    r = b.servir(ServeurHttp::Reponse::texte(Second));
     QVERIFY(r.reussi);
     QCOMPARE(r.ajoutes, 1);
     QCOMPARE(r.total, 3);
@@ -72,11 +82,11 @@ void MiseAJourTest::copieQuiGrandit()
     QCOMPARE(r.changements[0].date, QDate(2026, 8, 18));
     QCOMPARE(r.changements[0].avant, QStringLiteral("3 9 38 40 50 s6 s10"));
     QCOMPARE(r.changements[0].apres, QStringLiteral("3 9 37 40 50 s6 s10"));
-    QCOMPARE(lire(copie), QByteArray("date,n1,n2,n3,n4,n5,s1,s2\n"
+    QCOMPARE(lire(b.copie), QByteArray("date,n1,n2,n3,n4,n5,s1,s2\n"
                                      "2026-08-14,5,29,39,48,49,4,8\n"
                                      "2026-08-18,3,9,37,40,50,6,10\n"
                                      "2026-08-21,10,14,15,19,45,4,12\n"));
-    QVERIFY(!QFile::exists(copie + QStringLiteral(".telechargement")));
+    QVERIFY(!QFile::exists(b.copie + QStringLiteral(".telechargement")));
 }
 
 void MiseAJourTest::copieGardee_data()
@@ -101,21 +111,15 @@ void MiseAJourTest::copieGardee()
 {
     QFETCH(ServeurHttp::Reponse, reponse);
     QFETCH(QString, echec);
-    FixtureReseau f;
-    ServeurHttp serveur;
-    QTemporaryDir reglages;
-    const QString copie = MiseAJour::chemin(reglages.path(), QStringLiteral("euromillions"));
-    const auto e = euromillions();
-    serveur.repondre(QStringLiteral("/csv"), ServeurHttp::Reponse::texte(Premier));
-    QVERIFY(MiseAJour::mettreAJour(f.reseau, serveur.url(QStringLiteral("/csv")), copie, e).reussi);
-    const QByteArray avant = lire(copie);
+    Banc b;
+    QVERIFY(b.servir(ServeurHttp::Reponse::texte(Premier)).reussi);
+    const QByteArray avant = lire(b.copie);
 
-    serveur.repondre(QStringLiteral("/csv"), reponse);
-    const MiseAJour::Resultat r = MiseAJour::mettreAJour(f.reseau, serveur.url(QStringLiteral("/csv")), copie, e);
+    const MiseAJour::Resultat r = b.servir(reponse);
     QVERIFY(!r.reussi);
     QCOMPARE(r.echec, echec);
-    QCOMPARE(lire(copie), avant);
-    QCOMPARE(QDir(QFileInfo(copie).absolutePath()).entryList(QDir::Files), QStringList { QStringLiteral("euromillions.csv") });
+    QCOMPARE(lire(b.copie), avant);
+    QCOMPARE(QDir(QFileInfo(b.copie).absolutePath()).entryList(QDir::Files), QStringList { QStringLiteral("euromillions.csv") });
 }
 
 QTEST_MAIN(MiseAJourTest)
