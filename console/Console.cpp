@@ -143,7 +143,7 @@ QString aide(const FichierLangue& langue)
         { "--csv FILE", "AideCsv" },
         { "--png FILE", "AidePng" },
         { "--pdf FILE", "AidePdf" },
-        { "--history builtin|FILE", "AideHistoire" },
+        { "--history builtin|saved|FILE", "AideHistoire" },
         { "--from DATE, --to DATE", "AideDates" },
         { "--backtest", "AideRetro" },
         { "--randomness", "AideHasard" },
@@ -162,7 +162,7 @@ QString aide(const FichierLangue& langue)
                         "  vobi-simulation --format ID|FILE --lifetimes N --years Y | --draws N\n"
                         "      [--per-week W] [--lines L | --wheel K] [--picks ...] [--share k/n]\n"
                         "      [--addon] [--csv FILE] [--png FILE] [--pdf FILE] [--json] ...\n"
-                        "  vobi-simulation --format ID|FILE --history builtin|FILE\n"
+                        "  vobi-simulation --format ID|FILE --history builtin|saved|FILE\n"
                         "      [--from DATE] [--to DATE] [--backtest --picks ...] [--randomness]\n"
                         "      [--strategy hot|cold [--window W]]\n"
                         "      [--seed S] [--threads T] [--json]\n\n");
@@ -437,7 +437,7 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
 
     const Format format = trouverFormat(c.format, catalogue);
     if (c.action == Arguments::Action::Histoire)
-        return Historiques::executer(c, format, env.dossierProgramme, env.sortie, langue, env.locale);
+        return Historiques::executer(c, format, env.dossierProgramme, env.dossierReglages, env.sortie, langue, env.locale);
     Cotes::Reglages reglages;
     if (c.option)
         verifier(Demandes::option(format), format.id);

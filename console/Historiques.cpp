@@ -6,6 +6,7 @@
 #include "historique/Epoques.h"
 #include "historique/Hasard.h"
 #include "historique/Historique.h"
+#include "historique/MiseAJour.h"
 #include "historique/Retro.h"
 #include "historique/Sorties.h"
 #include "lottery/Catalogue.h"
@@ -46,7 +47,7 @@ QString Historiques::integre(const QString& dossierProgramme, const Format& form
 }
 
 int Historiques::executer(const Arguments::Commande& c, const Format& format, const QString& dossierProgramme,
-    QTextStream& sortie, const FichierLangue& langue, const QLocale& locale)
+    const QString& dossierReglages, QTextStream& sortie, const FichierLangue& langue, const QLocale& locale)
 {
     QList<Epoques::Epoque> epoques;
     try {
@@ -59,6 +60,10 @@ int Historiques::executer(const Arguments::Commande& c, const Format& format, co
         chemin = integre(dossierProgramme, format);
         if (chemin.isEmpty())
             refuser("HistoireInconnue", { format.id });
+    } else if (chemin == QLatin1String("saved")) {
+        chemin = MiseAJour::chemin(dossierReglages, format.id);
+        if (!QFileInfo(chemin).isFile())
+            refuser("HistoireNonGardee", { format.id });
     }
     Historique::Histoire h;
     try {

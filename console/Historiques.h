@@ -17,10 +17,12 @@ namespace Historiques {
 // The built-in history of `format` in the program folder, or empty.
 QString integre(const QString& dossierProgramme, const Format& format);
 
-// Runs `c` (Action::Histoire) on `format` and returns the exit status.
+// Runs `c` (Action::Histoire) on `format` and returns the exit status. Its
+// history is a file's path, "builtin" (the program folder's) or "saved"
+// (the copy an update keeps beside the settings file).
 // Raises Arguments::Refus on a history that does not read or fit the
 // format, a date outside it, or picks that are not the format's.
-int executer(const Arguments::Commande& c, const Format& format, const QString& dossierProgramme, QTextStream& sortie,
-    const FichierLangue& langue, const QLocale& locale);
+int executer(const Arguments::Commande& c, const Format& format, const QString& dossierProgramme,
+    const QString& dossierReglages, QTextStream& sortie, const FichierLangue& langue, const QLocale& locale);
 
 } // namespace Historiques

@@ -99,6 +99,7 @@ private slots:
     void historiqueEnJson();
     void historiqueRefuse_data();
     void historiqueRefuse();
+    void historiqueGardee();
 };
 
 // The shipped formats, the program's own first; a player's file with a
@@ -712,6 +713,25 @@ void ConsoleTest::historiqueRefuse_data()
 void ConsoleTest::historiqueRefuse()
 {
     refus();
+}
+
+// "saved": the copy an update keeps beside the settings file.
+void ConsoleTest::historiqueGardee()
+{
+    const Dossiers dossiers;
+    const QStringList arguments { "--lang", "English", "--format", "euromillions", "--history", "saved", "--randomness", "--json" };
+    const Sortie sans = lancer(arguments);
+    QCOMPARE(sans.statut, 2);
+    QVERIFY2(sans.erreurs.contains("no history of format \"euromillions\" is kept"), qPrintable(sans.erreurs));
+    const QString dossier = QFileInfo(dossiers.cheminReglages()).path() + QStringLiteral("/Historiques");
+    QVERIFY(QDir().mkpath(dossier));
+    QFile f(dossier + QStringLiteral("/euromillions.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("date,n1,n2,n3,n4,n5,s1,s2\n2026-08-14,5,29,39,48,49,4,8\n2026-08-18,3,9,38,40,50,6,10\n");
+    f.close();
+    const Sortie avec = lancer(arguments);
+    QCOMPARE(avec.statut, 0);
+    QCOMPARE(json(avec).value("randomness").toObject().value("draws").toInt(), 2);
 }
 
 QTEST_MAIN(ConsoleTest)
