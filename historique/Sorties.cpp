@@ -7,6 +7,7 @@
 #include <QJsonArray>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -50,6 +51,17 @@ QString rang(const Retro::Rang& r, const FichierLangue& langue, const QLocale& l
 QJsonValue jsonRang(const Retro::Rang& r)
 {
     return r.rang;
+}
+
+// A skipped row's reason for a program: a fixed code, then what it names
+// ("out_of_range: 51, Numbers").
+QString raison(const Historique::Ecart& e)
+{
+    static const char* const Codes[] = { "date", "not_a_number", "too_few", "too_many", "out_of_range", "repeated",
+        "before_known_rules", "rules_unknown", "duplicate" };
+    static_assert(std::size(Codes) == std::size_t(Historique::Raison::Doublon) + 1);
+    const QString code = QLatin1String(Codes[int(e.raison)]);
+    return e.arguments.isEmpty() ? code : code + QStringLiteral(": ") + e.arguments.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -139,7 +151,7 @@ QJsonObject SortiesHistoire::jsonRetro(const Retro& r)
     QJsonArray ecartes;
     for (const Historique::Ecart& e : r.histoire.ecarts) {
         ecartes.append(QJsonObject { { QStringLiteral("line"), e.ligne },
-            { QStringLiteral("reason"), Historique::cle(e.raison) + (e.arguments.isEmpty() ? QString() : QStringLiteral(": ") + e.arguments.join(QStringLiteral(", "))) } });
+            { QStringLiteral("reason"), raison(e) } });
     }
     return QJsonObject { { QStringLiteral("draws"), x.tirages }, { QStringLiteral("from"), date(x.du) },
         { QStringLiteral("to"), date(x.au) }, { QStringLiteral("lines"), x.lignes }, { QStringLiteral("spent"), x.depense },

@@ -727,11 +727,16 @@ void ConsoleTest::historiqueGardee()
     QVERIFY(QDir().mkpath(dossier));
     QFile f(dossier + QStringLiteral("/euromillions.csv"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("date,n1,n2,n3,n4,n5,s1,s2\n2026-08-14,5,29,39,48,49,4,8\n2026-08-18,3,9,38,40,50,6,10\n");
+    f.write("date,n1,n2,n3,n4,n5,s1,s2\n2026-08-14,5,29,39,48,49,4,8\n2026-08-18,3,9,38,40,50,6,10\n"
+            "2026-08-21,10,14,15,19,51,4,12\n");
     f.close();
-    const Sortie avec = lancer(arguments);
+    const Sortie avec = lancer(QStringList(arguments) << "--backtest" << "--picks" << "5 29 1 2 3 + 4 8");
     QCOMPARE(avec.statut, 0);
     QCOMPARE(json(avec).value("randomness").toObject().value("draws").toInt(), 2);
+    const QJsonObject retro = json(avec).value("backtest").toObject();
+    QCOMPARE(retro.value("skipped").toArray(),
+        QJsonArray({ QJsonObject { { "line", 4 }, { "reason", "out_of_range: 51, Numbers" } } }));
+    QCOMPARE(retro.value("tiers").toArray().at(7).toObject().value("first_hit").toString(), QStringLiteral("2026-08-14"));
 }
 
 QTEST_MAIN(ConsoleTest)
