@@ -76,6 +76,8 @@ int Historiques::executer(const Arguments::Commande& c, const Format& format, co
     if (du.isValid() && au.isValid() && du > au)
         refuser("PlageVide", { c.du, c.au });
     const Retro::Plage plage { epoques, h, du, au };
+    if (Retro::tiragesDe(plage).empty())
+        refuser("PlageSansTirage", { c.du, c.au });
 
     Retro::Demande d;
     for (const QString& texte : c.choix) {

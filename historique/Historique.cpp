@@ -312,6 +312,7 @@ Historique::Histoire Historique::lire(const QByteArray& octets, const QList<Epoq
         Ligne l;
         bool lisible = true;
         bool autreTirage = false;
+        bool combinaison = false;
         const auto nombre = [&](const QString& s) {
             bool ok = false;
             const int n = s.toInt(&ok);
@@ -346,6 +347,7 @@ Historique::Histoire Historique::lire(const QByteArray& octets, const QList<Epoq
                     l.chiffre = nombre(v);
                 break;
             case Role::Combinaison: {
+                combinaison = true;
                 static const QRegularExpression blancs(QStringLiteral("\\s+"));
                 for (const QString& m : v.split(blancs, Qt::SkipEmptyParts))
                     l.principal.push_back(nombre(m));
@@ -378,7 +380,7 @@ Historique::Histoire Historique::lire(const QByteArray& octets, const QList<Epoq
         }
         // One field of all the numbers: the main drum's first, the second
         // drum's after them (Powerball).
-        if (f && f->second && l.second.empty() && int(l.principal.size()) > f->principal.tires) {
+        if (combinaison && f && f->second && l.second.empty() && int(l.principal.size()) > f->principal.tires) {
             l.second.assign(l.principal.begin() + f->principal.tires, l.principal.end());
             l.principal.resize(std::size_t(f->principal.tires));
         }

@@ -687,6 +687,8 @@ void ConsoleTest::historiqueRefuse_data()
     QTest::newRow("before the history") << QStringList(euro) + QStringList { "--from", "2000-01-01", "--randomness" }
                                         << "--from: 2000-01-01 is outside the history, which runs from 2004-02-13 to 2026-08-21";
     QTest::newRow("after it") << QStringList(euro) + QStringList { "--to", "2030-01-01", "--randomness" } << "--to: 2030-01-01 is outside";
+    QTest::newRow("no draw in the range") << QStringList(euro) + QStringList { "--from", "2026-08-15", "--to", "2026-08-17", "--randomness" }
+                                          << "no draw of the history falls from 2026-08-15 to 2026-08-17";
     QTest::newRow("not a date") << QStringList(euro) + QStringList { "--from", "2004-02-30", "--randomness" }
                                 << "--from: \"2004-02-30\" is not a date";
     QTest::newRow("no history") << QStringList { "--lang", "English", "--format", "euromillions", "--backtest" } << "--backtest needs --history";

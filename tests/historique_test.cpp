@@ -354,6 +354,8 @@ void HistoriqueTest::fichiersRefuses()
     QVERIFY(f.resize(Historique::TailleMax));
     QCOMPARE(Historique::charger(chemin, e).tirages.size(), 3);
     QCOMPARE(cle([&] { Historique::lire("when,what\n2026-08-14,5\n", e); }), QStringLiteral("Entete"));
+    // Six numbers of a plain file are not five and a star.
+    QCOMPARE(cle([&] { Historique::lire("date,n1,n2,n3,n4,n5,n6\n2026-08-14,5,29,39,48,49,4\n", e); }), QStringLiteral("SansTirage"));
     // The 6 of 49 file against EuroMillions: no row fits.
     QCOMPARE(cle([&] { Historique::charger(integre(QStringLiteral("lotto-6aus49")), e); }), QStringLiteral("SansTirage"));
     QCOMPARE(cle([&] { Historique::charger(dossier.filePath(QStringLiteral("absent.csv")), e); }), QStringLiteral("Illisible"));
