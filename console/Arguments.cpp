@@ -33,17 +33,20 @@ std::uint64_t entier(const QString& option, const QString& texte, std::uint64_t 
     return n;
 }
 
+// Lines sold for one draw: far beyond any lottery's.
+constexpr std::uint64_t VentesMax = 1'000'000'000'000;
+
 // The options that take a value.
 const QStringList AvecValeur = { QStringLiteral("--format"), QStringLiteral("--draws"), QStringLiteral("--years"),
     QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"), QStringLiteral("--jackpot"),
     QStringLiteral("--seed"), QStringLiteral("--threads"), QStringLiteral("--lang"), QStringLiteral("--lifetimes"),
     QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"), QStringLiteral("--png"),
-    QStringLiteral("--pdf") };
+    QStringLiteral("--pdf"), QStringLiteral("--cash"), QStringLiteral("--tax"), QStringLiteral("--sales") };
 const QStringList SansValeur = { QStringLiteral("--list"), QStringLiteral("--odds"), QStringLiteral("--json"),
     QStringLiteral("--help"), QStringLiteral("--addon") };
 // Those that only a run takes.
-const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--picks"),
-    QStringLiteral("--jackpot"), QStringLiteral("--seed"), QStringLiteral("--threads") };
+const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("--lines"), QStringLiteral("--seed"),
+    QStringLiteral("--threads") };
 // Those that only lifetimes take.
 const QStringList DesVies = { QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"),
     QStringLiteral("--png"), QStringLiteral("--pdf") };
@@ -241,26 +244,8 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         refuser("SansValeur", { QStringLiteral("--format") });
     if (!partie && !vues.contains(QStringLiteral("--odds")))
         refuser("SansAction");
-    if (!partie) {
-        for (const QString& nom : ordre) {
-            if (DUnePartie.contains(nom))
-                refuser("SeulementPartie", { nom });
-        }
-        c.action = Action::Cotes;
-        return c;
-    }
-
-    c.action = Action::Partie;
     const auto valeur = [&vues](const char* nom) { return vues.value(QLatin1String(nom)); };
     const auto a = [&vues](const char* nom) { return vues.contains(QLatin1String(nom)); };
-    if (a("--draws"))
-        c.tirages = entier(QStringLiteral("--draws"), valeur("--draws"), 1, Moteur::TiragesMax);
-    if (a("--years"))
-        c.annees = int(entier(QStringLiteral("--years"), valeur("--years"), 1, 10'000));
-    if (a("--per-week"))
-        c.parSemaine = int(entier(QStringLiteral("--per-week"), valeur("--per-week"), 1, Demandes::ParSemaineMax));
-    if (a("--lines"))
-        c.lignes = int(entier(QStringLiteral("--lines"), valeur("--lines"), 1, Moteur::LignesMax));
     if (a("--picks")) {
         for (const QString& ligne : valeur("--picks").split(QLatin1Char(';'))) {
             if (ligne.trimmed().isEmpty())
@@ -273,6 +258,46 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         if (c.jackpot.isEmpty())
             refuser("SansValeur", { QStringLiteral("--jackpot") });
     }
+    if (a("--cash")) {
+        c.comptant = Exact::lireDecimal(valeur("--cash"), 6);
+        if (!c.comptant || c.comptant->estNulle() || Exact::Fraction(1) < *c.comptant)
+            refuser("Ratio", { QStringLiteral("--cash"), valeur("--cash") });
+    }
+    if (a("--tax")) {
+        QString taux = valeur("--tax").trimmed();
+        if (taux.endsWith(QLatin1Char('%')))
+            taux.chop(1);
+        c.impot = Exact::lireDecimal(taux, 4);
+        if (!c.impot || Exact::Fraction(100) < *c.impot)
+            refuser("Pourcentage", { QStringLiteral("--tax"), valeur("--tax") });
+        c.impot = *c.impot / Exact::Fraction(100);
+    }
+    if (a("--sales")) {
+        // Grouped as people write big counts: "300,000,000", "300 000 000".
+        static const QRegularExpression groupes(QStringLiteral("^[0-9]{1,3}([ ,_'\u00a0\u202f][0-9]{3})+$"));
+        QString ventes = valeur("--sales").trimmed();
+        if (groupes.match(ventes).hasMatch())
+            ventes.remove(QRegularExpression(QStringLiteral("[ ,_'\u00a0\u202f]")));
+        c.ventes = entier(QStringLiteral("--sales"), ventes, 1, VentesMax);
+    }
+    if (!partie) {
+        for (const QString& nom : ordre) {
+            if (DUnePartie.contains(nom))
+                refuser("SeulementPartie", { nom });
+        }
+        c.action = Action::Cotes;
+        return c;
+    }
+
+    c.action = Action::Partie;
+    if (a("--draws"))
+        c.tirages = entier(QStringLiteral("--draws"), valeur("--draws"), 1, Moteur::TiragesMax);
+    if (a("--years"))
+        c.annees = int(entier(QStringLiteral("--years"), valeur("--years"), 1, 10'000));
+    if (a("--per-week"))
+        c.parSemaine = int(entier(QStringLiteral("--per-week"), valeur("--per-week"), 1, Demandes::ParSemaineMax));
+    if (a("--lines"))
+        c.lignes = int(entier(QStringLiteral("--lines"), valeur("--lines"), 1, Moteur::LignesMax));
     if (a("--seed"))
         c.graine = entier(QStringLiteral("--seed"), valeur("--seed"), 0, std::numeric_limits<std::uint64_t>::max());
     if (a("--threads"))

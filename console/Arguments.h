@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Moteur.h"
+#include "lottery/Exact.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,6 +38,11 @@ struct Commande {
     // as typed ("1 2 3 4 5 + 6 7"); lines are apart by ";".
     QStringList choix;
     QString jackpot;                    // as typed, read in the format's currency
+    // Tonight's value of a ticket: the cash ratio of an annuity, a tax rate
+    // on every prize (of one), the lines sold for the draw.
+    std::optional<Exact::Fraction> comptant;
+    std::optional<Exact::Fraction> impot;
+    std::optional<std::uint64_t> ventes;
     std::optional<std::uint64_t> graine;
     std::optional<unsigned> threads;
     bool option = false;                // --addon

@@ -230,6 +230,8 @@ void verifier(const Demandes::Verdict& v, const QString& texte = {})
     case F::SansJackpot: refuser("SansJackpot", { texte });
     case F::SansOption: refuser("SansOption", { texte });
     case F::Depense: refuser("DepenseTrop", { n(0), n(1) });
+    case F::Plafond: refuser("Plafond", { n(0), texte, n(1) });
+    case F::SommeUnique: refuser("SommeUnique", { texte });
     }
 }
 
@@ -449,8 +451,34 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
         } catch (const Echec&) {
             refuser("Montant", { c.jackpot, format.devise });
         }
+        const Demandes::Verdict v = Demandes::jackpot(format, *reglages.jackpot);
+        if (v.faute == Demandes::Faute::Plafond) {
+            refuser("Plafond", { Argent::afficher({ v.figures[0], format.devise }, env.locale), format.id,
+                                   Argent::afficher({ v.figures[1], format.devise }, env.locale) });
+        }
     }
-    const Sorties::Figures figures(format, code, reglages);
+    Valeur::Reglages valeur;
+    if (c.comptant) {
+        verifier(Demandes::comptant(format), format.id);
+        valeur.comptant = c.comptant;
+    }
+    if (c.ventes) {
+        verifier(Demandes::jackpot(format), format.id);
+        valeur.ventes = c.ventes;
+    }
+    if (c.impot) {
+        Impot impot;
+        impot.taux = *c.impot;
+        valeur.impot = impot;
+    }
+    // The lines the player picked, for their popularity; a wheel's numbers
+    // are no line.
+    QList<Moteur::Choix> choix;
+    if (!c.roue) {
+        for (const QString& ligne : c.choix)
+            choix.append(lireLigne(format, ligne));
+    }
+    const Sorties::Figures figures(format, code, reglages, valeur, choix);
     if (c.action == Arguments::Action::Cotes) {
         if (c.json)
             env.sortie << QJsonDocument(Sorties::json(figures, nullptr)).toJson(QJsonDocument::Indented);

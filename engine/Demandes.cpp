@@ -118,6 +118,22 @@ Verdict Demandes::jackpot(const Format& format)
     return Cotes::palierJackpot(format) < 0 ? faute(Faute::SansJackpot) : Verdict {};
 }
 
+Verdict Demandes::jackpot(const Format& format, qint64 montant)
+{
+    if (Verdict v = jackpot(format); !v.accepte())
+        return v;
+    if (format.plafond && montant > *format.plafond)
+        return faute(Faute::Plafond, { montant, *format.plafond });
+    return {};
+}
+
+Verdict Demandes::comptant(const Format& format)
+{
+    if (Verdict v = jackpot(format); !v.accepte())
+        return v;
+    return format.comptant ? Verdict {} : faute(Faute::SommeUnique);
+}
+
 Verdict Demandes::option(const Format& format)
 {
     return format.option ? Verdict {} : faute(Faute::SansOption);

@@ -38,6 +38,8 @@ enum class Faute {
     SansJackpot,      // a jackpot for a format that has none
     SansOption,       // an add-on for a format that has none
     Depense,          // figures: draws, lines (the spending passes 64 bits)
+    Plafond,          // figures: the jackpot, the format's cap
+    SommeUnique,      // a cash ratio for a jackpot paid as a lump sum
 };
 
 struct Verdict {
@@ -69,6 +71,10 @@ Verdict part(std::uint64_t k, std::uint64_t n);
 Verdict vies(std::uint64_t vies);
 // A jackpot or an add-on asked of the format.
 Verdict jackpot(const Format& format);
+// A jackpot of `montant` minor units: within the format's cap.
+Verdict jackpot(const Format& format, qint64 montant);
+// A cash ratio: only for a jackpot paid as an annuity.
+Verdict comptant(const Format& format);
 Verdict option(const Format& format);
 // What `tirages` draws of `lignes` lines spend, the add-on's price
 // included when played, within 64-bit money.

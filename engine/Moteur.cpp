@@ -41,7 +41,7 @@ std::uint64_t Moteur::tailleTranche(std::size_t lignes)
 Moteur::Plan::Plan(const Demande& demande)
     : m_regles(Noyau::regles(demande.format, demande.option, demande.jackpot))
     , m_graine(demande.graine)
-    , m_tirages(demande.tirages)
+    , m_tirages(demande.tirages * std::uint64_t(std::max(demande.format.manches, 1)))
     , m_tailleTranche(Moteur::tailleTranche(demande.lignes.size()))
 {
     const Format& f = demande.format;
@@ -112,6 +112,13 @@ void Moteur::Plan::completer(Resultat& resultat) const
         }
         resultat.gagne = Noyau::somme(resultat.gagne, resultat.gains[t]);
     }
+    // The chunks play rounds; a draw is `manches` of them, and a tier's
+    // first draw the one its first round belongs to.
+    const auto manches = std::uint64_t(std::max(m_regles.manches, 1));
+    resultat.manches = int(manches);
+    resultat.tirages /= manches;
+    for (std::uint64_t& p : resultat.premiers)
+        p = (p + manches - 1) / manches;
     // Whole plays: the lines are a multiple of a play's.
     const std::uint64_t parties = resultat.lignes / std::uint64_t(m_regles.lignesParPartie);
     resultat.depense = Noyau::produit(resultat.tirages, Noyau::produit(parties, m_regles.prixPartie));

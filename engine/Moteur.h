@@ -52,6 +52,9 @@ std::uint64_t tailleTranche(std::size_t lignes);
 struct Resultat {
     std::uint64_t tirages = 0;
     std::uint64_t lignes = 0;  // a draw
+    // Rounds a draw: each line plays each round, and the counts are of
+    // lines in one round.
+    int manches = 1;
     // Per tier, highest first, then the lines that met none.
     std::vector<std::uint64_t> comptes;
     // Per tier: the first draw (counted from 1) that met it, 0 when none

@@ -156,6 +156,9 @@ Noyau::Regles Noyau::regles(const Format& format, bool option, std::optional<qin
     if (prixOption < 0)
         refuser(QStringLiteral("an add-on for %1").arg(prixOption));
     r.prixPartie = somme(format.prix, prixOption);
+    r.manches = format.manches;
+    if (r.manches < 1)
+        refuser(QStringLiteral("%1 rounds").arg(r.manches));
     r.lignesParPartie = format.lignesParPartie;
 
     const std::size_t lignes = std::size_t(r.aucun) + 1;

@@ -200,6 +200,8 @@ struct Regles {
     // What a play of `lignesParPartie` lines costs, the add-on included.
     qint64 prixPartie = 0;
     int lignesParPartie = 1;
+    // Draws of the same drums a play takes part in; a run plays each as a draw.
+    int manches = 1;
 };
 
 // The rules of `format` for a run with the add-on played or not, and the

@@ -64,6 +64,7 @@ bool jouer(const Vies::Plan& plan, std::uint64_t tranche, const std::atomic<bool
     const std::size_t n = lignes.size();
     const qint64* const montants = r.montants.data();
     const std::size_t paliers = std::size_t(r.aucun);
+    const int manches = r.manches;
     // The stop is read every 16,384 lines or so: a few milliseconds.
     const std::uint64_t controle = std::bit_floor(std::max<std::uint64_t>(1, 16'384 / n)) - 1;
 
@@ -82,20 +83,22 @@ bool jouer(const Vies::Plan& plan, std::uint64_t tranche, const std::atomic<bool
         for (std::uint64_t d = 1; d <= tirages; ++d) {
             if ((d & controle) == 0 && arret.load(std::memory_order_relaxed))
                 return false;
-            Noyau::tirer(r, g, tirage);
-            for (std::size_t k = 0; k < n; ++k) {
-                int p;
-                if constexpr (Complet) {
-                    Noyau::choisir(r, g, l[k]);
-                    const Noyau::Gain gain = Noyau::jouer(r, g, tirage, l[k]);
-                    p = gain.palier;
-                    gagne += Noyau::montant(r, gain);
-                } else {
-                    p = Noyau::palier(r, tirage, l[k]);
-                    gagne += montants[p];
+            for (int manche = 0; manche < manches; ++manche) {
+                Noyau::tirer(r, g, tirage);
+                for (std::size_t k = 0; k < n; ++k) {
+                    int p;
+                    if constexpr (Complet) {
+                        Noyau::choisir(r, g, l[k]);
+                        const Noyau::Gain gain = Noyau::jouer(r, g, tirage, l[k]);
+                        p = gain.palier;
+                        gagne += Noyau::montant(r, gain);
+                    } else {
+                        p = Noyau::palier(r, tirage, l[k]);
+                        gagne += montants[p];
+                    }
+                    if (premiers[std::size_t(p)] == 0)
+                        premiers[std::size_t(p)] = std::uint32_t(d);
                 }
-                if (premiers[std::size_t(p)] == 0)
-                    premiers[std::size_t(p)] = std::uint32_t(d);
             }
             if (d == prochain) {
                 chemin->push_back(gagne - cout * qint64(d));
@@ -322,7 +325,7 @@ Vies::Plan::Plan(const Demande& demande)
     // Whatever a lifetime wins or spends stays within 64 bits, so that the
     // draw loop adds without checking.
     const qint64 plusGros = *std::max_element(m_regles.montants.cbegin(), m_regles.montants.cend());
-    Noyau::produit(Noyau::produit(plusGros, lignes), tirages);
+    Noyau::produit(Noyau::produit(Noyau::produit(plusGros, lignes), tirages), qint64(m_regles.manches));
     Noyau::produit(m_coutTirage, tirages);
 
     // About 2^17 line-draws a chunk: a few milliseconds.
@@ -434,6 +437,7 @@ Vies::Resultat Vies::Execution::resultat() const
     const std::optional<std::vector<double>> ensemble = fixes > 1 ? lignesFixes(h.format, plan.lignes()) : std::nullopt;
     r.approche = (fixes > 1 && !ensemble) || (h.format.chiffre && r.lignes > 1);
     const double lignes = double(r.lignes);
+    const double manches = h.format.manches;
     const double auHasard = double(r.lignes) - double(fixes);
     for (std::size_t t = 0; t < m_premiers.size(); ++t) {
         PalierVie p;
@@ -449,7 +453,9 @@ Vies::Resultat Vies::Execution::resultat() const
         if (!f.estNulle()) {
             const double pl = enDouble(f.numerateur()) / enDouble(f.denominateur());
             // ln(1 - p) for a draw, without losing a tiny p.
-            const double log1 = ensemble ? std::log1p(-(*ensemble)[t]) + auHasard * std::log1p(-pl) : lignes * std::log1p(-pl);
+            // Each round of a draw is a draw of its own.
+            const double log1 = manches
+                * (ensemble ? std::log1p(-(*ensemble)[t]) + auHasard * std::log1p(-pl) : lignes * std::log1p(-pl));
             p.parTirage = -std::expm1(log1);
             p.partAttendue = -std::expm1(double(h.tirages) * log1);
             p.attenteMoyenne = 1 / p.parTirage;

@@ -16,6 +16,7 @@
 
 namespace {
 
+using Exact::Entier;
 using Exact::Fraction;
 
 QString mot(const FichierLangue& langue, const char* cle)
@@ -90,14 +91,78 @@ QJsonValue jsonUnSur(const Fraction& p)
     return Exact::unSur(p, QLocale::c()).toDouble();
 }
 
+// An estimate in whole major units: its cents would claim a precision it
+// does not have.
+QString argentEstime(const Fraction& mineures, const Format& format, const QLocale& locale)
+{
+    Entier unite = 1;
+    for (int d = 0; d < Argent::decimales(format.devise); ++d)
+        unite *= 10;
+    const Entier majeures = (mineures / Fraction(unite)).arrondi();
+    return Argent::placer(Exact::texte(majeures, locale), format.devise, locale);
+}
+
+// A share of one as a percentage.
+QString part(double x, const QLocale& locale)
+{
+    return locale.toString(x * 100, 'f', 1) + QStringLiteral(" %");
+}
+
+// The tax rule in words.
+QString impot(const Valeur::Billet& b, const Format& f, const QString& code, const FichierLangue& langue, const QLocale& locale)
+{
+    if (!b.impotConnu)
+        return mot(langue, "ImpotInconnu");
+    const Impot& i = b.impot;
+    QString regle;
+    if (i.taux.estNulle())
+        regle = mot(langue, "ImpotAucun");
+    else if (i.seuil == 0)
+        regle = mot(langue, "ImpotTout").arg(pourcent(i.taux, locale));
+    else
+        regle = mot(langue, i.auDela ? "ImpotAuDela" : "ImpotEntier").arg(pourcent(i.taux, locale), argent(i.seuil, f, locale));
+    if (i.nom.estVide())
+        return regle + marque(i.estimation);
+    if (!i.aPartirDe.isValid())
+        return mot(langue, "ImpotOu").arg(regle, i.nom.pour(code)) + marque(i.estimation);
+    return mot(langue, "ImpotLieu").arg(regle, i.nom.pour(code), locale.toString(i.aPartirDe, QLocale::ShortFormat))
+        + marque(i.estimation);
+}
+
+// The chance that a line wins more than it costs.
+Fraction chancePlusQueLaMise(const Sorties::Figures& figures)
+{
+    Fraction p;
+    for (qsizetype i = 0; i < figures.format.paliers.size(); ++i) {
+        if (Cotes::paie(figures.format.paliers[i].lot)
+            && figures.billet.mise < Cotes::valeur(figures.format, int(i), figures.reglages))
+            p += figures.table.paliers[i];
+    }
+    return p;
+}
+
+const char* nomMotif(unsigned motif)
+{
+    switch (motif) {
+    case Valeur::Anniversaires: return "MotifAnniversaires";
+    case Valeur::Suite: return "MotifSuite";
+    case Valeur::Grille: return "MotifGrille";
+    default: return "MotifDejaSorti";
+    }
+}
+
 } // namespace
 
-Sorties::Figures::Figures(const Format& format_, QString code_, Cotes::Reglages reglages_)
+Sorties::Figures::Figures(const Format& format_, QString code_, Cotes::Reglages reglages_, Valeur::Reglages valeur,
+    QList<Moteur::Choix> choix_)
     : format(format_)
     , code(std::move(code_))
     , reglages(std::move(reglages_))
     , table(Cotes::calculer(format_))
     , esperance(Cotes::esperance(format_, table, reglages))
+    , reglagesValeur(std::move(valeur))
+    , billet(Valeur::calculer(format_, table, reglages, reglagesValeur))
+    , choix(std::move(choix_))
 {
 }
 
@@ -146,6 +211,10 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
     }
     if (!f.sources.isEmpty())
         texte += mot(langue, "Sources").arg(f.sources.join(QStringLiteral(", "))) + QLatin1Char('\n');
+    if (f.remplaceLe.isValid())
+        texte += mot(langue, "Remplace").arg(locale.toString(f.remplaceLe, QLocale::ShortFormat)) + QLatin1Char('\n');
+    if (f.manches > 1)
+        texte += mot(langue, "Manches").arg(f.manches) + QLatin1Char('\n');
     texte += QLatin1Char('\n');
 
     QStringList entete = { mot(langue, "Palier"), mot(langue, "Cotes") };
@@ -165,7 +234,9 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
         aDroite << false;
     }
     QList<QStringList> lignes = { entete };
-    const auto jouees = [partie] { return partie->resultat.tirages * partie->resultat.lignes; };
+    const auto jouees = [partie] {
+        return partie->resultat.tirages * partie->resultat.lignes * std::uint64_t(partie->resultat.manches);
+    };
     const auto colonnesPartie = [&](QStringList& ligne, std::size_t t, std::optional<qint64> gagne) {
         const std::uint64_t n = partie->resultat.comptes[t];
         ligne << locale.toString(qulonglong(n)) << unSur(Fraction(n, std::max<std::uint64_t>(jouees(), 1)), langue, locale);
@@ -203,6 +274,8 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
     const Cotes::Esperance& e = figures.esperance;
     if (argentEnJeu) {
         bilan.append({ mot(langue, "GainQuelconque"), unSur(figures.table.gain, langue, locale) });
+        if (f.manches > 1)
+            bilan.append({ mot(langue, "GainPartie"), unSur(figures.table.gainPartie, langue, locale) });
         bilan.append({ mot(langue, "Esperance"), argent(e.valeur, f, locale) + marque(e.estimation) });
         if (e.taux)
             bilan.append({ mot(langue, "Taux"), pourcent(*e.taux, locale) + marque(e.estimation) });
@@ -226,6 +299,13 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
     }
     if (!bilan.isEmpty())
         texte += colonnes(bilan, { false, true });
+    const QList<QStringList> valeur = valeurBillet(figures, langue, locale);
+    if (!valeur.isEmpty()) {
+        texte += QLatin1Char('\n') + mot(langue, "ValeurTitre") + QLatin1Char('\n') + colonnes(valeur, { false, true });
+        estimations = estimations || figures.billet.estimation;
+    }
+    for (const QString& note : notesValeur(figures, langue, locale))
+        texte += QLatin1Char('\n') + note + QLatin1Char('\n');
     if (estimations)
         texte += QLatin1Char('\n') + mot(langue, "Estimation") + QLatin1Char('\n');
     return texte;
@@ -239,7 +319,8 @@ QJsonObject Sorties::json(const Figures& figures, const Partie* partie)
     for (qsizetype i = 0; i < f.paliers.size(); ++i) {
         const std::size_t t = std::size_t(i);
         const Fraction& p = figures.table.paliers[i];
-        QJsonObject palier { { QStringLiteral("name"), f.paliers[i].nom.pour(figures.code) },
+        QJsonObject palier { { QStringLiteral("id"), f.paliers[i].id },
+            { QStringLiteral("name"), f.paliers[i].nom.pour(figures.code) },
             { QStringLiteral("probability"), p.texte() }, { QStringLiteral("one_in"), jsonUnSur(p) },
             { QStringLiteral("prize"), Cotes::paie(f.paliers[i].lot)
                     ? QJsonValue(qint64(Cotes::valeur(f, int(i), figures.reglages).arrondi()))
@@ -251,7 +332,7 @@ QJsonObject Sorties::json(const Figures& figures, const Partie* partie)
             const std::uint64_t premier = partie->resultat.premiers[t];
             const QJsonValue premiere = premier == 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(qint64(premier));
             palier.insert(QStringLiteral("first_hit"), premiere);
-            premiers.insert(palier.value(QStringLiteral("name")).toString(), premiere);
+            premiers.insert(f.paliers[i].id, premiere);
         }
         paliers.append(palier);
     }
@@ -266,7 +347,11 @@ QJsonObject Sorties::json(const Figures& figures, const Partie* partie)
         { QStringLiteral("any_prize"), figures.table.gain.texte() },
         { QStringLiteral("expected_value"), nombre(e.valeur, 2) },
         { QStringLiteral("return_rate"), e.taux ? QJsonValue(nombre(*e.taux, 6)) : QJsonValue(QJsonValue::Null) },
-        { QStringLiteral("estimate"), e.estimation } };
+        { QStringLiteral("estimate"), e.estimation }, { QStringLiteral("rounds"), f.manches },
+        { QStringLiteral("any_prize_per_play"), figures.table.gainPartie.texte() },
+        { QStringLiteral("superseded_on"),
+            f.remplaceLe.isValid() ? QJsonValue(f.remplaceLe.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null) } };
+    jsonValeur(figures, o);
     if (partie) {
         const Moteur::Resultat& r = partie->resultat;
         o.insert(QStringLiteral("draws"), qint64(r.tirages));
@@ -528,4 +613,103 @@ Dessins::Resume Sorties::resume(const Figures& figures, const ViesJouees& vies, 
     r.paliers = paliersVies(figures, vies, langue, locale);
     r.notes = notesVies(vies, langue);
     return r;
+}
+
+QList<QStringList> Sorties::valeurBillet(const Figures& figures, const FichierLangue& langue, const QLocale& locale)
+{
+    const Format& f = figures.format;
+    const Valeur::Billet& b = figures.billet;
+    QList<QStringList> lignes;
+    if (!f.avecArgent())
+        return lignes;
+    if (b.annonce > 0) {
+        lignes.append({ mot(langue, "JackpotAnnonce"), argent(b.annonce, f, locale) });
+        if (b.annuite) {
+            lignes.append({ mot(langue, "Comptant").arg(Exact::decimal(b.ratio, 4, locale)),
+                argent(b.comptant, f, locale) + marque(!b.ratioDuJoueur) });
+        }
+    }
+    lignes.append({ mot(langue, "Impot"), impot(b, f, figures.code, langue, locale) });
+    if (b.annonce > 0) {
+        lignes.append({ mot(langue, "ApresImpot"), argent(b.apresImpot, f, locale) });
+        lignes.append({ mot(langue, "Ventes"),
+            b.ventes ? (b.ventesEstimees ? mot(langue, "VentesEstimees").arg(locale.toString(qulonglong(*b.ventes))) + marque(true)
+                                         : locale.toString(qulonglong(*b.ventes)))
+                     : mot(langue, "VentesInconnues") });
+        lignes.append({ mot(langue, "PartGagnante"), part(b.part, locale) + marque(b.ventesEstimees) });
+        lignes.append({ mot(langue, "ParLigne"), argent(b.parLigne, f, locale) + marque(b.estimation) });
+    }
+    lignes.append({ mot(langue, "ValeurSansJackpot"), argent(b.sansJackpot, f, locale) });
+    lignes.append({ mot(langue, "EsperanceNette"), argent(b.nette, f, locale) + marque(b.estimation) });
+    if (b.tauxNet)
+        lignes.append({ mot(langue, "TauxNet"), pourcent(*b.tauxNet, locale) + marque(b.estimation) });
+    if (b.annonce > 0) {
+        lignes.append({ mot(langue, "Equilibre"),
+            b.equilibre ? argentEstime(Fraction(Entier(*b.equilibre)), f, locale) + marque(b.estimation) : mot(langue, "Jamais") });
+    }
+    return lignes;
+}
+
+QStringList Sorties::notesValeur(const Figures& figures, const FichierLangue& langue, const QLocale& locale)
+{
+    const Format& f = figures.format;
+    const Valeur::Billet& b = figures.billet;
+    QStringList notes;
+    if (!f.avecArgent())
+        return notes;
+    const auto audela = [](const std::optional<Fraction>& t) { return t && Fraction(1) < *t; };
+    if (audela(b.tauxNominal) || audela(b.tauxNet)) {
+        if (audela(b.tauxNominal) && b.annonce > 0)
+            notes.append(mot(langue, "PlusDeCentNominal"));
+        notes.append(mot(langue, "PlusDeCentChance")
+                         .arg(Exact::unSur(b.chanceJackpot, locale), Exact::unSur(chancePlusQueLaMise(figures), locale)));
+    }
+    if (b.annonce > 0 && !b.ventes)
+        notes.append(mot(langue, "SansPartage"));
+    if (b.annonce > 0 && b.ventes) {
+        const double lambda = double(*b.ventes) * double(b.chanceJackpot.numerateur()) / double(b.chanceJackpot.denominateur());
+        QStringList parts;
+        for (const double w : Valeur::Popularites)
+            parts.append(mot(langue, "Fois").arg(locale.toString(w), part(Valeur::partPopulaire(lambda, w), locale)));
+        notes.append(mot(langue, "PartsPopularite").arg(parts.join(QStringLiteral(", "))));
+    }
+    for (qsizetype i = 0; i < figures.choix.size(); ++i) {
+        const unsigned m = Valeur::motifs(f, figures.choix[i].principal);
+        if (m == 0)
+            continue;
+        QStringList raisons;
+        for (const unsigned motif : { Valeur::Anniversaires, Valeur::Suite, Valeur::Grille, Valeur::DejaSorti }) {
+            if (m & motif)
+                raisons.append(mot(langue, nomMotif(motif)));
+        }
+        QStringList nombres;
+        for (const int n : figures.choix[i].principal)
+            nombres.append(QString::number(n));
+        notes.append(mot(langue, "Populaire").arg(nombres.join(QLatin1Char(' ')), raisons.join(QStringLiteral(", "))));
+    }
+    return notes;
+}
+
+void Sorties::jsonValeur(const Figures& figures, QJsonObject& o)
+{
+    const Valeur::Billet& b = figures.billet;
+    if (!figures.format.avecArgent())
+        return;
+    if (b.annonce > 0) {
+        o.insert(QStringLiteral("jackpot_value"),
+            QJsonObject { { QStringLiteral("advertised"), b.annonce }, { QStringLiteral("cash"), b.comptant },
+                { QStringLiteral("cash_ratio"), nombre(b.ratio, 6) },
+                { QStringLiteral("tax_rate"), b.impotConnu ? QJsonValue(nombre(b.impot.taux, 6)) : QJsonValue(QJsonValue::Null) },
+                { QStringLiteral("after_tax"), b.apresImpot },
+                { QStringLiteral("sales"), b.ventes ? QJsonValue(qint64(*b.ventes)) : QJsonValue(QJsonValue::Null) },
+                { QStringLiteral("sales_estimated"), b.ventesEstimees },
+                { QStringLiteral("share"), b.part }, { QStringLiteral("per_line"), nombre(b.parLigne, 4) } });
+    } else {
+        o.insert(QStringLiteral("jackpot_value"), QJsonValue::Null);
+    }
+    o.insert(QStringLiteral("expected_value_net"), nombre(b.nette, 4));
+    o.insert(QStringLiteral("return_rate_net"), b.tauxNet ? QJsonValue(nombre(*b.tauxNet, 6)) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("value_without_jackpot"), nombre(b.sansJackpot, 4));
+    o.insert(QStringLiteral("break_even_jackpot"), b.equilibre ? QJsonValue(*b.equilibre) : QJsonValue(QJsonValue::Null));
+    o.insert(QStringLiteral("estimate_net"), b.estimation);
 }

@@ -4,6 +4,7 @@
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "lottery/Format.h"
+#include "lottery/Valeur.h"
 #include "engine/Moteur.h"
 #include "engine/Vies.h"
 
@@ -25,16 +26,29 @@ class FichierLangue;
 // numbers plain.
 namespace Sorties {
 
-// A format with the player's figures and its exact law.
+// A format with the player's figures, its exact law and what a line is
+// worth tonight; the player's lines, when given, for their popularity.
 struct Figures {
     const Format& format;
     QString code;  // the names' language: "fr", "en"
     Cotes::Reglages reglages;
     Cotes::Table table;
     Cotes::Esperance esperance;
+    Valeur::Reglages reglagesValeur;
+    Valeur::Billet billet;
+    QList<Moteur::Choix> choix;
 
-    Figures(const Format& format, QString code, Cotes::Reglages reglages);
+    Figures(const Format& format, QString code, Cotes::Reglages reglages, Valeur::Reglages valeur = {},
+        QList<Moteur::Choix> choix = {});
 };
+
+// What a line is worth tonight, as label and value rows, and the notes that
+// go with it: what an estimate rests on, what a return above 100 % leaves
+// out and the chance behind it, the popularity of the player's lines.
+QList<QStringList> valeurBillet(const Figures& figures, const FichierLangue& langue, const QLocale& locale);
+QStringList notesValeur(const Figures& figures, const FichierLangue& langue, const QLocale& locale);
+// The same as JSON keys of the format's object.
+void jsonValeur(const Figures& figures, QJsonObject& o);
 
 // A run: its result, its seed, and the draws a week that date its draws.
 struct Partie {

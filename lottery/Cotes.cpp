@@ -72,6 +72,11 @@ Cotes::Table Cotes::calculer(const Format& format)
         if (paie(format.paliers[i].lot))
             table.gain += table.paliers[i];
     }
+    // A play wins something unless every round wins nothing.
+    Fraction rien(1);
+    for (int r = 0; r < format.manches; ++r)
+        rien = rien * (Fraction(1) - table.gain);
+    table.gainPartie = Fraction(1) - rien;
     return table;
 }
 
@@ -111,6 +116,28 @@ Exact::Fraction Cotes::facteurMoyen(const QList<Facteur>& cotes)
         poids = Exact::somme(poids, Entier(f.poids));
     }
     return poids == 0 ? Fraction(1) : Fraction(somme, poids);
+}
+
+QList<Cotes::Issue> Cotes::issues(const Format& format, int palier, const Reglages& reglages)
+{
+    const Lot& lot = format.paliers[palier].lot;
+    const Fraction moyenne = valeur(format, palier, reglages);
+    if (lot.type != Lot::Type::Fixe || !lot.multiplie || (reglages.option && format.option && lot.montantOption))
+        return { { moyenne, Fraction(1) } };
+    const QList<Facteur>* cotes = nullptr;
+    if (format.multiplicateur)
+        cotes = &format.multiplicateur->cotes;
+    else if (reglages.option && format.option)
+        cotes = &cotesOption(*format.option, jackpot(format, reglages));
+    if (!cotes || cotes->isEmpty())
+        return { { moyenne, Fraction(1) } };
+    Entier poids = 0;
+    for (const Facteur& f : *cotes)
+        poids = Exact::somme(poids, Entier(f.poids));
+    QList<Issue> liste;
+    for (const Facteur& f : *cotes)
+        liste.append({ Fraction(Exact::produit(Entier(lot.montant), Entier(f.facteur))), Fraction(Entier(f.poids), poids) });
+    return liste;
 }
 
 Exact::Fraction Cotes::valeur(const Format& format, int palier, const Reglages& reglages)
@@ -164,6 +191,8 @@ Cotes::Esperance Cotes::esperance(const Format& format, const Table& table, cons
         e.valeur += table.paliers[i] * valeur(format, int(i), reglages);
         e.estimation = e.estimation || estimationPalier(format, int(i), reglages);
     }
+    // Every round of a play pays its own tiers.
+    e.valeur = e.valeur * Fraction(Entier(format.manches));
     const Entier prix = Exact::somme(Entier(format.prix), option ? Entier(format.option->prix) : 0);
     e.mise = Fraction(prix, Entier(format.lignesParPartie));
     if (!e.mise.estNulle())

@@ -19,6 +19,8 @@ struct Table {
     QList<Exact::Fraction> paliers;
     Exact::Fraction aucun;  // no tier met
     Exact::Fraction gain;   // a tier that pays something
+    // Something won by a play: in one round or another when it has several.
+    Exact::Fraction gainPartie;
 };
 
 // Every joint outcome (main matches, bonus matches, second-drum matches,
@@ -52,6 +54,14 @@ Exact::Fraction facteurMoyen(const QList<Facteur>& cotes);
 // the price of one play.
 Exact::Fraction valeur(const Format& format, int palier, const Reglages& reglages);
 
+// What a winning line of tier `palier` may be paid, each with its chance
+// given the tier: one amount, or one a multiplier's factor.
+struct Issue {
+    Exact::Fraction montant;
+    Exact::Fraction chance;
+};
+QList<Issue> issues(const Format& format, int palier, const Reglages& reglages);
+
 // Whether what tier `palier` pays rests on a figure the sources do not
 // settle: an amount flagged, a pool's average, the jackpot, or a factor
 // whose odds are flagged (the multiplier's, or the add-on's when played).
@@ -61,7 +71,7 @@ bool estimationPalier(const Format& format, int palier, const Reglages& reglages
 
 // A line's expectation, in minor units.
 struct Esperance {
-    Exact::Fraction valeur;              // paid back per line
+    Exact::Fraction valeur;              // paid back per line, every round of a play
     Exact::Fraction mise;                // staked per line, the add-on's price included when played
     std::optional<Exact::Fraction> taux; // valeur / mise; none when nothing is staked
     // Some of it rests on figures the sources do not settle: pools, the

@@ -217,3 +217,32 @@ QString Exact::unSur(const Fraction& probabilite, const QLocale& locale)
         return {};
     return decimal(Fraction(probabilite.denominateur(), probabilite.numerateur()), 2, locale);
 }
+
+std::optional<Exact::Fraction> Exact::lireDecimal(const QString& texte, int decimales)
+{
+    const QString t = texte.trimmed();
+    Entier n = 0;
+    Entier q = 1;
+    bool point = false;
+    int apres = 0;
+    int chiffres = 0;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (point)
+                return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++chiffres > 30)
+            return std::nullopt;
+        n = n * 10 + Entier(c.unicode() - '0');
+        if (point) {
+            if (++apres > decimales)
+                return std::nullopt;
+            q *= 10;
+        }
+    }
+    if (chiffres == 0)
+        return std::nullopt;
+    return Fraction(n, q);
+}

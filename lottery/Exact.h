@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QLocale;
 
 // Exact arithmetic for odds and expected values: unsigned 128-bit integers
@@ -63,6 +65,11 @@ private:
 // (rounded, halves up, trailing zeros dropped), in `locale`'s digits,
 // grouping and decimal point.
 QString decimal(const Fraction& f, int decimales, const QLocale& locale);
+
+// A decimal the player typed ("0.49", "0,49", "24", "8.82"): digits with at
+// most one decimal point or comma and at most `decimales` decimals, no sign,
+// no exponent. None when it does not read.
+std::optional<Fraction> lireDecimal(const QString& texte, int decimales);
 
 // N of "1 in N" for a probability: q/p with at most two decimals, as
 // decimal() writes it. Empty for a zero probability.

@@ -30,15 +30,21 @@ constexpr int SourceMax = 500;
 constexpr int SourcesMax = 16;
 constexpr int FacteursMax = 16;
 constexpr int EstimationsMax = 32;
+constexpr int ImpotsMax = 64;
+constexpr int VentesMax = 32;
+constexpr qint64 LignesVenduesMax = 1'000'000'000'000;
 
 const QStringList ClesFormat = { "id", "name", "as_of", "sources", "currency", "price", "lines_per_play",
     "draw_days", "main", "bonus", "second", "digit", "multiplier", "addon", "jackpot", "prize_fund", "tiers",
-    "estimates", "notes",
+    "estimates", "notes", "rounds", "jackpot_cap", "superseded_on", "cash", "tax", "sales",
     // The rules of earlier dates, read by historique/Epoques.
     "eras" };
 const QStringList Jours = { "mon", "tue", "wed", "thu", "fri", "sat", "sun" };
 
 // A value of the file and where it lies, for the refusals.
+class Noeud;
+void requisNombre(const Noeud& n);
+
 class Noeud {
 public:
     Noeud(QJsonValue valeur, QString chemin, const QString& fichier)
@@ -105,20 +111,42 @@ public:
     }
     qint64 entier(qint64 min, qint64 max, qint64 absent) const { return present() ? entier(min, max) : absent; }
 
-    // A percentage above 0 and at most 100, with at most four decimals, as
-    // the exact fraction of one it writes.
-    Fraction pourcentage() const
+    const QJsonValue& valeur() const { return m_valeur; }
+
+    // A percentage above 0 (or zero too) and at most 100, with at most four
+    // decimals, as the exact fraction of one it writes.
+    Fraction pourcentage(bool zero = false) const
     {
-        requis();
+        requisNombre(*this);
         const double d = m_valeur.toDouble();
-        if (!m_valeur.isDouble() || !std::isfinite(d))
-            refuser(Probleme::PasNombre);
-        if (d <= 0 || d > 100)
+        if (d < 0 || (d == 0 && !zero) || d > 100)
             refuser(Probleme::Bornes, { QStringLiteral("0"), QStringLiteral("100") });
+        return pourcentageDe(d);
+    }
+    // `d` percent as an exact fraction of one, four decimals at most.
+    Fraction pourcentageDe(double d) const
+    {
         const double dixMilliemes = std::round(d * 10000);
         if (std::abs(d * 10000 - dixMilliemes) > 1e-6)
             refuser(Probleme::Decimales, { QStringLiteral("4") });
         return Fraction(Entier(dixMilliemes), 1'000'000);
+    }
+
+    QDate date() const
+    {
+        const QString t = texte(NomMax);
+        const QDate d = QDate::fromString(t, Qt::ISODate);
+        if (!d.isValid())
+            refuser(Probleme::Valeur, { Erreurs::extrait(t, 40) });
+        return d;
+    }
+
+    QString adresse() const
+    {
+        const QString s = texte(SourceMax);
+        if (!s.startsWith(QLatin1String("https://")) && !s.startsWith(QLatin1String("http://")))
+            refuser(Probleme::Valeur, { Erreurs::extrait(s, 40) });
+        return s;
     }
 
     QString texte(int max) const
@@ -185,6 +213,13 @@ private:
     QString m_chemin;
     const QString& m_fichier;
 };
+
+void requisNombre(const Noeud& n)
+{
+    n.requis();
+    if (!n.valeur().isDouble() || !std::isfinite(n.valeur().toDouble()))
+        n.refuser(Probleme::PasNombre);
+}
 
 Tambour lireTambour(const Noeud& n, int tailleMin)
 {
@@ -292,7 +327,7 @@ Lot lireLot(const Noeud& n, const Format& f)
 Palier lirePalier(const Noeud& n, const Format& f)
 {
     // A condition only on the drums the format has.
-    QStringList cles = { "name", "main", "prize" };
+    QStringList cles = { "id", "name", "main", "prize" };
     if (f.bonus > 0)
         cles += QStringLiteral("bonus");
     if (f.second)
@@ -304,6 +339,19 @@ Palier lirePalier(const Noeud& n, const Format& f)
     p.nom = n["name"].requis().traduction(NomMax);
     if (p.nom.estVide())
         n["name"].refuser(Probleme::Manque);
+    static const QRegularExpression Id(QStringLiteral("^[a-z0-9][a-z0-9-]{0,39}$"));
+    if (n["id"].present()) {
+        p.id = n["id"].texte(40);
+        if (!Id.match(p.id).hasMatch())
+            n["id"].refuser(Probleme::Valeur, { Erreurs::extrait(p.id, 40) });
+    } else {
+        // "5 + Powerball" is "5-powerball".
+        static const QRegularExpression Autres(QStringLiteral("[^a-z0-9]+"));
+        p.id = p.nom.pour(QStringLiteral("en")).toLower().replace(Autres, QStringLiteral("-")).left(40);
+        p.id.remove(QRegularExpression(QStringLiteral("^-+|-+$")));
+        if (p.id.isEmpty())
+            p.id = QStringLiteral("tier");
+    }
     p.condition.principal = n["main"].comptes(std::min(f.principal.choisis, f.principal.tires));
     p.condition.bonus = n["bonus"].comptes(f.bonus);
     if (f.second)
@@ -328,7 +376,8 @@ void repartir(Format& f, const Cotes::Table& table, const Noeud& racine)
         if (t == Lot::Type::Fixe || t == Lot::Type::PartieGratuite || t == Lot::Type::Remboursement)
             premiers += table.paliers[i] * Cotes::valeur(f, int(i), {});
     }
-    const Fraction fonds = f.fonds * Fraction(Entier(f.prix), Entier(f.lignesParPartie));
+    // The fund of one line in one round.
+    const Fraction fonds = f.fonds * Fraction(Entier(f.prix), Exact::produit(Entier(f.lignesParPartie), Entier(f.manches)));
     if (fonds < premiers)
         racine["prize_fund"].refuser(Probleme::FondsInsuffisant);
     const Fraction cagnottes = fonds - premiers;
@@ -343,6 +392,62 @@ void repartir(Format& f, const Cotes::Table& table, const Noeud& racine)
     }
 }
 
+// A ratio of one, above 0 and at most 1, with at most four decimals.
+Fraction ratio(const Noeud& n)
+{
+    requisNombre(n);
+    const double d = n.valeur().toDouble();
+    if (d <= 0 || d > 1)
+        n.refuser(Probleme::Bornes, { QStringLiteral("0"), QStringLiteral("1") });
+    return n.pourcentageDe(d * 100);
+}
+
+// The jackpot's cap, its cash value, the tax rules and the published sales.
+void lireValeur(const Noeud& r, Format& f)
+{
+    if (r["jackpot_cap"].present())
+        f.plafond = r["jackpot_cap"].entier(1, Argent::MontantMax);
+    const Noeud cash = r["cash"];
+    if (cash.present()) {
+        cash.objet({ "ratio", "as_of", "source" });
+        f.comptant = ratio(cash["ratio"].requis());
+        f.comptantDate = cash["as_of"].requis().date();
+        f.comptantSource = cash["source"].requis().adresse();
+    }
+    const Noeud tax = r["tax"];
+    if (tax.present()) {
+        const qsizetype n = tax.liste(1, ImpotsMax);
+        for (qsizetype i = 0; i < n; ++i) {
+            const Noeud e = tax[i];
+            e.objet({ "name", "rate", "threshold", "above_only", "as_of", "source", "estimate" });
+            Impot impot;
+            impot.nom = e["name"].requis().traduction(NomMax);
+            impot.taux = e["rate"].pourcentage(true);
+            impot.seuil = e["threshold"].entier(0, Argent::MontantMax, 0);
+            impot.auDela = e["above_only"].booleen(false);
+            if (e["as_of"].present())
+                impot.aPartirDe = e["as_of"].date();
+            impot.source = e["source"].requis().adresse();
+            impot.estimation = e["estimate"].booleen(false);
+            f.impots.append(impot);
+        }
+    }
+    const Noeud sales = r["sales"];
+    if (sales.present()) {
+        const qsizetype n = sales.liste(1, VentesMax);
+        for (qsizetype i = 0; i < n; ++i) {
+            const Noeud e = sales[i];
+            e.objet({ "jackpot", "lines", "date", "source" });
+            Ventes v;
+            v.jackpot = e["jackpot"].entier(1, Argent::MontantMax);
+            v.lignes = std::uint64_t(e["lines"].entier(1, LignesVenduesMax));
+            v.date = e["date"].requis().date();
+            v.source = e["source"].requis().adresse();
+            f.ventes.append(v);
+        }
+    }
+}
+
 Format lireRacine(const Noeud& r)
 {
     r.objet(ClesFormat);
@@ -352,18 +457,13 @@ Format lireRacine(const Noeud& r)
     if (!Id.match(f.id).hasMatch())
         r["id"].refuser(Probleme::Valeur, { Erreurs::extrait(f.id, 40) });
     f.nom = r["name"].traduction(NomMax);
-    const QString date = r["as_of"].texte(NomMax);
-    f.aPartirDe = QDate::fromString(date, Qt::ISODate);
-    if (!f.aPartirDe.isValid())
-        r["as_of"].refuser(Probleme::Valeur, { Erreurs::extrait(date, 40) });
+    f.aPartirDe = r["as_of"].date();
+    if (r["superseded_on"].present())
+        f.remplaceLe = r["superseded_on"].date();
     if (r["sources"].present()) {
         const qsizetype n = r["sources"].liste(0, SourcesMax);
-        for (qsizetype i = 0; i < n; ++i) {
-            const QString s = r["sources"][i].texte(SourceMax);
-            if (!s.startsWith(QLatin1String("https://")) && !s.startsWith(QLatin1String("http://")))
-                r["sources"][i].refuser(Probleme::Valeur, { Erreurs::extrait(s, 40) });
-            f.sources.append(s);
-        }
+        for (qsizetype i = 0; i < n; ++i)
+            f.sources.append(r["sources"][i].adresse());
     }
 
     if (r["currency"].present()) {
@@ -376,11 +476,13 @@ Format lireRacine(const Noeud& r)
         f.prix = r["price"].entier(1, Argent::MontantMax);
     else if (r["price"].present() && r["price"].entier(0, Argent::MontantMax) != 0)
         r["price"].refuser(Probleme::SansDevise);
-    for (const char* cle : { "multiplier", "addon", "jackpot", "prize_fund" }) {
+    for (const char* cle : { "multiplier", "addon", "jackpot", "prize_fund", "jackpot_cap", "cash", "tax", "sales" }) {
         if (!f.avecArgent() && r[cle].present())
             r[cle].refuser(Probleme::SansDevise);
     }
     f.lignesParPartie = int(r["lines_per_play"].entier(1, FichierFormat::LignesParPartieMax, 1));
+    f.manches = int(r["rounds"].entier(1, FichierFormat::MancheMax, 1));
+    lireValeur(r, f);
 
     const qsizetype jours = r["draw_days"].requis().liste(1, 7);
     for (qsizetype i = 0; i < jours; ++i) {
@@ -432,6 +534,10 @@ Format lireRacine(const Noeud& r)
                     paliers[i]["name"].refuser(Probleme::Doublon, { Erreurs::extrait(nom, 40) });
             }
         }
+        for (qsizetype j = 0; j < i; ++j) {
+            if (f.paliers[i].id == f.paliers[j].id)
+                paliers[i][paliers[i]["id"].present() ? "id" : "name"].refuser(Probleme::Doublon, { f.paliers[i].id });
+        }
         if (f.paliers.last().lot.type == Lot::Type::Jackpot) {
             if (jackpot >= 0)
                 paliers[i]["prize"]["type"].refuser(Probleme::JackpotSeul);
@@ -448,6 +554,19 @@ Format lireRacine(const Noeud& r)
     } else if (jackpot >= 0 && f.paliers[jackpot].lot.part.estNulle()) {
         paliers[jackpot]["prize"].refuser(Probleme::JackpotInconnu);
     }
+    if (jackpot < 0) {
+        for (const char* cle : { "jackpot_cap", "cash", "sales" }) {
+            if (r[cle].present())
+                r[cle].refuser(Probleme::SansJackpot);
+        }
+    }
+    if (f.plafond && r["jackpot"].present() && f.paliers[jackpot].lot.montant > *f.plafond)
+        r["jackpot"].refuser(Probleme::Bornes, { QStringLiteral("1"), QString::number(*f.plafond) });
+    // Each round costs its share of a play.
+    if (f.prix % f.manches != 0 || (f.option && f.option->prix % f.manches != 0))
+        r["rounds"].refuser(Probleme::Valeur, { QString::number(f.manches) });
+    if (f.remplaceLe.isValid() && f.remplaceLe <= f.aPartirDe)
+        r["superseded_on"].refuser(Probleme::Valeur, { f.remplaceLe.toString(Qt::ISODate) });
 
     if (r["estimates"].present()) {
         const Noeud e = r["estimates"];

@@ -24,6 +24,7 @@ inline constexpr int TailleTambourMax = Tambour::TailleMax;
 inline constexpr int TiresMax = 31;
 inline constexpr int BonusMax = 3;
 inline constexpr int LignesParPartieMax = 20;
+inline constexpr int MancheMax = 4;
 
 // What is wrong; each is a key of the language files' formats section.
 enum class Probleme {

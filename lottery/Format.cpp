@@ -15,3 +15,11 @@ int Format::palier(int principal_, int bonus_, int second_, bool chiffre_) const
     }
     return -1;
 }
+
+Exact::Fraction Impot::sur(const Exact::Fraction& montant) const
+{
+    const Exact::Fraction seuil_ { Exact::Entier(seuil) };
+    if (taux.estNulle() || !(seuil_ < montant))
+        return {};
+    return taux * (auDela ? montant - seuil_ : montant);
+}

@@ -84,6 +84,8 @@ struct Lot {
 };
 
 struct Palier {
+    // The same in every language: the file's, else made from the English name.
+    QString id;
     Traduction nom;
     Condition condition;
     Lot lot;
@@ -116,6 +118,30 @@ struct Estimation {
     Traduction raison;
 };
 
+// What a prize keeps after the tax where the ticket is bought: `taux` of
+// the whole prize once it passes `seuil`, or (`auDela`) of the part above
+// it. A rate of zero: not taxed.
+struct Impot {
+    Traduction nom;       // where: a country, a state
+    Exact::Fraction taux; // of one
+    qint64 seuil = 0;     // minor units
+    bool auDela = false;
+    QDate aPartirDe;
+    QString source;
+    bool estimation = false;
+
+    // The tax on a prize of `montant` minor units, exact.
+    Exact::Fraction sur(const Exact::Fraction& montant) const;
+};
+
+// Lines sold for one draw at an advertised jackpot, as published.
+struct Ventes {
+    qint64 jackpot = 0;
+    std::uint64_t lignes = 0;
+    QDate date;
+    QString source;
+};
+
 struct Format {
     // The weeks a year counts wherever draws a week become years.
     static constexpr int SemainesParAn = 52;
@@ -144,6 +170,25 @@ struct Format {
     // A digit from 0 to `chiffre->taille` - 1, drawn apart, that the ticket
     // carries: one per ticket, shared by its lines.
     std::optional<Tambour> chiffre;
+
+    // Separate draws a play takes part in, each of the same drums (two
+    // rounds a night): the tiers' odds are those of one round.
+    int manches = 1;
+
+    // The largest advertised jackpot the rules allow.
+    std::optional<qint64> plafond;
+    // The date newer rules, not described here, replaced these.
+    QDate remplaceLe;
+    // Where the advertised jackpot is an annuity: its cash value as a share
+    // of it, with its date and source. None: a lump sum.
+    std::optional<Exact::Fraction> comptant;
+    QDate comptantDate;
+    QString comptantSource;
+    // The tax rules where a ticket may be bought; the first is the default.
+    // Empty: not known.
+    QList<Impot> impots;
+    // Published sales, from which the lines sold at a jackpot are estimated.
+    QList<Ventes> ventes;
 
     std::optional<Multiplicateur> multiplicateur;  // on every play
     std::optional<Multiplicateur> option;          // an add-on

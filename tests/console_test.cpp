@@ -88,6 +88,7 @@ private slots:
     void vies_data();
     void vies();
     void imageEtResume();
+    void valeurDuBillet();
     void refus_data();
     void refus();
     void fichierRefuse();
@@ -276,12 +277,13 @@ void ConsoleTest::partie()
         comptes += n;
         gagne += p.value(QStringLiteral("won")).toInteger();
         QCOMPARE(p.value(QStringLiteral("won")).toInteger(), n * p.value(QStringLiteral("prize")).toInteger());
-        const QJsonValue premier = premiers.value(p.value(QStringLiteral("name")).toString());
+        // Keyed by the tier's identifier, the same in every language.
+        const QJsonValue premier = premiers.value(p.value(QStringLiteral("id")).toString());
         QVERIFY(n == 0 ? premier.isNull() : premier.toInteger() >= 1 && premier.toInteger() <= tirages);
         // Each tier's first hit within its own object too.
         QCOMPARE(p.value(QStringLiteral("first_hit")), premier);
     }
-    QCOMPARE(comptes, tirages * lignes);
+    QCOMPARE(comptes, tirages * lignes * o.value(QStringLiteral("rounds")).toInteger());
     QCOMPARE(o.value(QStringLiteral("won")).toInteger(), gagne);
     QCOMPARE(o.value(QStringLiteral("net")).toInteger(), gagne - o.value(QStringLiteral("spent")).toInteger());
 }
@@ -422,6 +424,52 @@ void ConsoleTest::imageEtResume()
     }
 }
 
+// --odds with tonight's jackpot, the lines sold, a cash ratio and a tax
+// rate: the JSON's keys in minor units, the same in every language, and
+// the text that never shows a return above 100 % alone.
+void ConsoleTest::valeurDuBillet()
+{
+    const QStringList arguments { "--format", "powerball", "--odds", "--jackpot", "1,500,000,000", "--sales", "300,000,000",
+        "--cash", "0.5", "--tax", "24", "--picks", "1 2 3 4 5 + 6" };
+    QJsonObject objets[2];
+    for (int i = 0; i < 2; ++i) {
+        const Sortie s = lancer(QStringList(arguments) << "--json" << "--lang" << (i == 0 ? "English" : "Francais"));
+        QCOMPARE(s.statut, 0);
+        objets[i] = json(s);
+    }
+    const QJsonObject o = objets[0];
+    const QJsonObject v = o.value(QStringLiteral("jackpot_value")).toObject();
+    QCOMPARE(v.value(QStringLiteral("advertised")).toInteger(), 150'000'000'000);
+    QCOMPARE(v.value(QStringLiteral("cash")).toInteger(), 75'000'000'000);
+    QCOMPARE(v.value(QStringLiteral("tax_rate")).toDouble(), 0.24);
+    QCOMPARE(v.value(QStringLiteral("after_tax")).toInteger(), 57'000'000'000);
+    QCOMPARE(v.value(QStringLiteral("sales")).toInteger(), 300'000'000);
+    const double p = 1.0 / 292'201'338, n = 300'000'000;
+    const double gagne = -std::expm1(n * std::log1p(-p));  // 1 - (1 - p)^n
+    QVERIFY(std::abs(v.value(QStringLiteral("share")).toDouble() - gagne / (n * p)) < 1e-9);
+    QVERIFY(std::abs(v.value(QStringLiteral("per_line")).toDouble() - 57e9 * gagne / n) < 1e-3);
+    for (const char* cle : { "expected_value_net", "return_rate_net", "value_without_jackpot", "break_even_jackpot" })
+        QVERIFY2(o.value(QLatin1String(cle)).isDouble(), cle);
+    QVERIFY(o.value(QStringLiteral("return_rate_net")).toDouble() < o.value(QStringLiteral("return_rate")).toDouble());
+    // Keys and tier identifiers alike in both languages; names translated.
+    QCOMPARE(objets[1].keys(), o.keys());
+    const QJsonArray fr = objets[1].value(QStringLiteral("tiers")).toArray(), en = o.value(QStringLiteral("tiers")).toArray();
+    for (qsizetype i = 0; i < en.size(); ++i)
+        QCOMPARE(fr[i].toObject().value(QStringLiteral("id")), en[i].toObject().value(QStringLiteral("id")));
+    QCOMPARE(en[0].toObject().value(QStringLiteral("id")).toString(), QStringLiteral("5-powerball"));
+
+    const Sortie t = lancer(QStringList(arguments) << "--lang" << "English");
+    QCOMPARE(t.statut, 0);
+    QVERIFY2(t.sortie.contains(QLatin1String("counts the advertised jackpot as paid whole"))
+            && t.sortie.contains(QLatin1String("wins the jackpot 1 in 292,201,338")),
+        qPrintable(t.sortie));
+    QVERIFY(t.sortie.contains(QLatin1String("Line 1 2 3 4 5: often chosen (numbers up to 31 only, an arithmetic run")));
+    QVERIFY(t.sortie.contains(QLatin1String("Kept by a lone winner after tax")));
+    // Lotto Max says its rules were replaced.
+    const Sortie m = lancer({ "--format", "lotto-max", "--odds", "--json" });
+    QCOMPARE(json(m).value(QStringLiteral("superseded_on")).toString(), QStringLiteral("2026-04-14"));
+}
+
 void ConsoleTest::refus_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -451,6 +499,20 @@ void ConsoleTest::refus_data()
     QTest::newRow("jackpot without one") << QStringList { "--lang", "English", "--format", "classic", "--draws", "10", "--jackpot", "1000" }
                                          << "has no jackpot";
     QTest::newRow("jackpot in words") << QStringList(euro) + QStringList { "--jackpot", "lots" } << "\"lots\" is not an amount in EUR";
+    // Tonight's value: each figure refused with the option it came from.
+    const QStringList pb { "--lang", "English", "--format", "powerball", "--odds" };
+    QTest::newRow("cash negative") << QStringList(pb) + QStringList { "--cash", "-0.5" } << "--cash: \"-0.5\" is not a ratio";
+    QTest::newRow("cash above one") << QStringList(pb) + QStringList { "--cash", "1.2" } << "--cash: \"1.2\" is not a ratio";
+    QTest::newRow("cash in words") << QStringList(pb) + QStringList { "--cash", "half" } << "--cash: \"half\" is not a ratio";
+    QTest::newRow("cash of a lump sum") << QStringList { "--lang", "English", "--format", "euromillions", "--odds", "--cash", "0.5" }
+                                        << "paid as a lump sum";
+    QTest::newRow("tax above 100 %") << QStringList(pb) + QStringList { "--tax", "120" } << "--tax: \"120\" is not a percentage";
+    QTest::newRow("tax negative") << QStringList(pb) + QStringList { "--tax", "-5" } << "--tax: \"-5\" is not a percentage";
+    QTest::newRow("tax in words") << QStringList(pb) + QStringList { "--tax", "some" } << "--tax: \"some\" is not a percentage";
+    QTest::newRow("no sales") << QStringList(pb) + QStringList { "--sales", "0" } << "--sales: \"0\" is not a whole number";
+    QTest::newRow("sales in words") << QStringList(pb) + QStringList { "--sales", "many" } << "--sales: \"many\" is not a whole number";
+    QTest::newRow("jackpot above the cap") << QStringList { "--lang", "English", "--format", "euromillions", "--odds", "--jackpot", "300000000" }
+                                           << "--jackpot: €300,000,000 is above the cap of the euromillions jackpot, €250,000,000";
     const QStringList vies { "--lang", "English", "--format", "euromillions", "--lifetimes", "10", "--years", "1" };
     QTest::newRow("share above the group's") << QStringList(vies) + QStringList { "--share", "5/4" } << "--share \"5/4\": k/n is needed";
     QTest::newRow("share in words") << QStringList(vies) + QStringList { "--share", "half" } << "--share \"half\": k/n is needed";

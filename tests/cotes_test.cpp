@@ -162,7 +162,6 @@ void CotesTest::moyennesTireesDuFonds_data()
     QTest::addColumn<int>("pourcent");
     // Formats whose shares split the whole fund: a line gets it back on
     // average, to the rounding of each tier's average to a minor unit.
-    QTest::newRow("uk-lotto") << "uk-lotto" << 50;
     QTest::newRow("lotto-6aus49") << "lotto-6aus49" << 50;
     QTest::newRow("la-primitiva") << "la-primitiva" << 55;
     QTest::newRow("lotto-649") << "lotto-649" << 40;

@@ -163,7 +163,8 @@ void FormatsTest::integres()
         for (const Palier& p : f.paliers) {
             if (p.lot.estimation && p.lot.note.estVide())
                 QVERIFY2(std::any_of(f.estimations.begin(), f.estimations.end(), [](const Estimation& e) {
-                    return e.champ == QLatin1String("tiers") || e.champ == QLatin1String("prize_fund");
+                    return e.champ == QLatin1String("tiers") || e.champ == QLatin1String("prize_fund")
+                        || e.champ == QLatin1String("rounds");
                 }), qPrintable(f.id + QLatin1Char(' ') + p.nom.en));
         }
     }

@@ -52,7 +52,7 @@ using Lignes = std::vector<std::optional<Choix>>;
 Palier palier(Comptes principal, Comptes bonus = TousComptes, Comptes second = TousComptes,
     std::optional<bool> chiffre = {}, Lot lot = {})
 {
-    return { {}, { principal, bonus, second, chiffre }, lot };
+    return { {}, {}, { principal, bonus, second, chiffre }, lot };
 }
 
 Lot lot(Lot::Type type, qint64 montant = 0)
@@ -903,10 +903,12 @@ void MoteurTest::loiDesFormatsLivres()
     const Lignes lignes = unePartie(format);
     const std::uint64_t tirages = DixMillions / lignes.size();
     const Moteur::Resultat r = Moteur::jouer(demande(format, lignes, tirages, 0xF0'4D'A7'5ull));
-    QCOMPARE(somme(r.comptes), tirages * lignes.size());
+    // Every line plays every round of a draw.
+    const std::uint64_t jouees = tirages * lignes.size() * std::uint64_t(format.manches);
+    QCOMPARE(somme(r.comptes), jouees);
     std::vector<double> attendus;
     for (double p : partsExactes(format))
-        attendus.push_back(p * double(tirages * lignes.size()));
+        attendus.push_back(p * double(jouees));
     const QString ecart = ecartALaLoi(r.comptes, attendus);
     QVERIFY2(ecart.isEmpty(), qPrintable(ecart));
 }

@@ -386,7 +386,7 @@ void Simulation1Test::formats()
             QCOMPARE(grille->item(ligne, 6)->text(), Argent::afficher({ r.gains[std::size_t(t)], f.devise }, QLocale()));
     }
     lignesJouees += r.comptes.back();
-    QCOMPARE(lignesJouees, 20000u * std::uint64_t(lignes));
+    QCOMPARE(lignesJouees, 20000u * std::uint64_t(lignes) * std::uint64_t(f.manches));
     QCOMPARE(r.gagne, gagne);
     QCOMPARE(r.depense, qint64(20000) * (lignes / f.lignesParPartie) * f.prix);
     if (f.avecArgent()) {

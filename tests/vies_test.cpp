@@ -111,8 +111,10 @@ void ViesTest::loiDuNetEtDesPaliers()
         moyenne += p * v;
         carres += p * v * v;
     }
-    const double attendu = double(Tirages) * (moyenne - 200);
-    const double erreur = std::sqrt(double(Tirages) * (carres - moyenne * moyenne) / double(NombreVies));
+    // Two rounds a draw, each paid by the same law.
+    const double manches = d.habitude.format.manches;
+    const double attendu = double(Tirages) * (manches * moyenne - 200);
+    const double erreur = std::sqrt(double(Tirages) * manches * (carres - moyenne * moyenne) / double(NombreVies));
     QVERIFY2(std::abs(r.moyenneReelle - attendu) <= 5 * erreur,
         qPrintable(QStringLiteral("mean %1, expected %2, standard error %3").arg(r.moyenneReelle).arg(attendu).arg(erreur)));
     QVERIFY(std::abs(r.attendu - attendu) < 1e-6 * std::abs(attendu));
@@ -125,15 +127,17 @@ void ViesTest::loiDuNetEtDesPaliers()
     for (std::size_t t = 0; t < r.paliers.size(); ++t) {
         const Vies::PalierVie& p = r.paliers[t];
         const double q = enDouble(table.paliers[qsizetype(t)]);
-        const double part = 1 - std::pow(1 - q, double(Tirages));
+        const double part = 1 - std::pow(1 - q, double(Tirages) * manches);
         const double observee = double(p.atteintes) / double(NombreVies);
         QVERIFY2(std::abs(observee - part) <= 5 * std::sqrt(part * (1 - part) / double(NombreVies)),
             qPrintable(QStringLiteral("tier %1: %2 met, %3 expected").arg(t).arg(observee).arg(part)));
         QVERIFY(std::abs(p.partAttendue - part) < 1e-9);
-        QVERIFY(std::abs(*p.attenteMoyenne * q - 1) < 1e-9);
+        // Waits count draws, each of its rounds.
+        const double qd = 1 - std::pow(1 - q, manches);
+        QVERIFY(std::abs(*p.attenteMoyenne * qd - 1) < 1e-9);
         // The exact median wait: the first draw by which half would have met it.
         const std::uint64_t m = *p.attenteMediane;
-        QVERIFY(1 - std::pow(1 - q, double(m)) >= 0.5 && (m == 1 || 1 - std::pow(1 - q, double(m - 1)) < 0.5));
+        QVERIFY(1 - std::pow(1 - qd, double(m)) >= 0.5 && (m == 1 || 1 - std::pow(1 - qd, double(m - 1)) < 0.5));
         if (part > 0.7)
             QVERIFY2(p.medianeSimulee && std::llabs(qint64(*p.medianeSimulee) - qint64(m)) <= 1,
                 qPrintable(QStringLiteral("tier %1: simulated median %2, exact %3").arg(t).arg(p.medianeSimulee.value_or(0)).arg(m)));

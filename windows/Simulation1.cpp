@@ -718,7 +718,7 @@ void Simulation1::montrerResultat()
     const QString code = Catalogue::codeLangue(langue);
     const QLocale locale;
     const bool joue = m_resultat.tirages > 0 && !m_resultat.comptes.empty();
-    const double lignes = double(m_resultat.tirages) * double(m_resultat.lignes);
+    const double lignes = double(m_resultat.tirages) * double(m_resultat.lignes) * m_resultat.manches;
     const int paliers = int(m_format.paliers.size());
     auto montant = [&](qint64 m) { return Argent::afficher({ m, m_format.devise }, locale); };
     QList<Graphique::Barre> barres;
