@@ -155,7 +155,12 @@ void HistoriqueTest::formatsAvecEpoques()
     QFETCH(QString, id);
     QFETCH(int, epoques);
     QFETCH(QString, premiere);
-    const QList<Epoques::Epoque> e = ::epoques(id);
+    QList<Epoques::Epoque> e;
+    try {
+        e = ::epoques(id);
+    } catch (const FichierFormat::Refus& r) {
+        QFAIL(qPrintable(r.champ() + QLatin1Char(' ') + FichierFormat::cle(r.probleme())));
+    }
     QCOMPARE(e.size(), epoques);
     QCOMPARE(e.first().debut.toString(Qt::ISODate), premiere);
     QVERIFY(!e.last().fin.isValid());
