@@ -48,6 +48,7 @@ private slots:
     void formats();
     void refusDesFormats_data();
     void refusDesFormats();
+    void jackpotDuJour();
     void prereglageSuitLaSaisie();
     void changementDeLangue();
     void ordreDesFormats_data();
@@ -446,6 +447,41 @@ void Simulation1Test::refusDesFormats()
     for (const QString& figure : figures)
         attendu = attendu.arg(figure);
     QCOMPARE(plateforme.boites.first().texte, attendu);
+    QVERIFY(!fenetre->enCours());
+    QCOMPARE(fenetre->resultat().tirages, 0u);
+    fenetre->close();
+}
+
+// Tonight's jackpot: typing it refreshes the line's value, with what a
+// return above 100 % leaves out beside it; the run plays it; one past the
+// cap is refused with a box before any draw.
+void Simulation1Test::jackpotDuJour()
+{
+    Simulation1* fenetre = ouvrir(*m_main);
+    choisir(fenetre, QStringLiteral("powerball"));
+    auto* jackpot = controle<QLineEdit>(fenetre, "Text6");
+    auto* valeur = controle<QLabel>(fenetre, "Label13");
+    const QString avant = valeur->text();
+    QVERIFY(!avant.isEmpty());
+    QTest::keyClicks(jackpot, QStringLiteral("1500000000"));
+    QVERIFY(valeur->text() != avant);
+    const QString cent = m_fixture->texte(Sections::SimulationFormats, QStringLiteral("AvertissementCent")).section(QLatin1Char('%'), 0, 0);
+    QVERIFY2(valeur->text().contains(cent), qPrintable(valeur->text()));
+    QVERIFY(!valeur->toolTip().isEmpty());
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(true);
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("10"));
+    controle<QComboBox>(fenetre, "Combo3")->setCurrentIndex(0);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 20000);
+    QCOMPARE(fenetre->resultat().tirages, 10u);
+
+    choisir(fenetre, QStringLiteral("euromillions"));
+    PlateformeTest& plateforme = m_fixture->plateforme;
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(true);
+    controle<QLineEdit>(fenetre, "Text6")->setText(QStringLiteral("300000000"));
+    plateforme.attendre(texte(Principale, "MsgErreur"), Plateforme::Reponse::Ok);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QVERIFY2(plateforme.ecarts().isEmpty(), qPrintable(plateforme.ecarts()));
     QVERIFY(!fenetre->enCours());
     QCOMPARE(fenetre->resultat().tirages, 0u);
     fenetre->close();

@@ -1,17 +1,24 @@
 // The prize table's stars: for every built-in format, exactly the tiers
-// that the one rule of estimates flags, as the console's JSON does.
+// that the one rule of estimates flags, as the console's JSON does; and
+// tonight's value of a line beside them.
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
 #include "windows/TableGains.h"
+#include "windows/ValeurBillet.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 class TableGainsTest : public Suite {
     Q_OBJECT
 private slots:
     void etoilesSelonLaRegle();
+    void valeurDuBillet();
 };
 
 void TableGainsTest::etoilesSelonLaRegle()
@@ -32,6 +39,55 @@ void TableGainsTest::etoilesSelonLaRegle()
         }
     }
     QVERIFY(etoiles > 20);
+}
+
+// Tonight's value beside the tiers: typing the jackpot, the lines sold and
+// a tax rate refreshes it; a return above 100 % comes with what it leaves
+// out; a figure past the cap or in words is named, the format's kept.
+void TableGainsTest::valeurDuBillet()
+{
+    Fixture fixture;
+    fixture.langue(QStringLiteral("English"));
+    const Catalogue catalogue(Dossiers::dossierSource(), QStringLiteral("/nonexistent"));
+    auto* table = new TableGains(fixture.contexte, *catalogue.trouver(QStringLiteral("powerball")));
+    table->show();
+    auto* valeur = table->valeur();
+    auto* jackpot = valeur->findChild<QLineEdit*>(QStringLiteral("Jackpot"));
+    auto* figures = valeur->findChild<QTableWidget*>(QStringLiteral("Figures"));
+    auto* notes = valeur->findChild<QLabel*>(QStringLiteral("Notes"));
+    auto* erreur = valeur->findChild<QLabel*>(QStringLiteral("Erreur"));
+    const auto ligne = [figures](const QString& debut) {
+        for (int r = 0; r < figures->rowCount(); ++r) {
+            if (figures->item(r, 0)->text().startsWith(debut))
+                return figures->item(r, 1)->text();
+        }
+        return QString();
+    };
+    QCOMPARE(ligne(QStringLiteral("Advertised jackpot")), QStringLiteral("$150,000,000"));
+    QTest::keyClicks(jackpot, QStringLiteral("1500000000"));
+    QCOMPARE(ligne(QStringLiteral("Advertised jackpot")), QStringLiteral("$1,500,000,000"));
+    QVERIFY(ligne(QStringLiteral("Cash value")).startsWith(QLatin1String("$735,000,000")));
+    QVERIFY2(notes->text().contains(QLatin1String("wins the jackpot 1 in 292,201,338")), qPrintable(notes->text()));
+    const QString net = ligne(QStringLiteral("Value of a line after"));
+    QTest::keyClicks(valeur->findChild<QLineEdit*>(QStringLiteral("Ventes")), QStringLiteral("600000000"));
+    QVERIFY(ligne(QStringLiteral("Value of a line after")) != net);
+    QCOMPARE(ligne(QStringLiteral("Lines sold")), QStringLiteral("600,000,000"));
+    auto* impot = valeur->findChild<QComboBox*>(QStringLiteral("Impot"));
+    impot->setCurrentIndex(impot->count() - 1);
+    QTest::keyClicks(valeur->findChild<QLineEdit*>(QStringLiteral("Taux")), QStringLiteral("40"));
+    QCOMPARE(ligne(QStringLiteral("Tax")), QStringLiteral("40 % of every prize"));
+    QVERIFY(erreur->isHidden());
+    jackpot->setText(QStringLiteral("lots"));
+    QVERIFY(!erreur->isHidden() && erreur->text().contains(QLatin1String("\"lots\" is not an amount in USD")));
+    QCOMPARE(ligne(QStringLiteral("Advertised jackpot")), QStringLiteral("$150,000,000"));
+    table->close();
+
+    auto* euro = new TableGains(fixture.contexte, *catalogue.trouver(QStringLiteral("euromillions")));
+    euro->show();
+    euro->valeur()->fixerJackpot(QStringLiteral("300000000"));
+    QVERIFY(euro->valeur()->findChild<QLabel*>(QStringLiteral("Erreur"))->text().contains(QStringLiteral("above its cap, €250,000,000")));
+    QVERIFY(!euro->valeur()->findChild<QLineEdit*>(QStringLiteral("Comptant"))->isEnabled());
+    euro->close();
 }
 
 QTEST_MAIN(TableGainsTest)

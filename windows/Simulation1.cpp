@@ -4,7 +4,9 @@
 #include "base/Garde.h"
 #include "base/Nombre.h"
 #include "base/Sections.h"
+#include "base/Echec.h"
 #include "engine/Demandes.h"
+#include "figures/Sorties.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "game/SessionConfig.h"
@@ -16,6 +18,7 @@
 #include "windows/Geometrie.h"
 #include "windows/Graphique.h"
 #include "windows/TableGains.h"
+#include "windows/ValeurBillet.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -65,6 +68,8 @@ constexpr Place Dessin[] = {
     { "Text4", 2100, 960, 900, 315 },
     { "Label11", 3120, 990, 2520, 285 },
     { "Text5", 5700, 960, 900, 315 },
+    { "Label12", 6780, 990, 2400, 285 },
+    { "Text6", 9240, 960, 2280, 315 },
     { "Label1", 120, 1410, 1920, 285 },
     { "Combo1", 2100, 1380, 3600, 315 },
     { "Text1", 5820, 1380, 1800, 315 },
@@ -79,6 +84,7 @@ constexpr Place Dessin[] = {
     { "Label4", 120, 7380, 14640, 285 },
     { "Label5", 120, 7680, 14640, 285 },
     { "Label6", 120, 8100, 13320, 285 },
+    { "Label13", 120, 8430, 13320, 285 },
     { "Command3", 13560, 8760, 1200, 375 },
 };
 
@@ -182,6 +188,12 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setMaxLength(6);
     }
+    // Tonight's jackpot, which the run plays and the line's value reads.
+    Label12 = placer<QLabel>(this, "Label12");
+    Text6 = placer<QLineEdit>(this, "Text6");
+    Text6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text6->setMaxLength(24);
+    Label12->setBuddy(Text6);
     Label1 = placer<QLabel>(this, "Label1");
     Combo1 = placer<QComboBox>(this, "Combo1");
     Text1 = placer<QLineEdit>(this, "Text1");
@@ -209,6 +221,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     Label4 = placer<QLabel>(this, "Label4");
     Label5 = placer<QLabel>(this, "Label5");
     Label6 = placer<QLabel>(this, "Label6");
+    Label13 = placer<QLabel>(this, "Label13");
     Picture1 = placer<Graphique>(this, "Picture1");
     Command3 = placer<QPushButton>(this, "Command3");
     Fenetre::rendreLisible(this);
@@ -220,7 +233,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     setTabOrder(Text3, Check1);
     setTabOrder(Check1, Text4);
     setTabOrder(Text4, Text5);
-    setTabOrder(Text5, Combo1);
+    setTabOrder(Text5, Text6);
+    setTabOrder(Text6, Combo1);
     setTabOrder(Combo1, Text1);
     setTabOrder(Text1, Combo3);
     setTabOrder(Combo3, Command1);
@@ -245,7 +259,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         });
     });
     connect(Check1, &QCheckBox::toggled, this, [this] { Garde::operation(IdRapport::Simulation, [this] { Check1_Click(); }); });
-    for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5 })
+    connect(Text6, &QLineEdit::textChanged, this, [this] { Garde::operation(IdRapport::Simulation, [this] { montrerValeur(); }); });
+    for (QLineEdit* t : { Text1, Text2, Text3, Text4, Text5, Text6 })
         connect(t, &QLineEdit::returnPressed, this, &Simulation1::Command1_Click);
     connect(Command1, &QPushButton::clicked, this, &Simulation1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Simulation1::Command2_Click);
@@ -323,6 +338,15 @@ void Simulation1::choisirFormat(const Format& format)
     Text4->setText(QString::number(m_format.lignesParPartie));
     Text2->clear();
     Text3->clear();
+    {
+        const QSignalBlocker bloque(Text6);
+        Text6->clear();
+    }
+    const bool jackpot = Cotes::palierJackpot(m_format) >= 0;
+    Text6->setEnabled(jackpot);
+    Text6->setPlaceholderText(jackpot ? montantTexte(Cotes::jackpot(m_format, {})) : QString());
+    Text6->setVisible(m_format.avecArgent());
+    Label12->setVisible(m_format.avecArgent());
     Text3->setVisible(m_format.second.has_value());
     Label9->setVisible(m_format.second.has_value());
     // The game's own picks are the main window's; a lottery's are typed
@@ -334,6 +358,8 @@ void Simulation1::choisirFormat(const Format& format)
     Check1_Click();
     if (m_table)
         m_table->close();
+    m_jackpotJoue.reset();
+    montrerValeur();
 
     const int lignes = Presentation::lignes(m_format);
     Grid1->setRowCount(lignes);
@@ -381,6 +407,7 @@ void Simulation1::Form_Load()
         const QString code = Catalogue::codeLangue(m_contexte.langue);
         setWindowTitle(texte("Titre"));
         Label7->setText(texteFormats("Format"));
+        Label12->setText(texteFormats("ChampJackpot"));
         {
             const QSignalBlocker bloque(Combo2);
             Combo2->clear();
@@ -516,6 +543,7 @@ void Simulation1::Command4_Click()
     Garde::operation(IdRapport::Simulation, [this] {
         if (!m_table)
             m_table = new TableGains(m_contexte, m_format);
+        m_table->valeur()->fixerJackpot(Text6->text());
         Fenetre::montrer(m_table);
     });
 }
@@ -623,6 +651,13 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
     demande.lignes.assign(std::size_t(lignes), std::nullopt);
     demande.lignes.front() = choix;
     demande.tirages = total;
+    const std::optional<qint64> jackpot = jackpotSaisi();
+    if (!Text6->text().trimmed().isEmpty() && Text6->isEnabled() && !jackpot) {
+        refuser(erreurJackpot(), Text6);
+        return false;
+    }
+    demande.jackpot = jackpot;
+    m_jackpotJoue = jackpot;
     return true;
 }
 
@@ -787,7 +822,9 @@ void Simulation1::montrerResultat()
         Label3->setText(joue ? remplir(texteFormats("Argent"), montant(m_resultat.depense), montant(m_resultat.gagne),
                                    montant(m_resultat.gagne - m_resultat.depense))
                              : QString());
-        const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes);
+        Cotes::Reglages reglages;
+        reglages.jackpot = m_jackpotJoue;
+        const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes, reglages);
         const QString observe = joue && m_resultat.depense > 0
             ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)))
             : Tiret;
@@ -829,4 +866,58 @@ void Simulation1::closeEvent(QCloseEvent* evenement)
             m_vies->close();
     });
     QWidget::closeEvent(evenement);
+}
+
+QString Simulation1::montantTexte(qint64 mineures) const
+{
+    return Argent::afficher({ mineures, m_format.devise }, QLocale());
+}
+
+std::optional<qint64> Simulation1::jackpotSaisi() const
+{
+    const QString t = Text6->text().trimmed();
+    if (t.isEmpty() || Cotes::palierJackpot(m_format) < 0)
+        return std::nullopt;
+    try {
+        const qint64 m = Argent::lire(t, m_format.devise);
+        return Demandes::jackpot(m_format, m).accepte() ? std::optional(m) : std::nullopt;
+    } catch (const Echec&) {
+        return std::nullopt;
+    }
+}
+
+QString Simulation1::erreurJackpot() const
+{
+    const QString t = Text6->text().trimmed();
+    try {
+        const qint64 m = Argent::lire(t, m_format.devise);
+        return remplir(texteFormats("ErreurPlafond"), montantTexte(m), montantTexte(m_format.plafond.value_or(0)));
+    } catch (const Echec&) {
+        return remplir(texteFormats("ErreurMontant"), t, m_format.devise);
+    }
+}
+
+void Simulation1::montrerValeur()
+{
+    Label13->clear();
+    Label13->setToolTip(QString());
+    if (!m_format.avecArgent())
+        return;
+    Cotes::Reglages reglages;
+    reglages.jackpot = jackpotSaisi();
+    const bool erreur = !Text6->text().trimmed().isEmpty() && Text6->isEnabled() && !reglages.jackpot;
+    const Sorties::Figures figures(m_format, Catalogue::codeLangue(m_contexte.langue), reglages);
+    const Valeur::Billet& b = figures.billet;
+    const QLocale locale;
+    const auto ecrire = [&](const Exact::Fraction& v) { return Argent::afficher({ qint64(v.arrondi()), m_format.devise }, locale); };
+    const auto pourcent = [](const std::optional<Exact::Fraction>& t) { return t ? taux(*t) : Tiret; };
+    QString ligne = remplir(texteFormats("ValeurLigne"), ecrire(b.nominale), pourcent(b.tauxNominal), ecrire(b.nette), pourcent(b.tauxNet));
+    const auto audela = [](const std::optional<Exact::Fraction>& t) { return t && Exact::Fraction(1) < *t; };
+    // A return above 100 % never stands alone.
+    if (audela(b.tauxNominal) || audela(b.tauxNet))
+        ligne += QLatin1Char(' ') + remplir(texteFormats("AvertissementCent"), Exact::unSur(b.chanceJackpot, locale));
+    if (erreur)
+        ligne = erreurJackpot();
+    Label13->setText(ligne);
+    Label13->setToolTip(Sorties::notesValeur(figures, m_contexte.langue, locale).join(QStringLiteral("\n\n")));
 }

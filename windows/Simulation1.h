@@ -91,6 +91,12 @@ private:
     // The count typed, in draws; 0 when it is not one.
     std::uint64_t tiragesSaisis() const;
     QString annees(std::uint64_t tirages) const;
+    // Tonight's jackpot typed, when it reads and is within the cap; why not.
+    std::optional<qint64> jackpotSaisi() const;
+    QString erreurJackpot() const;
+    QString montantTexte(qint64 mineures) const;
+    // What a line is worth at the jackpot typed, under the run's figures.
+    void montrerValeur();
     // A refusal box of the run's checks.
     void refuser(const QString& message, QWidget* controle);
 
@@ -116,6 +122,9 @@ private:
     QLineEdit* Text4 = nullptr;
     QLabel* Label11 = nullptr;
     QLineEdit* Text5 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLineEdit* Text6 = nullptr;
+    QLabel* Label13 = nullptr;
     QLabel* Label1 = nullptr;
     QComboBox* Combo1 = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -138,6 +147,7 @@ private:
     Moteur::Resultat m_resultat;
     // The draws a week of the run shown.
     int m_parSemaineJoue = 2;
+    std::optional<qint64> m_jackpotJoue;
     QTimer m_timer;
     QElapsedTimer m_chrono;
     std::uint64_t m_graine = 0;

@@ -8,8 +8,13 @@
 #include "lottery/Cotes.h"
 #include "windows/Fenetre.h"
 #include "windows/Geometrie.h"
+#include "windows/ValeurBillet.h"
 
 #include <QAbstractItemView>
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QScreen>
+#include <QShortcut>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -37,14 +42,15 @@ TableGains::TableGains(Contexte& contexte, const Format& format, QWidget* parent
     , m_format(format)
 {
     Fenetre::preparerSecondaire(this, "TableGains", Geometrie::taille(10800, 7200));
+    // Grows with what it holds: the tiers beside tonight's value of a line.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     Fenetre::peindreEnVert(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Geometrie::rect(120, 120, 10560, 570));
     Label1->setWordWrap(true);
     Grid1 = new QTableWidget(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(Geometrie::rect(120, 780, 10560, 4140));
     Grid1->setColumnCount(3);
     Grid1->verticalHeader()->hide();
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -52,18 +58,35 @@ TableGains::TableGains(Contexte& contexte, const Format& format, QWidget* parent
     Grid1->horizontalHeader()->setStretchLastSection(true);
     Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 4);
+    m_valeur = new ValeurBillet(contexte, this);
     // The sources and the estimates, as long as they are: read-only, scrolled.
     Text1 = new QTextBrowser(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(Geometrie::rect(120, 5010, 10560, 1530));
     Text1->setOpenLinks(false);
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(Geometrie::rect(9480, 6690, 1200, 375));
     Fenetre::preparerBouton(Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    auto* milieu = new QHBoxLayout;
+    milieu->addWidget(Grid1, 3);
+    milieu->addWidget(m_valeur, 2);
+    auto* bas = new QHBoxLayout;
+    bas->addStretch(1);
+    bas->addWidget(Command1);
+    auto* tout = new QVBoxLayout(this);
+    tout->addWidget(Label1);
+    tout->addLayout(milieu, 1);
+    tout->addWidget(Text1);
+    tout->addLayout(bas);
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(echap, &QShortcut::activated, this, &QWidget::close);
     Fenetre::rendreLisible(this);
     Form_Load();
+    // Open at the size it asks, within the screen.
+    QSize taille = sizeHint().expandedTo(QSize(960, 560));
+    if (const QScreen* ecran = screen())
+        taille = taille.boundedTo(ecran->availableGeometry().size() * 9 / 10);
+    resize(taille);
 }
 
 QString TableGains::texte(const char* cle) const
@@ -144,6 +167,8 @@ void TableGains::Form_Load()
         Text1->setPlainText(bas.join(QStringLiteral("\n\n")));
         Text1->setAccessibleName(texte("Sources").section(QLatin1Char('%'), 0, 0).remove(QLatin1Char(':')).trimmed());
         Grid1->setAccessibleName(windowTitle());
+        m_valeur->Form_Load();
+        m_valeur->choisirFormat(m_format);
         Fenetre::ajusterTextes(this);
     });
 }
