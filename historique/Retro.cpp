@@ -61,11 +61,6 @@ Masque128 masque(const std::vector<int>& nombres)
     return m;
 }
 
-QString nomPalier(const Traduction& t)
-{
-    return t.en.isEmpty() ? t.fr : t.en;
-}
-
 // Everything the lines need of the range, once.
 // Its draws point into its own tables: moved, never copied.
 struct Preparation {
@@ -88,12 +83,12 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
     Preparation p;
     const auto& epoques = plage.epoques;
     // The tiers in today's order, then those only older eras had.
-    QList<QString> noms;
+    QStringList ids;
     for (qsizetype e = epoques.size() - 1; e >= 0; --e) {
         for (const Palier& t : epoques[e].format.paliers) {
-            if (!noms.contains(nomPalier(t.nom))) {
-                noms.append(nomPalier(t.nom));
-                p.paliers.append(Retro::Palier { t.nom, 0, 0, {}, {}, {}, false });
+            if (!ids.contains(t.id)) {
+                ids.append(t.id);
+                p.paliers.append(Retro::Palier { t.id, t.nom, 0, 0, {}, {}, {}, false });
             }
         }
     }
@@ -111,7 +106,7 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
                         r.palier[std::size_t(pr * r.pasBonus + b * r.pasSecond + sc * 2 + c)]
                             = std::int8_t(f.palier(pr, b, sc, c == 1));
         for (const Palier& t : f.paliers)
-            r.commun.push_back(int(noms.indexOf(nomPalier(t.nom))));
+            r.commun.push_back(int(ids.indexOf(t.id)));
         p.regles.push_back(std::move(r));
         const qint64 parties = (lignes + f.lignesParPartie - 1) / f.lignesParPartie;
         p.prixParTirage.push_back(e.prix && e.regles ? Noyau::produit(parties, f.prix) : 0);

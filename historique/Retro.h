@@ -34,8 +34,9 @@ struct Plage {
 // The indexes of the draws in the range.
 std::vector<int> tiragesDe(const Plage& plage);
 
-// A tier met in some era, known by its name across eras.
+// A tier met in some era, known by its identifier across eras.
 struct Palier {
+    QString id;
     Traduction nom;
     std::uint64_t compte = 0;
     qint64 gagne = 0;

@@ -135,9 +135,8 @@ QJsonObject SortiesHistoire::jsonRetro(const Retro& r)
 {
     const ::Retro::Resultat& x = r.resultat;
     QJsonArray paliers;
-    for (qsizetype i = 0; i < x.paliers.size(); ++i) {
-        const ::Retro::Palier& p = x.paliers[i];
-        paliers.append(QJsonObject { { QStringLiteral("id"), int(i) }, { QStringLiteral("name"), p.nom.pour(r.code) },
+    for (const ::Retro::Palier& p : x.paliers) {
+        paliers.append(QJsonObject { { QStringLiteral("id"), p.id }, { QStringLiteral("name"), p.nom.pour(r.code) },
             { QStringLiteral("count"), qint64(p.compte) }, { QStringLiteral("won"), p.gagne },
             { QStringLiteral("first_hit"), jsonDate(p.premier) },
             { QStringLiteral("expected_count"), double(p.attendu.numerateur()) / double(p.attendu.denominateur()) } });

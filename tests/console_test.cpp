@@ -722,6 +722,8 @@ void ConsoleTest::historiqueEnJson()
     const QJsonObject palier = retro.value("tiers").toArray().at(12).toObject();
     QCOMPARE(palier.keys(), QStringList({ "count", "expected_count", "first_hit", "id", "name", "won" }));
     QCOMPARE(palier.value("name").toString(), QStringLiteral("2"));
+    QCOMPARE(palier.value("id").toString(), QStringLiteral("2"));
+    QCOMPARE(retro.value("tiers").toArray().at(0).toObject().value("id").toString(), QStringLiteral("5-2-stars"));
     const QJsonObject hasard = o.value("randomness").toObject();
     QCOMPARE(hasard.value("eras").toArray().size(), 3);
     const QJsonObject tambour = hasard.value("eras").toArray().at(0).toObject().value("drums").toArray().at(1).toObject();
