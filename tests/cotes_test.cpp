@@ -4,7 +4,7 @@
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
 #include "lottery/FichierFormat.h"
-#include "tests/support/Dossiers.h"
+#include "tests/support/Integres.h"
 #include "tests/support/Suite.h"
 
 #include <QLocale>
@@ -15,18 +15,9 @@ namespace {
 using Exact::Entier;
 using Exact::Fraction;
 
-const Catalogue& integres()
-{
-    static const Catalogue catalogue(Dossiers::dossierSource(), QStringLiteral("/nonexistent"));
-    return catalogue;
-}
-
 const Format& format(const QString& id)
 {
-    const Format* f = integres().trouver(id);
-    if (!f)
-        qFatal("no built-in format %s", qPrintable(id));
-    return *f;
+    return integre(id);
 }
 
 // "11,688,053.52" as an exact fraction, with one unit of its last digit.

@@ -408,6 +408,7 @@ void Simulation1::Form_Load()
         setWindowTitle(texte("Titre"));
         Label7->setText(texteFormats("Format"));
         Label12->setText(texteFormats("ChampJackpot"));
+        Label13->setAccessibleName(texteFormats("TitreValeur"));
         {
             const QSignalBlocker bloque(Combo2);
             Combo2->clear();
@@ -875,15 +876,7 @@ QString Simulation1::montantTexte(qint64 mineures) const
 
 std::optional<qint64> Simulation1::jackpotSaisi() const
 {
-    const QString t = Text6->text().trimmed();
-    if (t.isEmpty() || Cotes::palierJackpot(m_format) < 0)
-        return std::nullopt;
-    try {
-        const qint64 m = Argent::lire(t, m_format.devise);
-        return Demandes::jackpot(m_format, m).accepte() ? std::optional(m) : std::nullopt;
-    } catch (const Echec&) {
-        return std::nullopt;
-    }
+    return ValeurBillet::lireJackpot(m_format, Text6->text());
 }
 
 QString Simulation1::erreurJackpot() const

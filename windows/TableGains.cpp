@@ -158,7 +158,7 @@ void TableGains::Form_Load()
         bas.append(remplir(texte("Sources"), m_format.sources.join(QStringLiteral(", "))));
         QStringList estimations;
         for (const Estimation& e : m_format.estimations)
-            estimations.append(QStringLiteral("%1 \u2014 %2").arg(e.champ, e.raison.pour(code)));
+            estimations.append(e.raison.pour(code));  // the reason names the value; the file's key is no word
         for (const Palier& p : m_format.paliers)
             if (p.lot.estimation && !p.lot.note.estVide())
                 estimations.append(QStringLiteral("%1 \u2014 %2").arg(p.nom.pour(code), p.lot.note.pour(code)));

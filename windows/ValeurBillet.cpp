@@ -129,14 +129,17 @@ void ValeurBillet::fixerJackpot(const QString& texte)
 
 std::optional<qint64> ValeurBillet::jackpot() const
 {
-    const QString t = m_jackpot->text().trimmed();
-    if (t.isEmpty() || Cotes::palierJackpot(m_format) < 0)
+    return lireJackpot(m_format, m_jackpot->text());
+}
+
+std::optional<qint64> ValeurBillet::lireJackpot(const Format& format, const QString& texte)
+{
+    const QString t = texte.trimmed();
+    if (t.isEmpty() || Cotes::palierJackpot(format) < 0)
         return std::nullopt;
     try {
-        const qint64 m = Argent::lire(t, m_format.devise);
-        if (!Demandes::jackpot(m_format, m).accepte())
-            return std::nullopt;
-        return m;
+        const qint64 m = Argent::lire(t, format.devise);
+        return Demandes::jackpot(format, m).accepte() ? std::optional(m) : std::nullopt;
     } catch (const Echec&) {
         return std::nullopt;
     }

@@ -27,6 +27,8 @@ public:
     void choisirOption(bool option);
     // The jackpot typed, when it reads and is within the cap.
     std::optional<qint64> jackpot() const;
+    // A jackpot as typed for `format`: none when empty, not an amount, or past the cap.
+    static std::optional<qint64> lireJackpot(const Format& format, const QString& texte);
     void fixerJackpot(const QString& texte);
     // Every text, in the language file in use.
     void Form_Load();
