@@ -22,6 +22,9 @@ echo "== The engine of every format against bare loops of the same shapes"
 echo "== Lifetimes of a habit against a bare loop of the same shape"
 "$tests/bench_vies" "$bin/Formats/euromillions.json" | tee "$scratch/vies.txt"
 
+echo "== The back-test of real draws against a bare loop of the same shape"
+"$tests/bench_retro" "$bin/Formats/lotto-6aus49.json" "$bin/Historiques/lotto-6aus49.csv" | tee "$scratch/retro.txt"
+
 # A program folder and a settings file of the benchmark's own, for each
 # start-up case: update check off, on against a refused port, on against a
 # name that does not resolve.

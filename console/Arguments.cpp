@@ -4,6 +4,7 @@
 #include "engine/Moteur.h"
 #include "engine/Vies.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -50,6 +51,80 @@ const QStringList DUnePartie = { QStringLiteral("--per-week"), QStringLiteral("-
 const QStringList DesVies = { QStringLiteral("--share"), QStringLiteral("--wheel"), QStringLiteral("--csv"),
     QStringLiteral("--png"), QStringLiteral("--pdf") };
 
+// The options of real draws.
+const QStringList HistoireAvecValeur = { QStringLiteral("--history"), QStringLiteral("--from"), QStringLiteral("--to"),
+    QStringLiteral("--strategy"), QStringLiteral("--window") };
+const QStringList HistoireSansValeur = { QStringLiteral("--backtest"), QStringLiteral("--randomness") };
+// Those the history takes besides its own.
+const QStringList AvecHistoire = { QStringLiteral("--format"), QStringLiteral("--picks"), QStringLiteral("--seed"),
+    QStringLiteral("--threads"), QStringLiteral("--json"), QStringLiteral("--lang") };
+
+// A command on real draws, read into `c`; false when the command line has
+// none of their options.
+bool histoire(const QHash<QString, QString>& vues, const QStringList& ordre, Arguments::Commande& c)
+{
+    const auto a = [&vues](const char* nom) { return vues.contains(QLatin1String(nom)); };
+    const auto valeur = [&vues](const char* nom) { return vues.value(QLatin1String(nom)); };
+    const bool propre = std::any_of(ordre.cbegin(), ordre.cend(),
+        [](const QString& nom) { return HistoireAvecValeur.contains(nom) || HistoireSansValeur.contains(nom); });
+    if (!propre)
+        return false;
+    if (!a("--history")) {
+        for (const QString& nom : ordre) {
+            if (HistoireAvecValeur.contains(nom) || HistoireSansValeur.contains(nom))
+                refuser("SansHistoire", { nom });
+        }
+    }
+    for (const QString& nom : ordre) {
+        if (!HistoireAvecValeur.contains(nom) && !HistoireSansValeur.contains(nom) && !AvecHistoire.contains(nom))
+            refuser("Exclusifs", { QStringLiteral("--history"), nom });
+    }
+    if (!a("--format"))
+        refuser("SansFormat", { QStringLiteral("--history") });
+    c.action = Arguments::Action::Histoire;
+    c.format = valeur("--format");
+    c.historique = valeur("--history").trimmed();
+    for (const char* nom : { "--format", "--history" }) {
+        if (valeur(nom).trimmed().isEmpty())
+            refuser("SansValeur", { QLatin1String(nom) });
+    }
+    for (auto [nom, date] : { std::pair { "--from", &c.du }, std::pair { "--to", &c.au } }) {
+        if (!a(nom))
+            continue;
+        *date = valeur(nom).trimmed();
+        if (!QDate::fromString(*date, Qt::ISODate).isValid())
+            refuser("HistoireDate", { QLatin1String(nom), *date });
+    }
+    c.retro = a("--backtest");
+    c.hasard = a("--randomness");
+    if (a("--strategy")) {
+        c.strategie = valeur("--strategy");
+        if (c.strategie != QLatin1String("hot") && c.strategie != QLatin1String("cold"))
+            refuser("Strategie", { c.strategie });
+    }
+    if (a("--window")) {
+        if (!a("--strategy"))
+            refuser("FenetreSansStrategie");
+        c.fenetre = int(entier(QStringLiteral("--window"), valeur("--window"), 1, 10'000));
+    }
+    if (!c.retro && !c.hasard && c.strategie.isEmpty())
+        refuser("HistoireSansAction");
+    if (c.retro && !a("--picks"))
+        refuser("RetroSansChoix");
+    if (a("--picks")) {
+        for (const QString& ligne : valeur("--picks").split(QLatin1Char(';'))) {
+            if (ligne.trimmed().isEmpty())
+                refuser("ChoixVide");
+            c.choix.append(ligne.trimmed());
+        }
+    }
+    if (a("--seed"))
+        c.graine = entier(QStringLiteral("--seed"), valeur("--seed"), 0, std::numeric_limits<std::uint64_t>::max());
+    if (a("--threads"))
+        c.threads = unsigned(entier(QStringLiteral("--threads"), valeur("--threads"), 1, Moteur::ThreadsMax));
+    return true;
+}
+
 // "k/n": k of n shares, as typed; the engine's check judges the figures.
 std::pair<int, int> part(const QString& texte)
 {
@@ -95,13 +170,13 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         }
         if (nom == QLatin1String("-h") || nom == QLatin1String("/?"))
             nom = QStringLiteral("--help");
-        if (AvecValeur.contains(nom)) {
+        if (AvecValeur.contains(nom) || HistoireAvecValeur.contains(nom)) {
             if (!valeur) {
                 if (i + 1 >= arguments.size())
                     refuser("SansValeur", { nom });
                 valeur = arguments[++i];
             }
-        } else if (!SansValeur.contains(nom) || valeur) {
+        } else if ((!SansValeur.contains(nom) && !HistoireSansValeur.contains(nom)) || valeur) {
             refuser("Inconnu", { arguments[i] });
         }
         if (vues.contains(nom))
@@ -144,6 +219,8 @@ Arguments::Commande Arguments::lire(const QStringList& arguments)
         c.action = Action::Liste;
         return c;
     }
+    if (histoire(vues, ordre, c))
+        return c;
 
     const bool partie = vues.contains(QStringLiteral("--draws")) || vues.contains(QStringLiteral("--years"));
     if (!vues.contains(QStringLiteral("--format"))) {

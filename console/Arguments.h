@@ -22,6 +22,7 @@ enum class Action {
     Cotes,   // --format ... --odds
     Partie,  // --format ... --draws N | --years Y
     Vies,    // --format ... --lifetimes N --years Y | --draws N
+    Histoire,  // --format ... --history SOURCE --backtest | --randomness | --strategy S
 };
 
 struct Commande {
@@ -53,6 +54,15 @@ struct Commande {
     QString csv;
     QString png;
     QString pdf;
+    // Real draws: the history ("builtin" or a file), its range as typed
+    // (checked against the history once read), and what is asked of it.
+    QString historique;
+    QString du;
+    QString au;
+    bool retro = false;
+    bool hasard = false;
+    QString strategie;  // "hot" or "cold"
+    int fenetre = 50;
 };
 
 // A command line that does not read: the key of its message in the

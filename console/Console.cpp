@@ -6,6 +6,7 @@
 #include "base/Erreurs.h"
 #include "base/Sections.h"
 #include "console/Arguments.h"
+#include "console/Historiques.h"
 #include "figures/Sorties.h"
 #include "drawing/Dessins.h"
 #include "engine/Demandes.h"
@@ -64,12 +65,16 @@ QString langueDemandee(const QStringList& arguments)
 
 QString texte(const FichierLangue& langue, const char* cle)
 {
-    return langue.TexteLangue(Sections::Console, QString::fromLatin1(cle));
+    const QString t = langue.TexteLangue(Sections::Console, QString::fromLatin1(cle));
+    // The texts of real draws have a section of their own.
+    return t.isEmpty() ? langue.TexteLangue(Sections::Historique, QString::fromLatin1(cle)) : t;
 }
 
 QString message(const FichierLangue& langue, const Refus& refus)
 {
     QString m = langue.TexteLangue(Sections::Console, refus.cle);
+    if (m.isEmpty())
+        m = langue.TexteLangue(Sections::Historique, refus.cle);
     // Without a language file, the key and what fills it still tell.
     if (m.isEmpty())
         return refus.cle + QStringLiteral(": ") + refus.arguments.join(QLatin1Char(' '));
@@ -138,6 +143,12 @@ QString aide(const FichierLangue& langue)
         { "--csv FILE", "AideCsv" },
         { "--png FILE", "AidePng" },
         { "--pdf FILE", "AidePdf" },
+        { "--history builtin|saved|FILE", "AideHistoire" },
+        { "--from DATE, --to DATE", "AideDates" },
+        { "--backtest", "AideRetro" },
+        { "--randomness", "AideHasard" },
+        { "--strategy hot|cold", "AideStrategie" },
+        { "--window W", "AideFenetre" },
         { "--json", "AideJson" },
         { "--lang English|Francais", "AideLangue" },
         { "--help", "AideAide" },
@@ -150,7 +161,11 @@ QString aide(const FichierLangue& langue)
                         "      [--seed S] [--threads T] [--json]\n"
                         "  vobi-simulation --format ID|FILE --lifetimes N --years Y | --draws N\n"
                         "      [--per-week W] [--lines L | --wheel K] [--picks ...] [--share k/n]\n"
-                        "      [--addon] [--csv FILE] [--png FILE] [--pdf FILE] [--json] ...\n\n");
+                        "      [--addon] [--csv FILE] [--png FILE] [--pdf FILE] [--json] ...\n"
+                        "  vobi-simulation --format ID|FILE --history builtin|saved|FILE\n"
+                        "      [--from DATE] [--to DATE] [--backtest --picks ...] [--randomness]\n"
+                        "      [--strategy hot|cold [--window W]]\n"
+                        "      [--seed S] [--threads T] [--json]\n\n");
     qsizetype largeur = 0;
     for (const auto& [option, cle] : options)
         largeur = std::max(largeur, qsizetype(qstrlen(option)));
@@ -423,6 +438,8 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
     }
 
     const Format format = trouverFormat(c.format, catalogue);
+    if (c.action == Arguments::Action::Histoire)
+        return Historiques::executer(c, format, env.dossierProgramme, env.dossierReglages, env.sortie, langue, env.locale);
     Cotes::Reglages reglages;
     if (c.option)
         verifier(Demandes::option(format), format.id);

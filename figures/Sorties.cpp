@@ -92,15 +92,9 @@ QJsonValue jsonUnSur(const Fraction& p)
     return Exact::unSur(p, QLocale::c()).toDouble();
 }
 
-// An estimate in whole major units: its cents would claim a precision it
-// does not have.
 QString argentEstime(const Fraction& mineures, const Format& format, const QLocale& locale)
 {
-    Entier unite = 1;
-    for (int d = 0; d < Argent::decimales(format.devise); ++d)
-        unite *= 10;
-    const Entier majeures = (mineures / Fraction(unite)).arrondi();
-    return Argent::placer(Exact::texte(majeures, locale), format.devise, locale);
+    return Argent::afficherEstime({ qint64(mineures.arrondi()), format.devise }, locale);
 }
 
 // A share of one as a percentage.
@@ -253,8 +247,9 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
         if (argentEnJeu) {
             const bool estime = Cotes::estimationPalier(f, int(i), figures.reglages);
             estimations = estimations || estime;
+            const Fraction lot = Cotes::valeur(f, int(i), figures.reglages);
             ligne << (Cotes::paie(f.paliers[i].lot)
-                    ? argent(Cotes::valeur(f, int(i), figures.reglages), f, locale) + marque(estime)
+                    ? (estime ? argentEstime(lot, f, locale) : argent(lot, f, locale)) + marque(estime)
                     : QString());
         }
         if (partie)

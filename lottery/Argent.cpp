@@ -112,6 +112,18 @@ QString Argent::afficher(const Montant& montant, const QLocale& locale)
     return signe + Argent::placer(nombre, montant.devise, locale);
 }
 
+QString Argent::afficherEstime(const Montant& montant, const QLocale& locale)
+{
+    const qint64 unite = puissanceDeDix(decimales(montant.devise));
+    if (unite == 1 || montant.mineures / unite == 0 || std::llabs(montant.mineures) < 10 * unite)
+        return afficher(montant, locale);
+    const qint64 demi = montant.mineures < 0 ? -unite / 2 : unite / 2;
+    const qint64 majeures = (montant.mineures + demi) / unite;
+    const QString nombre = Exact::texte(Exact::Entier(majeures < 0 ? -majeures : majeures), locale);
+    const QString signe = majeures < 0 ? locale.negativeSign() : QString();
+    return signe + Argent::placer(nombre, montant.devise, locale);
+}
+
 QString Argent::placer(const QString& nombre, const QString& devise, const QLocale& locale)
 {
     const QString symbole = Argent::symbole(devise, locale);

@@ -34,6 +34,9 @@ QString symbole(const QString& devise, const QLocale& locale);
 // them, so that prices read as prices. A loss takes the locale's minus sign.
 // Without a currency, the number alone.
 QString afficher(const Montant& montant, const QLocale& locale);
+// An estimate as `locale` writes money, in whole major units from ten of
+// them up: its cents would claim a precision it does not have.
+QString afficherEstime(const Montant& montant, const QLocale& locale);
 // The written number `nombre` with the currency's symbol where `locale`
 // puts it. The locale's pattern is learnt from its own money text, be it
 // "7 €" or a system's "€7.00"; the C locale puts the symbol first.

@@ -36,7 +36,9 @@ constexpr qint64 LignesVenduesMax = 1'000'000'000'000;
 
 const QStringList ClesFormat = { "id", "name", "as_of", "sources", "currency", "price", "lines_per_play",
     "draw_days", "main", "bonus", "second", "digit", "multiplier", "addon", "jackpot", "prize_fund", "tiers",
-    "estimates", "notes", "rounds", "jackpot_cap", "superseded_on", "cash", "tax", "sales" };
+    "estimates", "notes", "rounds", "jackpot_cap", "superseded_on", "cash", "tax", "sales",
+    // The rules of earlier dates, read by historique/Epoques.
+    "eras" };
 const QStringList Jours = { "mon", "tue", "wed", "thu", "fri", "sat", "sun" };
 
 // A value of the file and where it lies, for the refusals.

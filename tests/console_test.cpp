@@ -135,6 +135,10 @@ private slots:
     void ecrituresQuiEchouent();
     void depensePasseeLesBornes();
     void argentSansLocale();
+    void historiqueEnJson();
+    void historiqueRefuse_data();
+    void historiqueRefuse();
+    void historiqueGardee();
 };
 
 // The shipped formats, the program's own first; a player's file with a
@@ -754,6 +758,112 @@ void ConsoleTest::argentSansLocale()
     QCOMPARE(s.statut, 0);
     const QString texte = QString::fromUtf8(s.sortie);
     QVERIFY2(texte.contains(QStringLiteral("A play: \u20AC2.50 for 1 line(s)")), qPrintable(texte.left(300)));
+}
+
+// Real draws on the built-in EuroMillions history: the back-test, the tests
+// for chance and the hot numbers as JSON, each with its keys; the same seed,
+// the same ranks.
+void ConsoleTest::historiqueEnJson()
+{
+    const QStringList arguments { "--format", "euromillions", "--history", "builtin", "--from", "2010-01-01", "--to",
+        "2020-12-31", "--picks", "5 14 23 38 44 + 3 8", "--backtest", "--randomness", "--strategy", "hot", "--window",
+        "20", "--seed", "9", "--json" };
+    const Sortie s = lancer(arguments);
+    QCOMPARE(s.statut, 0);
+    const QJsonObject o = json(s);
+    const QJsonObject retro = o.value("backtest").toObject();
+    QCOMPARE(retro.keys(), QStringList({ "draws", "eras", "from", "lines", "net", "rank_among_random", "skipped", "spent",
+                               "tiers", "to", "won" }));
+    QCOMPARE(retro.value("from").toString(), QStringLiteral("2010-01-01"));
+    QCOMPARE(retro.value("to").toString(), QStringLiteral("2020-12-29"));
+    QCOMPARE(retro.value("eras").toArray().size(), 3);
+    QCOMPARE(retro.value("eras").toArray().at(0).toObject().value("price"), QJsonValue(QJsonValue::Null));
+    QCOMPARE(retro.value("eras").toArray().at(2).toObject().value("price").toInt(), 250);
+    QCOMPARE(retro.value("net").toInteger(), retro.value("won").toInteger() - retro.value("spent").toInteger());
+    const QJsonObject palier = retro.value("tiers").toArray().at(12).toObject();
+    QCOMPARE(palier.keys(), QStringList({ "count", "expected_count", "first_hit", "id", "name", "won" }));
+    QCOMPARE(palier.value("name").toString(), QStringLiteral("2"));
+    QCOMPARE(palier.value("id").toString(), QStringLiteral("2"));
+    QCOMPARE(retro.value("tiers").toArray().at(0).toObject().value("id").toString(), QStringLiteral("5-2-stars"));
+    const QJsonObject hasard = o.value("randomness").toObject();
+    QCOMPARE(hasard.value("eras").toArray().size(), 3);
+    const QJsonObject tambour = hasard.value("eras").toArray().at(0).toObject().value("drums").toArray().at(1).toObject();
+    QCOMPARE(tambour.keys(), QStringList({ "chi2", "corrected_chi2", "df", "drawn", "max_abs_z", "max_abs_z_number", "name",
+                                 "p_value", "simultaneous_p", "size" }));
+    QCOMPARE(tambour.value("size").toInt(), 9);
+    QCOMPARE(hasard.value("verdict").toString(), QStringLiteral("consistent_with_chance"));
+    const QJsonObject strategie = o.value("strategy").toObject();
+    QCOMPARE(strategie.keys(), QStringList({ "draws", "name", "p_value", "rank_among_random", "window", "won" }));
+    QCOMPARE(strategie.value("name").toString(), QStringLiteral("hot"));
+    const Sortie encore = lancer(QStringList(arguments) << "--threads" << "1");
+    QCOMPARE(json(encore).value("strategy"), o.value("strategy"));
+    QCOMPARE(json(encore).value("backtest"), o.value("backtest"));
+
+    const Sortie texte = lancer({ "--lang", "English", "--format", "lotto-6aus49", "--history", "builtin", "--randomness" });
+    QCOMPARE(texte.statut, 0);
+    QVERIFY2(QString::fromUtf8(texte.sortie).contains(QStringLiteral("Verdict: consistent with chance")), texte.sortie.left(400));
+}
+
+void ConsoleTest::historiqueRefuse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList euro { "--lang", "English", "--format", "euromillions", "--history", "builtin" };
+    QTest::newRow("before the history") << QStringList(euro) + QStringList { "--from", "2000-01-01", "--randomness" }
+                                        << "--from: 2000-01-01 is outside the history, which runs from 2004-02-13 to 2026-08-21";
+    QTest::newRow("after it") << QStringList(euro) + QStringList { "--to", "2030-01-01", "--randomness" } << "--to: 2030-01-01 is outside";
+    QTest::newRow("no draw in the range") << QStringList(euro) + QStringList { "--from", "2026-08-15", "--to", "2026-08-17", "--randomness" }
+                                          << "no draw of the history falls from 2026-08-15 to 2026-08-17";
+    QTest::newRow("not a date") << QStringList(euro) + QStringList { "--from", "2004-02-30", "--randomness" }
+                                << "--from: \"2004-02-30\" is not a date";
+    QTest::newRow("no history") << QStringList { "--lang", "English", "--format", "euromillions", "--backtest" } << "--backtest needs --history";
+    QTest::newRow("nothing asked") << QStringList(euro) << "--history needs --backtest, --randomness or --strategy";
+    QTest::newRow("back-test without picks") << QStringList(euro) + QStringList { "--backtest" } << "--backtest needs your lines";
+    QTest::newRow("picks of another format") << QStringList(euro) + QStringList { "--backtest", "--picks", "1 2 3 4 5 6" }
+                                             << "--picks: \"1 2 3 4 5 6\" is not a line of format euromillions";
+    QTest::newRow("a strategy unknown") << QStringList(euro) + QStringList { "--strategy", "lukewarm" } << "neither hot nor cold";
+    QTest::newRow("a run's option") << QStringList(euro) + QStringList { "--randomness", "--draws", "10" }
+                                    << "--history and --draws do not go together";
+    QTest::newRow("no built-in history") << QStringList { "--lang", "English", "--format", "powerball", "--history", "builtin", "--randomness" }
+                                         << "no built-in history for format \"powerball\"";
+    QTest::newRow("a history of another format")
+        << QStringList { "--lang", "English", "--format", "powerball", "--history",
+               Dossiers::dossierSource() + "/Historiques/euromillions.csv", "--randomness" }
+        << "no row of the file fits format powerball";
+    QTest::newRow("not a history") << QStringList { "--lang", "English", "--format", "euromillions", "--history",
+                                          Dossiers::dossierSource() + "/Formats/euromillions.json", "--randomness" }
+                                   << "the file's header is none of the layouts";
+}
+
+// A history that does not read or fit, or a date outside it: refused as
+// any bad command line is, the option named.
+void ConsoleTest::historiqueRefuse()
+{
+    refus();
+}
+
+// "saved": the copy an update keeps beside the settings file.
+void ConsoleTest::historiqueGardee()
+{
+    const Dossiers dossiers;
+    const QStringList arguments { "--lang", "English", "--format", "euromillions", "--history", "saved", "--randomness", "--json" };
+    const Sortie sans = lancer(arguments);
+    QCOMPARE(sans.statut, 2);
+    QVERIFY2(sans.erreurs.contains("no history of format \"euromillions\" is kept"), qPrintable(sans.erreurs));
+    const QString dossier = QFileInfo(dossiers.cheminReglages()).path() + QStringLiteral("/Historiques");
+    QVERIFY(QDir().mkpath(dossier));
+    QFile f(dossier + QStringLiteral("/euromillions.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("date,n1,n2,n3,n4,n5,s1,s2\n2026-08-14,5,29,39,48,49,4,8\n2026-08-18,3,9,38,40,50,6,10\n"
+            "2026-08-21,10,14,15,19,51,4,12\n");
+    f.close();
+    const Sortie avec = lancer(QStringList(arguments) << "--backtest" << "--picks" << "5 29 1 2 3 + 4 8");
+    QCOMPARE(avec.statut, 0);
+    QCOMPARE(json(avec).value("randomness").toObject().value("draws").toInt(), 2);
+    const QJsonObject retro = json(avec).value("backtest").toObject();
+    QCOMPARE(retro.value("skipped").toArray(),
+        QJsonArray({ QJsonObject { { "line", 4 }, { "reason", "out_of_range: 51, Numbers" } } }));
+    QCOMPARE(retro.value("tiers").toArray().at(7).toObject().value("first_hit").toString(), QStringLiteral("2026-08-14"));
 }
 
 QTEST_MAIN(ConsoleTest)

@@ -203,8 +203,9 @@ private slots:
 void CouchesTest::couchesDansLOrdre()
 {
     const QStringList attendues = { QStringLiteral("base"), QStringLiteral("platform"), QStringLiteral("files"),
-        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("lottery"), QStringLiteral("engine"), QStringLiteral("drawing"),
-        QStringLiteral("figures"), QStringLiteral("console"), QStringLiteral("report"), QStringLiteral("windows") };
+        QStringLiteral("net"), QStringLiteral("game"), QStringLiteral("lottery"), QStringLiteral("engine"),
+        QStringLiteral("historique"), QStringLiteral("drawing"), QStringLiteral("figures"), QStringLiteral("console"),
+        QStringLiteral("report"), QStringLiteral("windows") };
     QCOMPARE(couches(), attendues);
     QCOMPARE(programmes(), QStringList({ QStringLiteral("main.cpp"), QStringLiteral("vobi-simulation.cpp") }));
 }

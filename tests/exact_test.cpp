@@ -50,6 +50,7 @@ private slots:
     void unSur();
     void afficher_data();
     void afficher();
+    void afficherEstime();
     void selonModele_data();
     void selonModele();
     void lire_data();
@@ -220,6 +221,18 @@ void ExactTest::afficher()
     QFETCH(QString, locale);
     QFETCH(QString, attendu);
     QCOMPARE(Argent::afficher({ mineures, devise }, locale == QLatin1String("C") ? QLocale::c() : QLocale(locale)), attendu);
+}
+
+// Estimates drop their cents from ten major units up, rounded half up.
+void ExactTest::afficherEstime()
+{
+    const QLocale us(QStringLiteral("en_US"));
+    QCOMPARE(Argent::afficherEstime({ 345325, QStringLiteral("EUR") }, us), QStringLiteral("€3,453"));
+    QCOMPARE(Argent::afficherEstime({ 345350, QStringLiteral("EUR") }, us), QStringLiteral("€3,454"));
+    QCOMPARE(Argent::afficherEstime({ -345350, QStringLiteral("USD") }, us), QStringLiteral("-$3,454"));
+    QCOMPARE(Argent::afficherEstime({ 580, QStringLiteral("EUR") }, us), QStringLiteral("€5.80"));
+    QCOMPARE(Argent::afficherEstime({ 1234, QStringLiteral("JPY") }, us), Argent::afficher({ 1234, QStringLiteral("JPY") }, us));
+    QCOMPARE(Argent::afficherEstime({ 345325, QStringLiteral("EUR") }, QLocale(QStringLiteral("fr_FR"))), QStringLiteral("3\u202F453\u00A0€"));
 }
 
 void ExactTest::lire_data()

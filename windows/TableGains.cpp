@@ -81,7 +81,10 @@ QString TableGains::texteLot(const Format& format, int palier, const FichierLang
 {
     const Lot& lot = format.paliers[palier].lot;
     const QLocale locale;
-    auto montant = [&](qint64 m) { return Argent::afficher({ m, format.devise }, locale); };
+    const bool estime = Cotes::estimationPalier(format, palier);
+    auto montant = [&](qint64 m) {
+        return estime ? Argent::afficherEstime({ m, format.devise }, locale) : Argent::afficher({ m, format.devise }, locale);
+    };
     QString t;
     switch (lot.type) {
     case Lot::Type::Aucun: return QStringLiteral("\u2014");
@@ -95,7 +98,7 @@ QString TableGains::texteLot(const Format& format, int palier, const FichierLang
     case Lot::Type::PartieGratuite: t = texteDe(langue, "Gratuite"); break;
     case Lot::Type::Remboursement: t = texteDe(langue, "Remboursement"); break;
     }
-    if (Cotes::estimationPalier(format, palier)) {
+    if (estime) {
         const QString estimation = texteDe(langue, "Estimation");
         if (court)
             t += QLatin1Char('*');

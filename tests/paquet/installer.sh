@@ -39,7 +39,8 @@ for commande in vobi vobi-simulation; do
     [ "$(readlink "$racine/usr/bin/$commande")" = "../lib/vobi/$commande" ] \
         || echouer "usr/bin/$commande is not a relative link to the program"
 done
-for fichier in vobi vobi-simulation Langues/Francais.lng Langues/English.lng Update.cfg Version.txt Rapport.cfg; do
+for fichier in vobi vobi-simulation Langues/Francais.lng Langues/English.lng Update.cfg Version.txt Rapport.cfg \
+    Historiques/README.md Historiques/euromillions.csv Historiques/lotto-6aus49.csv; do
     [ -f "$racine/usr/lib/vobi/$fichier" ] || echouer "usr/lib/vobi/$fichier missing"
 done
 formats=$(find "$racine/usr/lib/vobi/Formats" -name '*.json' | wc -l)
