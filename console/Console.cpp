@@ -478,7 +478,9 @@ int executer(const QStringList& arguments, Console::Environnement& env, FichierL
         for (const QString& ligne : c.choix)
             choix.append(lireLigne(format, ligne));
     }
-    const Sorties::Figures figures(format, code, reglages, valeur, choix);
+    Sorties::Figures figures(format, code, reglages, valeur, choix);
+    if (!choix.isEmpty())
+        figures.passes = Historiques::lignesPassees(env.dossierProgramme, format);
     if (c.action == Arguments::Action::Cotes) {
         if (c.json)
             env.sortie << QJsonDocument(Sorties::json(figures, nullptr)).toJson(QJsonDocument::Indented);

@@ -46,6 +46,21 @@ QString Historiques::integre(const QString& dossierProgramme, const Format& form
     return QFileInfo(chemin).isFile() ? chemin : QString();
 }
 
+QList<std::vector<int>> Historiques::lignesPassees(const QString& dossierProgramme, const Format& format)
+{
+    QList<std::vector<int>> lignes;
+    const QString chemin = integre(dossierProgramme, format);
+    if (chemin.isEmpty())
+        return lignes;
+    try {
+        for (const Historique::Tirage& t : Historique::charger(chemin, Epoques::charger(format)).tirages)
+            lignes.append(t.principal);
+    } catch (const Echec&) {
+        // A history that does not read flags nothing.
+    }
+    return lignes;
+}
+
 int Historiques::executer(const Arguments::Commande& c, const Format& format, const QString& dossierProgramme,
     const QString& dossierReglages, QTextStream& sortie, const FichierLangue& langue, const QLocale& locale)
 {

@@ -16,6 +16,9 @@ namespace Historiques {
 
 // The built-in history of `format` in the program folder, or empty.
 QString integre(const QString& dossierProgramme, const Format& format);
+// The main numbers of every draw of the built-in history, where there is
+// one that reads; none otherwise.
+QList<std::vector<int>> lignesPassees(const QString& dossierProgramme, const Format& format);
 
 // Runs `c` (Action::Histoire) on `format` and returns the exit status. Its
 // history is a file's path, "builtin" (the program folder's) or "saved"

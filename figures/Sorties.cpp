@@ -750,7 +750,7 @@ QStringList Sorties::notesValeur(const Figures& figures, const FichierLangue& la
         notes.append(mot(langue, "PartsPopularite").arg(parts.join(QStringLiteral(", "))));
     }
     for (qsizetype i = 0; i < figures.choix.size(); ++i) {
-        const unsigned m = Valeur::motifs(f, figures.choix[i].principal);
+        const unsigned m = Valeur::motifs(f, figures.choix[i].principal, figures.passes);
         if (m == 0)
             continue;
         QStringList raisons;

@@ -37,6 +37,8 @@ struct Figures {
     Valeur::Reglages reglagesValeur;
     Valeur::Billet billet;
     QList<Moteur::Choix> choix;
+    // Past winning lines' main numbers, where a history is at hand.
+    QList<std::vector<int>> passes;
 
     Figures(const Format& format, QString code, Cotes::Reglages reglages, Valeur::Reglages valeur = {},
         QList<Moteur::Choix> choix = {});

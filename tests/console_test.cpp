@@ -523,6 +523,9 @@ void ConsoleTest::valeurDuBillet()
         qPrintable(t.sortie));
     QVERIFY(t.sortie.contains(QLatin1String("Line 1 2 3 4 5: often chosen (numbers up to 31 only, an arithmetic run")));
     QVERIFY(t.sortie.contains(QLatin1String("Kept by a lone winner after tax")));
+    // A line drawn before, from the built-in history.
+    const Sortie passe = lancer({ "--format", "euromillions", "--odds", "--lang", "English", "--picks", "16 29 32 36 41 + 1 2" });
+    QVERIFY2(passe.sortie.contains(QLatin1String("Line 16 29 32 36 41: often chosen (a past winning line)")), qPrintable(passe.sortie));
     // Lotto Max says its rules were replaced.
     const Sortie m = lancer({ "--format", "lotto-max", "--odds", "--json" });
     QCOMPARE(json(m).value(QStringLiteral("superseded_on")).toString(), QStringLiteral("2026-04-14"));
