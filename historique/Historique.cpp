@@ -398,7 +398,10 @@ Historique::Histoire Historique::lire(const QByteArray& octets, const QList<Epoq
     // Oldest first, whichever order the file keeps; a row repeated on its
     // date is skipped.
     std::stable_sort(tirages.begin(), tirages.end(), [](const auto& a, const auto& b) { return a.first.date < b.first.date; });
-    for (auto& [t, numero] : tirages) {
+    for (auto& paire : tirages) {
+        // Named apart: a lambda cannot capture a structured binding everywhere (clang 14).
+        Tirage& t = paire.first;
+        const int numero = paire.second;
         const auto meme = [&t](const Tirage& u) {
             return u.date == t.date && u.principal == t.principal && u.bonus == t.bonus && u.second == t.second;
         };
