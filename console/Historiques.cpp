@@ -42,8 +42,7 @@ QDate borne(const QString& option, const QString& texte, const Historique::Histo
 
 QString Historiques::integre(const QString& dossierProgramme, const Format& format)
 {
-    const QString chemin = dossierProgramme + QStringLiteral("/Historiques/") + format.id + QStringLiteral(".csv");
-    return QFileInfo(chemin).isFile() ? chemin : QString();
+    return Historique::integre(dossierProgramme, format.id);
 }
 
 QList<std::vector<int>> Historiques::lignesPassees(const QString& dossierProgramme, const Format& format)

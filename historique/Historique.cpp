@@ -431,3 +431,9 @@ Historique::Histoire Historique::charger(const QString& chemin, const QList<Epoq
         throw Refus(QStringLiteral("Illisible"), { nom });
     return lire(octets, epoques);
 }
+
+QString Historique::integre(const QString& dossierProgramme, const QString& id)
+{
+    const QString chemin = dossierProgramme + QStringLiteral("/Historiques/") + id + QStringLiteral(".csv");
+    return QFileInfo(chemin).isFile() ? chemin : QString();
+}

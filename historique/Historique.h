@@ -84,6 +84,10 @@ Histoire lire(const QByteArray& octets, const QList<Epoques::Epoque>& epoques);
 // when it cannot be read).
 Histoire charger(const QString& chemin, const QList<Epoques::Epoque>& epoques);
 
+// The built-in history of format `id` in the program folder
+// ("Historiques/<id>.csv"), or empty when there is none.
+QString integre(const QString& dossierProgramme, const QString& id);
+
 // The text of a file in whichever of the encodings above it is written.
 QString decoder(const QByteArray& octets);
 // A column's name made comparable: lower case, accents dropped, blanks and

@@ -74,6 +74,7 @@ struct Preparation {
     QList<Retro::Palier> paliers;
     QList<Retro::EpoqueJouee> epoques;
     std::vector<qint64> prixParTirage;  // per era, for `lignes` lines; 0 when unknown
+    std::vector<Exact::Fraction> attenduParTirage;  // per era, for `lignes` lines; 0 when prizes unknown
     bool argentPartiel = false;
     bool parArgent = false;  // some era of the range has its prizes known
 };
@@ -110,6 +111,9 @@ Preparation preparer(const Retro::Plage& plage, const std::vector<int>& indices,
         p.regles.push_back(std::move(r));
         const qint64 parties = (lignes + f.lignesParPartie - 1) / f.lignesParPartie;
         p.prixParTirage.push_back(e.prix && e.regles ? Noyau::produit(parties, f.prix) : 0);
+        p.attenduParTirage.push_back(e.lots && e.regles
+                ? Cotes::esperance(f, Cotes::calculer(f)).valeur * Exact::Fraction(Exact::Entier(lignes))
+                : Exact::Fraction());
     }
 
     // The law of each era, for the expected counts.
@@ -348,6 +352,12 @@ Retro::Resultat Retro::retro(const Plage& plage, const Demande& demande, const s
             r.meilleurGain = gain;
             r.meilleur = date;
         }
+        if (r.annees.isEmpty() || r.annees.last().annee != date.year())
+            r.annees.append(Annee { date.year(), 0, 0, {} });
+        Annee& annee = r.annees.last();
+        annee.depense = Noyau::somme(annee.depense, p.prixParTirage[std::size_t(c.epoque)]);
+        annee.gagne = Noyau::somme(annee.gagne, gain);
+        annee.attendu += p.attenduParTirage[std::size_t(c.epoque)];
         attente = lot ? 0 : attente + 1;
         r.plusLongueAttente = std::max(r.plusLongueAttente, attente);
     }

@@ -64,6 +64,15 @@ struct Rang {
     bool parArgent = true;
 };
 
+// The range year by year: spent, won, and the winnings the exact law
+// expects at each era's prizes (none where they are not known).
+struct Annee {
+    int annee = 0;
+    qint64 depense = 0;
+    qint64 gagne = 0;
+    Exact::Fraction attendu;
+};
+
 struct Resultat {
     int tirages = 0;
     QDate du;
@@ -78,6 +87,7 @@ struct Resultat {
     qint64 meilleurGain = 0;
     int plusLongueAttente = 0;  // draws in a row without a prize
     bool argentPartiel = false;  // some eras' price or prizes not known
+    QList<Annee> annees;
     Rang rang;
 };
 

@@ -464,6 +464,22 @@ void HistoriqueTest::retroSurEuroMillions()
     QCOMPARE(r.depense, qint64(depuis2016) * 250);
     QVERIFY(r.argentPartiel);
     QVERIFY(r.rang.rang >= 1 && r.rang.rang <= 2001);
+    // Year by year, the same sums; the winnings expected only where the
+    // prizes are known, from 27 September 2016.
+    qint64 depense = 0, gagne = 0;
+    for (qsizetype i = 0; i < r.annees.size(); ++i) {
+        const Retro::Annee& a = r.annees[i];
+        QVERIFY(i == 0 || a.annee == r.annees[i - 1].annee + 1);
+        depense += a.depense;
+        gagne += a.gagne;
+        QCOMPARE(a.attendu.estNulle(), a.annee < 2016);
+    }
+    QCOMPARE(r.annees.first().annee, 2004);
+    QCOMPARE(depense, r.depense);
+    QCOMPARE(gagne, r.gagne);
+    const Format& aujourdhui = e.last().format;
+    const Exact::Fraction parTirage = Cotes::esperance(aujourdhui, Cotes::calculer(aujourdhui)).valeur;
+    QCOMPARE(r.annees.last().attendu, parTirage * Exact::Fraction(Exact::Entier(r.annees.last().depense / 250)));
     // The same seed, any threads: the same rank.
     d.threads = 1;
     const Retro::Resultat un = Retro::retro({ e, h, {}, {} }, d);
