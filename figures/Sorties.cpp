@@ -2,6 +2,7 @@
 
 #include "base/Sections.h"
 #include "files/Profil.h"
+#include "historique/Retro.h"
 #include "lottery/Argent.h"
 #include "lottery/Exact.h"
 #include "lottery/FichierFormat.h"
@@ -788,4 +789,20 @@ void Sorties::jsonValeur(const Figures& figures, QJsonObject& o)
     o.insert(QStringLiteral("value_without_jackpot"), nombre(b.sansJackpot, 4));
     o.insert(QStringLiteral("break_even_jackpot"), b.equilibre ? QJsonValue(*b.equilibre) : QJsonValue(QJsonValue::Null));
     o.insert(QStringLiteral("estimate_net"), b.estimation);
+}
+
+QByteArray Sorties::csvRetro(const Retro::Resultat& resultat, const QString& devise, const FichierLangue& langue)
+{
+    const QStringList titres = langue.TexteLangue(Sections::Historique, QStringLiteral("RetroColonnes")).split(QLatin1Char('|'));
+    const QStringList cles { QStringLiteral("tier"), QStringLiteral("count"), QStringLiteral("expected_count"), QStringLiteral("won"),
+        QStringLiteral("first_hit") };
+    const QString code = Catalogue::codeLangue(langue);
+    QList<QStringList> rangs;
+    for (const Retro::Palier& p : resultat.paliers) {
+        // The order of the screen's columns: tier, count, expected, won, first draw.
+        rangs << QStringList { champCsv(p.nom.pour(code)), QString::number(qulonglong(p.compte)),
+            nombreCsv(double(p.attendu.numerateur()) / double(p.attendu.denominateur())), montantCsv(p.gagne, devise),
+            p.premier.isValid() ? p.premier.toString(Qt::ISODate) : QString() };
+    }
+    return tableCsv(titres.mid(0, cles.size()), cles, rangs);
 }

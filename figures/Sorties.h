@@ -17,6 +17,9 @@
 #include <cstdint>
 
 class FichierLangue;
+namespace Retro {
+struct Resultat;
+}
 
 // The figures that the console program and the windows both show: the
 // formats found, a format's odds, a run's results and lifetimes, as text for
@@ -110,5 +113,10 @@ QJsonValue jsonGraine(std::uint64_t graine);
 
 // The years that `tirages` draws take at `parSemaine` a week.
 double annees(std::uint64_t tirages, int parSemaine);
+
+// A back-test on real draws as CSV, by the conventions above: its tiers, a
+// row each, with their count, expected count, money won and first draw met;
+// headings from the history section's columns.
+QByteArray csvRetro(const Retro::Resultat& resultat, const QString& devise, const FichierLangue& langue);
 
 } // namespace Sorties

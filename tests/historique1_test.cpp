@@ -6,6 +6,7 @@
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Integres.h"
+#include "tests/support/ServeurHttp.h"
 #include "tests/support/Suite.h"
 #include "windows/Historique1.h"
 #include "windows/ImageVies.h"
@@ -16,7 +17,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,10 +40,16 @@ private slots:
     void demandeRefusee();
     void annuler();
     void epoquesFausses();
+    void enregistrer_data();
+    void enregistrer();
+    void miseAJour_data();
+    void miseAJour();
 
 private:
     // The real draws of format `id`, opened from the simulation window.
     Historique1* ouvrir(const QString& id);
+    // Its back-test of one line among a few random players, played to the end.
+    bool jouer(Historique1* fenetre);
     QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
 
     Fixture* m_fixture = nullptr;
@@ -89,6 +98,16 @@ Historique1* Historique1Test::ouvrir(const QString& id)
     formats->setCurrentIndex(formats->findData(id));
     controle<QPushButton>(simulation, "Command6")->click();
     return simulation->historique();
+}
+
+bool Historique1Test::jouer(Historique1* fenetre)
+{
+    controle<QLineEdit>(fenetre, "Text1")->setText(QStringLiteral("5 14 23 38 44"));
+    controle<QLineEdit>(fenetre, "Text2")->setText(QStringLiteral("3 8"));
+    fenetre->fixerJoueurs(200);
+    fenetre->fixerGraine(3);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    return QTest::qWaitFor([fenetre] { return !fenetre->enCours(); }, 60000) && fenetre->retro();
 }
 
 // The window plays the line on the built-in EuroMillions history as the
@@ -273,6 +292,96 @@ void Historique1Test::epoquesFausses()
     QVERIFY(!controle<QPushButton>(&fenetre, "Command1")->isEnabled());
     fenetre.Command1_Click();
     QVERIFY(!fenetre.enCours());
+}
+
+void Historique1Test::enregistrer_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("png") << "png";
+    QTest::newRow("csv") << "csv";
+    QTest::newRow("pdf") << "pdf";
+}
+
+// Each file holds the back-test shown, and none is written before there is one.
+void Historique1Test::enregistrer()
+{
+    QFETCH(QString, extension);
+    Historique1* fenetre = ouvrir(QStringLiteral("euromillions"));
+    QVERIFY(fenetre);
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("retro.") + extension);
+    const auto ecrire = [&] {
+        return extension == QLatin1String("png") ? fenetre->enregistrerPng(chemin)
+            : extension == QLatin1String("csv")  ? fenetre->enregistrerCsv(chemin)
+                                                 : fenetre->enregistrerPdf(chemin);
+    };
+    QVERIFY(!ecrire());
+    QVERIFY(!QFile::exists(chemin));
+    QVERIFY(jouer(fenetre));
+    QVERIFY(ecrire());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    if (extension == QLatin1String("png")) {
+        QCOMPARE(QImage::fromData(octets).size(), controle<ImageVies>(fenetre, "Picture1")->image().size());
+    } else if (extension == QLatin1String("pdf")) {
+        QVERIFY(octets.startsWith("%PDF"));
+    } else {
+        // One table: headings, keys, a row a tier; money in euros with a point.
+        QVERIFY(octets.startsWith("\xEF\xBB\xBF"));
+        const QStringList lignes = QString::fromUtf8(octets.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const Retro::Resultat& r = *fenetre->retro();
+        QCOMPARE(lignes.size(), r.paliers.size() + 2);
+        QCOMPARE(lignes[1], QStringLiteral("tier,count,expected_count,won,first_hit"));
+        for (int i = 0; i < r.paliers.size(); ++i) {
+            const QStringList champs = lignes[i + 2].split(QLatin1Char(','));
+            const Retro::Palier& p = r.paliers[i];
+            QCOMPARE(champs.value(1), QString::number(p.compte));
+            QCOMPARE(champs.value(3), QStringLiteral("%1.%2").arg(p.gagne / 100).arg(p.gagne % 100, 2, 10, QLatin1Char('0')));
+            QCOMPARE(champs.value(4), p.premier.isValid() ? p.premier.toString(Qt::ISODate) : QString());
+        }
+    }
+}
+
+void Historique1Test::miseAJour_data()
+{
+    QTest::addColumn<bool>("servi");
+    QTest::newRow("served") << true;
+    QTest::newRow("not found") << false;
+}
+
+// An update keeps the operator's draws beside the settings and shows them;
+// one that fails says why in a box and leaves the history shown as it was.
+void Historique1Test::miseAJour()
+{
+    QFETCH(bool, servi);
+    Historique1* fenetre = ouvrir(QStringLiteral("euromillions"));
+    QVERIFY(fenetre);
+    const int avant = fenetre->histoire().tirages.size();
+    QFile source(m_fixture->programme(QStringLiteral("Historiques/euromillions.csv")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray trente = source.readAll().split('\n').mid(0, 31).join('\n') + '\n';
+    ServeurHttp serveur;
+    if (servi)
+        serveur.repondre(QStringLiteral("/euromillions.csv"), ServeurHttp::Reponse::texte(trente));
+    fenetre->fixerAdresse(serveur.url(QStringLiteral("/euromillions.csv")));
+    QString vu;
+    if (!servi)
+        m_fixture->plateforme.attendre(texte(Sections::Main, "MsgErreur"), Plateforme::Reponse::Ok,
+            [&vu](const PlateformeTest::Boite& b) { vu = b.texte; });
+    controle<QPushButton>(fenetre, "Command5")->click();
+    auto* sources = controle<QComboBox>(fenetre, "Combo1");
+    if (servi) {
+        QCOMPARE(fenetre->histoire().tirages.size(), 30);
+        QCOMPARE(sources->currentData().toString(), QStringLiteral("saved"));
+        QCOMPARE(controle<QLabel>(fenetre, "Label9")->text(), texte(Sections::Historique, "MajFaite").arg(30).arg(30));
+    } else {
+        QVERIFY2(vu.startsWith(debut(texte(Sections::Historique, "MajEchec"))), qPrintable(vu));
+        QVERIFY(vu.endsWith(texte(Sections::Historique, "MajTelechargement")));
+        QCOMPARE(fenetre->histoire().tirages.size(), avant);
+        QCOMPARE(sources->findData(QStringLiteral("saved")), -1);
+    }
+    QVERIFY(controle<QPushButton>(fenetre, "Command1")->isEnabled());
 }
 
 QTEST_MAIN(Historique1Test)

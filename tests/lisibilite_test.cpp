@@ -6,6 +6,7 @@
 #include "windows/Apropos2.h"
 #include "windows/Comparaison1.h"
 #include "windows/Fenetre.h"
+#include "windows/Historique1.h"
 #include "windows/Langueform.h"
 #include "windows/Main.h"
 #include "windows/Regles1.h"
@@ -134,6 +135,26 @@ Vies1* vies(Simulation1& s, bool comparer)
             return nullptr;
     }
     return v;
+}
+
+// The real draws of the simulation window's format, its line played to the
+// end among a few random players from a fixed seed.
+Historique1* historique(Simulation1& s)
+{
+    s.Command6_Click();
+    Historique1* h = s.historique();
+    if (!h)
+        return nullptr;
+    h->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("5 14 23 38 44"));
+    h->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("3 8"));
+    h->fixerJoueurs(200);
+    h->fixerGraine(2026);
+    h->Command1_Click();
+    QElapsedTimer chrono;
+    chrono.start();
+    while (h->enCours() && chrono.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return h->enCours() || !h->retro() ? nullptr : h;
 }
 
 // The simulation window's status line while a long run goes: its figures
@@ -276,7 +297,8 @@ int mesurerVobi()
         Vies1* v = vies(*simulation, true);
         if (!v)
             return 1;
-        for (QWidget* w : std::initializer_list<QWidget*> { simulation, Fenetres::seule<TableGains>(), v, v->comparaison() }) {
+        Historique1* h = historique(*simulation);
+        for (QWidget* w : std::initializer_list<QWidget*> { simulation, Fenetres::seule<TableGains>(), v, v->comparaison(), static_cast<QWidget*>(h) }) {
             if (!w)
                 return 1;
             for (const QString& trouve : horsDeVue(w, QStringLiteral("[%1]").arg(langue)))
@@ -337,6 +359,13 @@ int mesurer(const QString& famille)
                         for (const QString& coupe : coupes(w, contexte + QStringLiteral(" [lifetimes]")))
                             std::printf("%s\n", qPrintable(coupe));
                     v->close();
+                    // The real draws of the same format.
+                    Historique1* h = historique(*simulation);
+                    if (!h)
+                        return 1;
+                    for (const QString& coupe : coupes(h, contexte + QStringLiteral(" [real draws]")))
+                        std::printf("%s\n", qPrintable(coupe));
+                    h->close();
                     if (!progression(*simulation))
                         return 1;
                     for (const QString& coupe : coupes(simulation, contexte + QStringLiteral(" [running]")))
@@ -511,7 +540,7 @@ void LisibiliteTest::fenetresVobiEntieres()
     QCOMPARE(p->exitCode(), 0);
     const QStringList lignes = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lignes.isEmpty());
-    QCOMPARE(lignes.last(), QStringLiteral("windows 8"));
+    QCOMPARE(lignes.last(), QStringLiteral("windows 10"));
     QVERIFY2(lignes.size() == 1, qPrintable(lignes.join(u'\n')));
 }
 

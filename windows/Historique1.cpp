@@ -1,11 +1,14 @@
 #include "windows/Historique1.h"
 
 #include "base/DossierProgramme.h"
+#include "base/Ecriture.h"
 #include "base/Garde.h"
 #include "base/Sections.h"
 #include "base/Xoshiro.h"
 #include "drawing/Courbes.h"
+#include "drawing/Dessins.h"
 #include "engine/Demandes.h"
+#include "figures/Sorties.h"
 #include "files/Profil.h"
 #include "game/SessionConfig.h"
 #include "historique/MiseAJour.h"
@@ -20,6 +23,7 @@
 #include "windows/VuesVies.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -124,6 +128,7 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     : QWidget(parent)
     , m_contexte(contexte)
     , m_format(format)
+    , m_adresse(MiseAJour::adresse(format.id))
 {
     Fenetre::preparerExtensible(this, "Historique1");
     Fenetre::peindreEnVert(this);
@@ -182,6 +187,10 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     Label11->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     Label12 = VuesVies::controle<QLabel>(this, "Label12");
     List1 = VuesVies::controle<QListWidget>(this, "List1");
+    Command5 = VuesVies::controle<QPushButton>(this, "Command5");
+    Command6 = VuesVies::controle<QPushButton>(this, "Command6");
+    Command7 = VuesVies::controle<QPushButton>(this, "Command7");
+    Command8 = VuesVies::controle<QPushButton>(this, "Command8");
     Command3 = VuesVies::controle<QPushButton>(this, "Command3");
     Fenetre::rendreLisible(this);
 
@@ -240,6 +249,8 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     Tab1->addTab(pageEcarts, {});
 
     auto* bas = new QHBoxLayout;
+    for (QPushButton* b : { Command5, Command6, Command7, Command8 })
+        bas->addWidget(b);
     bas->addStretch();
     bas->addWidget(Command3);
     auto* tout = new QVBoxLayout(this);
@@ -255,6 +266,10 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     connect(Command1, &QPushButton::clicked, this, &Historique1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Historique1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command5, &QPushButton::clicked, this, &Historique1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, [this] { enregistrer("png", &Historique1::enregistrerPng); });
+    connect(Command7, &QPushButton::clicked, this, [this] { enregistrer("csv", &Historique1::enregistrerCsv); });
+    connect(Command8, &QPushButton::clicked, this, [this] { enregistrer("pdf", &Historique1::enregistrerPdf); });
     for (QLineEdit* t : { Text1, Text2 })
         connect(t, &QLineEdit::returnPressed, this, &Historique1::Command1_Click);
     m_timer.setInterval(40);
@@ -324,6 +339,10 @@ void Historique1::Form_Load()
         Command1->setText(texte("Lancer"));
         Command2->setText(texte("Annuler"));
         Command3->setText(texte("Fermer"));
+        Command5->setText(texte("MettreAJour"));
+        Command6->setText(texte("Png"));
+        Command7->setText(texte("Csv"));
+        Command8->setText(texte("Pdf"));
         ProgressBar1->setAccessibleName(texte("Barre"));
         Tab1->setTabText(0, texte("OngletRetro"));
         Tab1->setTabText(1, texte("OngletHasard"));
@@ -344,7 +363,7 @@ void Historique1::remplirSources()
     Combo1->clear();
     if (!Historique::integre(m_contexte.programme.dossier(), m_format.id).isEmpty())
         Combo1->addItem(texte("SourceIntegree"), SourceIntegree);
-    if (QFileInfo(MiseAJour::chemin(QFileInfo(m_contexte.session.chemin()).absolutePath(), m_format.id)).isFile())
+    if (QFileInfo(MiseAJour::chemin(dossierReglages(), m_format.id)).isFile())
         Combo1->addItem(texte("SourceGardee"), SourceGardee);
     if (!m_fichier.isEmpty())
         Combo1->addItem(texte("SourceFichier").arg(QFileInfo(m_fichier).fileName()), m_fichier);
@@ -356,7 +375,7 @@ void Historique1::Combo1_Click(int index)
     if (source == SourceIntegree)
         ouvrir(Historique::integre(m_contexte.programme.dossier(), m_format.id));
     else if (source == SourceGardee)
-        ouvrir(MiseAJour::chemin(QFileInfo(m_contexte.session.chemin()).absolutePath(), m_format.id));
+        ouvrir(MiseAJour::chemin(dossierReglages(), m_format.id));
     else if (!source.isEmpty())
         ouvrir(source);
 }
@@ -413,6 +432,7 @@ void Historique1::montrerHistoire()
     const bool pret = m_refusEpoques.isEmpty() && !m_chemin.isEmpty();
     for (QWidget* w : std::initializer_list<QWidget*> { Date1, Date2, Text1, Text2, Combo2, Spin1, Command1 })
         w->setEnabled(pret && !enCours());
+    Command5->setEnabled(m_refusEpoques.isEmpty() && !m_adresse.isEmpty() && !enCours());
     if (!m_refusEpoques.isEmpty()) {
         Label2->setText(texte("EpoquesFausses").arg(m_refusEpoques));
         return;
@@ -508,7 +528,7 @@ void Historique1::Command1_Click()
         vider();
         m_travail = std::move(travail);
         m_travail->lancer();
-        for (QWidget* w : std::initializer_list<QWidget*> { Combo1, Command4, Date1, Date2, Text1, Text2, Combo2, Spin1, Command1 })
+        for (QWidget* w : std::initializer_list<QWidget*> { Combo1, Command4, Command5, Date1, Date2, Text1, Text2, Combo2, Spin1, Command1 })
             w->setEnabled(false);
         Command2->setEnabled(true);
         ProgressBar1->setValue(0);
@@ -596,10 +616,8 @@ void Historique1::montrerResultats()
         Grid1->setColumnCount(int(entetes.size()));
         Grid1->setHorizontalHeaderLabels(entetes);
         Grid1->setRowCount(int(r.paliers.size()));
-        bool estime = false;
         for (int i = 0; i < r.paliers.size(); ++i) {
             const Retro::Palier& p = r.paliers[i];
-            estime = estime || p.estime;
             // The exact expectation made a decimal only here, to be shown.
             const double attendu = double(p.attendu.numerateur()) / double(p.attendu.denominateur());
             const QString cellules[] = { p.nom.pour(code), l.toString(qulonglong(p.compte)), l.toString(attendu, 'f', 2),
@@ -611,25 +629,7 @@ void Historique1::montrerResultats()
                 Grid1->setItem(i, c, item);
             }
         }
-        QStringList lignes;
-        lignes << texte("RetroTitre").arg(l.toString(r.tirages), date(r.du), date(r.au), l.toString(r.lignes));
-        for (const Retro::EpoqueJouee& e : r.epoques) {
-            QString prix = e.prixConnu ? Argent::afficher({ e.prix, devise }, l) : texte("PrixInconnu");
-            if (!e.lotsConnus)
-                prix += QStringLiteral(", ") + texte("LotsInconnus");
-            lignes << texte("RetroEpoque").arg(date(e.du), date(e.au), l.toString(e.tirages), prix);
-        }
-        lignes << texte("RetroArgent").arg(Argent::afficher({ r.depense, devise }, l), Argent::afficher({ r.gagne, devise }, l),
-            Argent::afficher({ r.gagne - r.depense, devise }, l));
-        if (r.meilleur.isValid())
-            lignes << texte("RetroMeilleur").arg(date(r.meilleur), Argent::afficher({ r.meilleurGain, devise }, l));
-        lignes << texte("RetroAttente").arg(l.toString(r.plusLongueAttente));
-        lignes << texte(r.rang.parArgent ? "Rang" : "RangLignes").arg(l.toString(r.rang.joueurs), l.toString(r.rang.rang), l.toString(r.rang.egaux));
-        if (estime)
-            lignes << texte("RetroEstime");
-        if (r.argentPartiel)
-            lignes << texte("RetroPartiel");
-        Label10->setText(lignes.join(QLatin1Char('\n')));
+        Label10->setText(resume().join(QLatin1Char('\n')));
     }
     Grid1->ajuster();
     if (m_hasard)
@@ -642,6 +642,37 @@ void Historique1::montrerResultats()
     Fenetre::ajusterTextes(this);
     if (isVisible())
         Fenetre::agrandir(this);
+}
+
+QStringList Historique1::resume() const
+{
+    if (!m_retro)
+        return {};
+    const Retro::Resultat& r = *m_retro;
+    const QLocale l = locale();
+    const QString devise = m_format.devise;
+    bool estime = false;
+    for (const Retro::Palier& p : r.paliers)
+        estime = estime || p.estime;
+    QStringList lignes;
+    lignes << texte("RetroTitre").arg(l.toString(r.tirages), date(r.du), date(r.au), l.toString(r.lignes));
+    for (const Retro::EpoqueJouee& e : r.epoques) {
+        QString prix = e.prixConnu ? Argent::afficher({ e.prix, devise }, l) : texte("PrixInconnu");
+        if (!e.lotsConnus)
+            prix += QStringLiteral(", ") + texte("LotsInconnus");
+        lignes << texte("RetroEpoque").arg(date(e.du), date(e.au), l.toString(e.tirages), prix);
+    }
+    lignes << texte("RetroArgent").arg(Argent::afficher({ r.depense, devise }, l), Argent::afficher({ r.gagne, devise }, l),
+        Argent::afficher({ r.gagne - r.depense, devise }, l));
+    if (r.meilleur.isValid())
+        lignes << texte("RetroMeilleur").arg(date(r.meilleur), Argent::afficher({ r.meilleurGain, devise }, l));
+    lignes << texte("RetroAttente").arg(l.toString(r.plusLongueAttente));
+    lignes << texte(r.rang.parArgent ? "Rang" : "RangLignes").arg(l.toString(r.rang.joueurs), l.toString(r.rang.rang), l.toString(r.rang.egaux));
+    if (estime)
+        lignes << texte("RetroEstime");
+    if (r.argentPartiel)
+        lignes << texte("RetroPartiel");
+    return lignes;
 }
 
 void Historique1::montrerImages()
@@ -717,6 +748,99 @@ void Historique1::montrerImages()
         image->setAccessibleDescription(texte("ResumeFrequences")
                 .arg(l.toString(tambour->attendu, 'f', 1), l.toString(bas, 'f', 1), l.toString(haut, 'f', 1), l.toString(hors)));
     }
+}
+
+QString Historique1::dossierReglages() const
+{
+    return QFileInfo(m_contexte.session.chemin()).absolutePath();
+}
+
+bool Historique1::enregistrerPng(const QString& chemin) const
+{
+    return m_retro && Dessins::ecrirePng(chemin, Picture1->image());
+}
+
+bool Historique1::enregistrerCsv(const QString& chemin) const
+{
+    return m_retro && Ecriture::ecrire(chemin, Sorties::csvRetro(*m_retro, m_format.devise, m_contexte.langue));
+}
+
+bool Historique1::enregistrerPdf(const QString& chemin) const
+{
+    if (!m_retro)
+        return false;
+    Dessins::Resume r;
+    r.titre = windowTitle();
+    r.lignes = resume();
+    QStringList entete;
+    for (int c = 0; c < Grid1->columnCount(); ++c)
+        entete << Grid1->horizontalHeaderItem(c)->text();
+    r.paliers << entete;
+    for (int i = 0; i < Grid1->rowCount(); ++i) {
+        QStringList rang;
+        for (int c = 0; c < Grid1->columnCount(); ++c)
+            rang << Grid1->item(i, c)->text();
+        r.paliers << rang;
+    }
+    if (m_strategie)
+        r.notes << Label11->text();
+    return Dessins::ecrirePdf(chemin, r, { Picture1->image() });
+}
+
+void Historique1::enregistrer(const char* extension, bool (Historique1::*ecrire)(const QString&) const)
+{
+    // The box runs its own loop, in which the window may be closed.
+    const Fenetre::Occupee occupee(this);
+    Garde::operation(IdRapport::Simulation, [this, extension, ecrire, &occupee] {
+        if (!m_retro)
+            return;
+        const QString ext = QString::fromLatin1(extension);
+        const QString chemin = Fenetre::cheminEnregistrement(this, texte("TitreEnregistrer").arg(ext.toUpper()),
+            texte("NomFichier").arg(m_format.id) + QLatin1Char('.') + ext, QStringLiteral("%1 (*.%2)").arg(ext.toUpper(), ext), ext);
+        if (!chemin.isEmpty() && occupee.chargee() && !(this->*ecrire)(chemin))
+            refuser(texte("EcritureImpossible").arg(QDir::toNativeSeparators(chemin)), nullptr);
+    });
+}
+
+void Historique1::Command5_Click()
+{
+    // The download handles the window's events as it goes: the window may be
+    // closed meanwhile.
+    const Fenetre::Occupee occupee(this);
+    Garde::operation(IdRapport::Simulation, [this, &occupee] {
+        if (enCours() || m_adresse.isEmpty() || !m_refusEpoques.isEmpty())
+            return;
+        for (QWidget* w : std::initializer_list<QWidget*> { Combo1, Command4, Command5, Command1 })
+            w->setEnabled(false);
+        Label9->setText(texte("MajEnCours"));
+        const QString copie = MiseAJour::chemin(dossierReglages(), m_format.id);
+        const MiseAJour::Resultat r = MiseAJour::mettreAJour(m_contexte.reseau, m_adresse, copie, m_epoques);
+        if (!occupee.chargee())
+            return;
+        Combo1->setEnabled(true);
+        Command4->setEnabled(true);
+        montrerHistoire();
+        if (!r.reussi) {
+            Label9->setText(m_etat);
+            const QString raison = texte(qPrintable(QStringLiteral("Maj") + r.echec));
+            refuser(texte("MajEchec").arg(raison.isEmpty() ? r.echec : raison), nullptr);
+            return;
+        }
+        remplirSources();
+        Combo1->setCurrentIndex(Combo1->findData(SourceGardee));
+        ouvrir(copie);
+        const QLocale l = locale();
+        m_etat = texte("MajFaite").arg(l.toString(r.ajoutes), l.toString(r.total));
+        Label9->setText(m_etat);
+        if (!r.changements.isEmpty()) {
+            QStringList lignes;
+            for (const MiseAJour::Changement& c : r.changements)
+                lignes << texte("MajChangement").arg(date(c.date), c.avant, c.apres);
+            m_contexte.plateforme.boiteMessage(texte("MajChangements").arg(l.toString(r.changements.size())) + QStringLiteral("\r\n")
+                    + lignes.join(QStringLiteral("\r\n")),
+                texte("TitreMaj"), Plateforme::Boutons::Ok, Plateforme::Icone::Information);
+        }
+    });
 }
 
 void Historique1::closeEvent(QCloseEvent* evenement)

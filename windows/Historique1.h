@@ -46,6 +46,15 @@ public:
     void Form_Load();
     void Command1_Click();  // play
     void Command2_Click();  // cancel
+    void Command5_Click();  // update the copy kept from the operator's address
+    // The back-test's files; false when there is none or the file cannot
+    // be written: the net chart as PNG, the tiers as CSV, both with the
+    // summary as a one-page PDF.
+    bool enregistrerPng(const QString& chemin) const;
+    bool enregistrerCsv(const QString& chemin) const;
+    bool enregistrerPdf(const QString& chemin) const;
+    // Where an update downloads from: the operator's address unless set (tests).
+    void fixerAdresse(const QString& adresse) { m_adresse = adresse; }
     // Reads the history at `chemin` as the one shown; false when it is
     // refused (the box says why).
     bool ouvrir(const QString& chemin);
@@ -80,6 +89,10 @@ private:
     void finirTravail();
     void montrerResultats();
     void montrerImages();
+    // The summary under the tiers, a line each.
+    QStringList resume() const;
+    void enregistrer(const char* extension, bool (Historique1::*ecrire)(const QString&) const);
+    QString dossierReglages() const;
     void vider();
 
     Contexte& m_contexte;
@@ -89,6 +102,7 @@ private:
     QString m_refusEpoques;
     QString m_fichier;  // the file the player opened
     QString m_chemin;   // the history shown
+    QString m_adresse;
     Historique::Histoire m_histoire;
     int m_joueurs = Retro::JoueursParDefaut;
     std::uint64_t m_graine = 0;
@@ -124,6 +138,10 @@ private:
     QLabel* Label11 = nullptr;
     QLabel* Label12 = nullptr;
     QListWidget* List1 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command8 = nullptr;
     QPushButton* Command3 = nullptr;
 
     std::unique_ptr<Travail> m_travail;

@@ -1,8 +1,13 @@
 #include "windows/Presentation.h"
 
+#include "base/Nombre.h"
 #include "base/Sections.h"
 #include "game/Statistiques.h"
 #include "lottery/Catalogue.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 namespace Presentation {
 
@@ -103,3 +108,16 @@ Texte annees(const Format& format, int parSemaine)
 }
 
 } // namespace Presentation
+
+std::optional<std::vector<int>> Presentation::lireNombres(const QString& texte)
+{
+    static const QRegularExpression separateurs(QStringLiteral("[\\s,;]+"));
+    std::vector<int> nombres;
+    for (const QString& t : texte.split(separateurs, Qt::SkipEmptyParts)) {
+        const double v = Fonctions::ValeurNumerique(t);
+        if (v < 1 || v > 1000 || v != std::floor(v))
+            return std::nullopt;
+        nombres.push_back(int(v));
+    }
+    return nombres;
+}

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 // What the simulation window shows for a format, decided apart from the
 // window. The program's own game plays the main window's seven picks and
@@ -74,5 +76,9 @@ std::array<Texte, 4> prereglages(const Format& format, int parSemaine);
 
 // The text of the draws played and their years, at `parSemaine` a week.
 Texte annees(const Format& format, int parSemaine);
+
+// The numbers of one drum as a player types them: separated by blanks,
+// commas or semicolons; none when one is not a whole number from 1 to 1000.
+std::optional<std::vector<int>> lireNombres(const QString& texte);
 
 } // namespace Presentation

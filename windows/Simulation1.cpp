@@ -60,21 +60,6 @@ W* placer(QWidget* parent, const char* nom)
 
 const QString Tiret = QStringLiteral("\u2014");
 
-// Numbers typed apart by blanks, commas or semicolons; none when one of them
-// is no whole number.
-std::optional<std::vector<int>> lireNombres(const QString& texte)
-{
-    static const QRegularExpression separateurs(QStringLiteral("[\\s,;]+"));
-    std::vector<int> nombres;
-    for (const QString& t : texte.split(separateurs, Qt::SkipEmptyParts)) {
-        const double v = Fonctions::ValeurNumerique(t);
-        if (v < 1 || v > 1000 || v != std::floor(v))
-            return std::nullopt;
-        nombres.push_back(int(v));
-    }
-    return nombres;
-}
-
 // Weeks a year, as the game's 104 draws a year count them.
 constexpr int SemainesParAn = Format::SemainesParAn;
 constexpr int ParSemaineMax = Demandes::ParSemaineMax;
@@ -127,6 +112,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     Label7->setBuddy(Combo2);
     Command4 = placer<QPushButton>(this, "Command4");
     Command5 = placer<QPushButton>(this, "Command5");
+    Command6 = placer<QPushButton>(this, "Command6");
     Label8 = placer<QLabel>(this, "Label8");
     Text2 = placer<QLineEdit>(this, "Text2");
     Label8->setBuddy(Text2);
@@ -186,7 +172,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
 
     auto* choix = new QGridLayout;
     const std::initializer_list<QWidget*> rangees[] = {
-        { Label7, Combo2, Command4, Command5 },
+        { Label7, Combo2, Command4, Command5, Command6 },
         { Label8, Text2, Label9, Text3, Check1 },
         { Label10, Text4, Label11, Text5, Label12, Text6 },
         { Label1, Combo1, Text1, Combo3, Command1, Command2 },
@@ -224,7 +210,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
 
     setTabOrder(Combo2, Command4);
     setTabOrder(Command4, Command5);
-    setTabOrder(Command5, Text2);
+    setTabOrder(Command5, Command6);
+    setTabOrder(Command6, Text2);
     setTabOrder(Text2, Text3);
     setTabOrder(Text3, Check1);
     setTabOrder(Check1, Text4);
@@ -263,6 +250,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(Command4, &QPushButton::clicked, this, &Simulation1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Simulation1::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &Simulation1::Command6_Click);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
 
@@ -354,6 +342,9 @@ void Simulation1::choisirFormat(const Format& format)
     Check1_Click();
     if (m_table)
         m_table->close();
+    if (m_historique)
+        m_historique->close();
+    Command6->setEnabled(Historique1::disponible(m_contexte, m_format.id));
     m_jackpotJoue.reset();
     montrerValeur();
 
@@ -431,6 +422,9 @@ void Simulation1::Form_Load()
         Command5->setText(m_contexte.langue.TexteLangue(Sections::Vies, QStringLiteral("Bouton")));
         if (m_vies)
             m_vies->Form_Load();
+        Command6->setText(m_contexte.langue.TexteLangue(Sections::Historique, QStringLiteral("Bouton")));
+        if (m_historique)
+            m_historique->Form_Load();
         const QString legende = texteFormats("Tambour");
         auto nomTambour = [&legende](const Tambour& t, const QString& langueCode) {
             const QString n = t.nom.pour(langueCode);
@@ -572,6 +566,17 @@ void Simulation1::Command5_Click()
     });
 }
 
+void Simulation1::Command6_Click()
+{
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (!m_historique) {
+            m_historique = new Historique1(m_contexte, m_format);
+            m_historique->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        Fenetre::montrer(m_historique);
+    });
+}
+
 void Simulation1::refuser(const QString& message, QWidget* controle)
 {
     m_contexte.plateforme.boiteMessage(message,
@@ -608,7 +613,7 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
         for (const auto& [tambour, boite] : tambours) {
             if (!tambour)
                 continue;
-            const std::optional<std::vector<int>> lus = lireNombres(boite->text());
+            const std::optional<std::vector<int>> lus = Presentation::lireNombres(boite->text());
             const Demandes::Verdict verdict
                 = lus ? Demandes::numeros(m_format, boite == Text2 ? 0 : 1, *lus) : Demandes::Verdict { Demandes::Faute::NumerosBornes, {}, 0 };
             const QString nom = tambour->nom.pour(code);
@@ -841,6 +846,8 @@ void Simulation1::closeEvent(QCloseEvent* evenement)
             m_table->close();
         if (m_vies)
             m_vies->close();
+        if (m_historique)
+            m_historique->close();
     });
     QWidget::closeEvent(evenement);
 }

@@ -4,6 +4,7 @@
 #include "lottery/Cotes.h"
 #include "engine/Moteur.h"
 #include "windows/Contexte.h"
+#include "windows/Historique1.h"
 #include "windows/Presentation.h"
 #include "windows/Vies1.h"
 
@@ -47,6 +48,8 @@ public:
     void Command2_Click();  // cancel
     void Command4_Click();  // the prize table
     void Command5_Click();  // the lifetimes of the habit set
+    void Command6_Click();  // the format's real draws
+    Historique1* historique() const { return m_historique; }
     Vies1* vies() const { return m_vies; }
     // The run's seed, taken from the game's seed source unless set (tests).
     void fixerGraine(std::uint64_t graine) { m_graine = graine; m_graineFixee = true; }
@@ -113,6 +116,7 @@ private:
     QComboBox* Combo2 = nullptr;
     QPushButton* Command4 = nullptr;
     QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
     QLabel* Label8 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLabel* Label9 = nullptr;
@@ -142,6 +146,7 @@ private:
     Graphique* Picture1 = nullptr;
     QPointer<TableGains> m_table;
     QPointer<Vies1> m_vies;
+    QPointer<Historique1> m_historique;
 
     std::unique_ptr<Moteur::Execution> m_execution;
     Moteur::Resultat m_resultat;

@@ -54,6 +54,11 @@ Dossiers::Dossiers()
     const QDir formats(dossierSource() + QStringLiteral("/Formats"));
     for (const QString& nom : formats.entryList({ QStringLiteral("*.json") }, QDir::Files))
         QFile::copy(formats.filePath(nom), programme(QStringLiteral("Formats/") + nom));
+    // Their built-in histories.
+    QDir(m_programme.path()).mkpath(QStringLiteral("Historiques"));
+    const QDir historiques(dossierSource() + QStringLiteral("/Historiques"));
+    for (const QString& nom : historiques.entryList({ QStringLiteral("*.csv") }, QDir::Files))
+        QFile::copy(historiques.filePath(nom), programme(QStringLiteral("Historiques/") + nom));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_reglages.path()));
 }
 
