@@ -154,7 +154,7 @@ void Historique1Test::retroCommeLaBibliotheque()
         QCOMPARE(grille->item(i, 4)->text(),
             p.premier.isValid() ? p.premier.toString(Qt::ISODate) : texte(Sections::Historique, "Jamais"));
     }
-    const QString resume = controle<QLabel>(fenetre, "Label10")->text();
+    const QString resume = controle<QPlainTextEdit>(fenetre, "Text4")->toPlainText();
     const auto a = [&l](qint64 m) { return Argent::afficher({ m, QStringLiteral("EUR") }, l); };
     QVERIFY2(resume.contains(texte(Sections::Historique, "RetroArgent").arg(a(r.depense), a(r.gagne), a(r.gagne - r.depense))), qPrintable(resume));
     QVERIFY2(resume.contains(texte(Sections::Historique, "RetroAttente").arg(l.toString(r.plusLongueAttente))), qPrintable(resume));
@@ -172,7 +172,7 @@ void Historique1Test::retroCommeLaBibliotheque()
     }
     QVERIFY(controle<ImageVies>(fenetre, "Picture1")->accessibleDescription().startsWith(debut(texte(Sections::Historique, "ResumeNet"))));
     QVERIFY(fenetre->strategie());
-    QVERIFY(controle<QLabel>(fenetre, "Label11")->text().contains(debut(texte(Sections::Historique, "StrategieChaud"))));
+    QVERIFY(controle<QPlainTextEdit>(fenetre, "Text5")->toPlainText().contains(debut(texte(Sections::Historique, "StrategieChaud"))));
 }
 
 void Historique1Test::boutonSelonLHistoire_data()

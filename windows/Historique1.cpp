@@ -29,6 +29,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -149,6 +150,7 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
         // The dates as the history files and the console write them.
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         d->setCalendarPopup(true);
+        d->setMinimumWidth(d->sizeHint().width() + 2 * d->fontMetrics().averageCharWidth());
     }
     Label5 = VuesVies::controle<QLabel>(this, "Label5");
     Text1 = VuesVies::controle<QLineEdit>(this, "Text1");
@@ -174,17 +176,17 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     Label9->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Tab1 = VuesVies::controle<QTabWidget>(this, "Tab1");
     Grid1 = VuesVies::table(this, "Grid1");
-    Label10 = VuesVies::controle<QLabel>(this, "Label10");
-    Label10->setWordWrap(true);
+    Text4 = VuesVies::controle<QPlainTextEdit>(this, "Text4");
     Picture1 = VuesVies::controle<ImageVies>(this, "Picture1");
     Picture2 = VuesVies::controle<ImageVies>(this, "Picture2");
     Picture3 = VuesVies::controle<ImageVies>(this, "Picture3");
     Text3 = VuesVies::controle<QPlainTextEdit>(this, "Text3");
-    Text3->setReadOnly(true);
-    Text3->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Label11 = VuesVies::controle<QLabel>(this, "Label11");
-    Label11->setWordWrap(true);
-    Label11->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    Text5 = VuesVies::controle<QPlainTextEdit>(this, "Text5");
+    // Texts of any length, read whole at any size: they scroll.
+    for (QPlainTextEdit* t : { Text3, Text4, Text5 }) {
+        t->setReadOnly(true);
+        t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    }
     Label12 = VuesVies::controle<QLabel>(this, "Label12");
     List1 = VuesVies::controle<QListWidget>(this, "List1");
     Command5 = VuesVies::controle<QPushButton>(this, "Command5");
@@ -192,6 +194,8 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     Command7 = VuesVies::controle<QPushButton>(this, "Command7");
     Command8 = VuesVies::controle<QPushButton>(this, "Command8");
     Command3 = VuesVies::controle<QPushButton>(this, "Command3");
+    // The pages are white: their texts dark, as the system has them.
+    Tab1->setPalette(QGuiApplication::palette());
     Fenetre::rendreLisible(this);
 
     auto* choix = new QGridLayout;
@@ -227,7 +231,7 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     retroHaut->addWidget(Grid1);
     retroHaut->addWidget(Picture1, 1);
     retro->addLayout(retroHaut);
-    retro->addWidget(Label10);
+    retro->addWidget(Text4, 1);
     Tab1->addTab(pageRetro, {});
     auto* pageHasard = new QWidget;
     auto* hasard = new QVBoxLayout(pageHasard);
@@ -239,8 +243,7 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
     Tab1->addTab(pageHasard, {});
     auto* pageStrategie = new QWidget;
     auto* strategie = new QVBoxLayout(pageStrategie);
-    strategie->addWidget(Label11);
-    strategie->addStretch();
+    strategie->addWidget(Text5);
     Tab1->addTab(pageStrategie, {});
     auto* pageEcarts = new QWidget;
     auto* ecarts = new QVBoxLayout(pageEcarts);
@@ -350,6 +353,8 @@ void Historique1::Form_Load()
         Tab1->setTabText(3, texte("OngletEcartes"));
         Grid1->setAccessibleName(texte("TableRetro"));
         Text3->setAccessibleName(texte("OngletHasard"));
+        Text4->setAccessibleName(texte("OngletRetro"));
+        Text5->setAccessibleName(texte("OngletStrategie"));
         List1->setAccessibleName(texte("OngletEcartes"));
         if (!m_chemin.isEmpty() || !m_refusEpoques.isEmpty())
             montrerHistoire();
@@ -607,9 +612,9 @@ void Historique1::montrerResultats()
     Grid1->clear();
     Grid1->setColumnCount(0);
     Grid1->setRowCount(0);
-    Label10->clear();
+    Text4->clear();
     Text3->clear();
-    Label11->clear();
+    Text5->clear();
     if (m_retro) {
         const Retro::Resultat& r = *m_retro;
         const QStringList entetes = texte("RetroColonnes").split(QLatin1Char('|'));
@@ -629,19 +634,26 @@ void Historique1::montrerResultats()
                 Grid1->setItem(i, c, item);
             }
         }
-        Label10->setText(resume().join(QLatin1Char('\n')));
+        Text4->setPlainText(resume().join(QLatin1Char('\n')));
     }
     Grid1->ajuster();
+    // The tiers whole: the picture beside gives way.
+    Grid1->setMinimumWidth(Grid1->columnCount() > 0 ? Grid1->sizeHint().width() : 0);
     if (m_hasard)
         Text3->setPlainText(SortiesHistoire::texteHasard(*m_hasard, langue, l));
     if (m_strategie)
-        Label11->setText(SortiesHistoire::texteStrategie({ *m_strategie, m_strategieJouee, devise }, langue, l));
+        Text5->setPlainText(SortiesHistoire::texteStrategie({ *m_strategie, m_strategieJouee, devise }, langue, l));
     else if (m_retro)
-        Label11->setText(texte("StrategieImpossible").arg(l.toString(m_strategieJouee.fenetre)));
+        Text5->setPlainText(texte("StrategieImpossible").arg(l.toString(m_strategieJouee.fenetre)));
     montrerImages();
     Fenetre::ajusterTextes(this);
-    if (isVisible())
+    if (isVisible()) {
+        // The pages' new sizes reach the window through their layouts'
+        // requests, a level at a time.
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Fenetre::agrandir(this);
+    }
 }
 
 QStringList Historique1::resume() const
@@ -783,7 +795,7 @@ bool Historique1::enregistrerPdf(const QString& chemin) const
         r.paliers << rang;
     }
     if (m_strategie)
-        r.notes << Label11->text();
+        r.notes << Text5->toPlainText();
     return Dessins::ecrirePdf(chemin, r, { Picture1->image() });
 }
 

@@ -130,12 +130,12 @@ private:
     QLabel* Label9 = nullptr;
     QTabWidget* Tab1 = nullptr;
     Tableau* Grid1 = nullptr;
-    QLabel* Label10 = nullptr;
+    QPlainTextEdit* Text4 = nullptr;
     ImageVies* Picture1 = nullptr;
     QPlainTextEdit* Text3 = nullptr;
     ImageVies* Picture2 = nullptr;
     ImageVies* Picture3 = nullptr;
-    QLabel* Label11 = nullptr;
+    QPlainTextEdit* Text5 = nullptr;
     QLabel* Label12 = nullptr;
     QListWidget* List1 = nullptr;
     QPushButton* Command5 = nullptr;
