@@ -44,6 +44,7 @@ private slots:
     void enregistrer();
     void miseAJour_data();
     void miseAJour();
+    void changementDeLangue();
 
 private:
     // The real draws of format `id`, opened from the simulation window.
@@ -382,6 +383,21 @@ void Historique1Test::miseAJour()
         QCOMPARE(sources->findData(QStringLiteral("saved")), -1);
     }
     QVERIFY(controle<QPushButton>(fenetre, "Command1")->isEnabled());
+}
+
+// The window takes the language chosen, its results and history kept.
+void Historique1Test::changementDeLangue()
+{
+    Historique1* fenetre = ouvrir(QStringLiteral("euromillions"));
+    QVERIFY(fenetre);
+    QVERIFY(jouer(fenetre));
+    m_fixture->langue(QStringLiteral("English"));
+    m_main->AppLangue();
+    QCOMPARE(fenetre->windowTitle(), texte(Sections::Historique, "TitreFenetre").arg(QStringLiteral("EuroMillions")));
+    QCOMPARE(controle<QComboBox>(fenetre, "Combo1")->currentText(), texte(Sections::Historique, "SourceIntegree"));
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->horizontalHeaderItem(0)->text(),
+        texte(Sections::Historique, "RetroColonnes").section(QLatin1Char('|'), 0, 0));
+    QVERIFY(controle<QPlainTextEdit>(fenetre, "Text4")->toPlainText().startsWith(debut(texte(Sections::Historique, "RetroTitre"))));
 }
 
 QTEST_MAIN(Historique1Test)

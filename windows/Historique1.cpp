@@ -285,7 +285,6 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
         m_refusEpoques = FichierFormat::message(r, m_contexte.langue);
     }
     Form_Load();
-    remplirSources();
     if (Combo1->count() > 0 && m_refusEpoques.isEmpty())
         Combo1_Click(0);
     else
@@ -316,6 +315,12 @@ void Historique1::Form_Load()
         const QString code = Catalogue::codeLangue(m_contexte.langue);
         setWindowTitle(texte("TitreFenetre").arg(Catalogue::nom(m_format, code)));
         Label1->setText(texte("ChoixHistoire"));
+        {
+            // The sources' names in the language now in use, the one shown kept.
+            const QVariant choisie = Combo1->currentData();
+            remplirSources();
+            Combo1->setCurrentIndex(std::max(0, Combo1->findData(choisie)));
+        }
         Command4->setText(texte("Ouvrir"));
         Label3->setText(texte("Du"));
         Label4->setText(texte("Au"));
