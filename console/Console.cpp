@@ -555,7 +555,11 @@ int Console::executer(const QStringList& arguments, Environnement& env)
         return refus(message(langue, Refus { QStringLiteral("Langue"), { demandee } }));
     }
     try {
-        const int statut = ::executer(arguments, env, langue);
+        // Numbers, money and dates as the language writes them, whatever
+        // the system's locale.
+        Environnement selonLangue = env;
+        selonLangue.locale = langue.locale();
+        const int statut = ::executer(arguments, selonLangue, langue);
         // A full disk or a closed pipe: what was asked did not all come out.
         env.sortie.flush();
         if (env.sortie.status() != QTextStream::Ok) {
