@@ -41,6 +41,11 @@ struct Sortie {
 Sortie lancer(const QStringList& arguments, const std::function<void(QProcess&)>& preparer = {})
 {
     QProcess p;
+    // A French system unless the test says otherwise: without "--lang", the
+    // program speaks French.
+    QProcessEnvironment francais = QProcessEnvironment::systemEnvironment();
+    francais.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    p.setProcessEnvironment(francais);
     if (preparer)
         preparer(p);
     p.start(QStringLiteral(VOBI_SIMULATION), arguments);
@@ -780,10 +785,14 @@ void ConsoleTest::nombresDeLaLangue_data()
     const QStringList anglais { QStringLiteral("A play: €2.50 for 1 line(s)"), QStringLiteral("1 in 139,838,160") };
     QTest::newRow("French on an English system") << "en_US.UTF-8" << QStringList { "--lang", "Francais" } << francais;
     QTest::newRow("English on a French system") << "fr_FR.UTF-8" << QStringList { "--lang", "English" } << anglais;
+    QTest::newRow("a French system speaks French") << "fr_FR.UTF-8" << QStringList {} << francais;
+    QTest::newRow("an English system speaks English") << "en_GB.UTF-8" << QStringList {} << anglais;
+    QTest::newRow("any other speaks English") << "de_DE.UTF-8" << QStringList {} << anglais;
 }
 
 // Money and numbers as the language chosen writes them, whatever the
-// system's locale.
+// system's locale; without "--lang", the system's language if French, else
+// English.
 void ConsoleTest::nombresDeLaLangue()
 {
     QFETCH(QString, systeme);
