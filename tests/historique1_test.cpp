@@ -65,6 +65,12 @@ W* controle(const QObject* fenetre, const char* nom)
     return Fenetres::enfant<W>(fenetre, QString::fromLatin1(nom));
 }
 
+// As a plain-text box gives its text back: no-break spaces as spaces.
+QString simple(QString texte)
+{
+    return texte.replace(QChar::Nbsp, QLatin1Char(' '));
+}
+
 // A text of the language file up to its first figure.
 QString debut(const QString& modele)
 {
@@ -143,7 +149,7 @@ void Historique1Test::retroCommeLaBibliotheque()
     const Retro::Resultat r = Retro::retro({ e, h, {}, {} }, d);
     QCOMPARE(fenetre->retro()->tirages, r.tirages);
     QCOMPARE(fenetre->retro()->rang.rang, r.rang.rang);
-    const QLocale l;
+    const QLocale l = m_fixture->contexte.langue.locale();
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     QCOMPARE(grille->rowCount(), r.paliers.size());
     for (int i = 0; i < r.paliers.size(); ++i) {
@@ -157,9 +163,9 @@ void Historique1Test::retroCommeLaBibliotheque()
     }
     const QString resume = controle<QPlainTextEdit>(fenetre, "Text4")->toPlainText();
     const auto a = [&l](qint64 m) { return Argent::afficher({ m, QStringLiteral("EUR") }, l); };
-    QVERIFY2(resume.contains(texte(Sections::Historique, "RetroArgent").arg(a(r.depense), a(r.gagne), a(r.gagne - r.depense))), qPrintable(resume));
-    QVERIFY2(resume.contains(texte(Sections::Historique, "RetroAttente").arg(l.toString(r.plusLongueAttente))), qPrintable(resume));
-    QVERIFY(resume.contains(texte(Sections::Historique, "Rang").arg(l.toString(500), l.toString(r.rang.rang), l.toString(r.rang.egaux))));
+    QVERIFY2(resume.contains(simple(texte(Sections::Historique, "RetroArgent").arg(a(r.depense), a(r.gagne), a(r.gagne - r.depense)))), qPrintable(resume));
+    QVERIFY2(resume.contains(simple(texte(Sections::Historique, "RetroAttente").arg(l.toString(r.plusLongueAttente)))), qPrintable(resume));
+    QVERIFY(resume.contains(simple(texte(Sections::Historique, "Rang").arg(l.toString(500), l.toString(r.rang.rang), l.toString(r.rang.egaux)))));
 
     QVERIFY(fenetre->hasard());
     const QString hasard = controle<QPlainTextEdit>(fenetre, "Text3")->toPlainText();

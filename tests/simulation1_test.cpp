@@ -1,11 +1,13 @@
 #include "base/Sections.h"
 #include "lottery/Argent.h"
 #include "game/Config.h"
+#include "game/Configuration.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
+#include "windows/Aide1.h"
 #include "windows/Main.h"
 #include "windows/Simulation1.h"
 #include "tests/support/SeptSur49.h"
@@ -28,6 +30,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTest>
 
 class Simulation1Test : public Suite {
@@ -54,6 +57,9 @@ private slots:
     void ordreDesFormats_data();
     void ordreDesFormats();
     void formatsRefusesNommes();
+    void souvenirs();
+    void aide_data();
+    void aide();
 
 private:
     QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
@@ -170,10 +176,10 @@ void Simulation1Test::unMillion()
     QCOMPARE(combo->count(), 4);
     QCOMPARE(combo->itemText(2), texte(Section, "Prereglage3"));
     QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), QLocale().toString(6240));
+    QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), m_fixture->contexte.langue.locale().toString(6240));
     combo->setCurrentIndex(2);
     emit combo->activated(2);
-    QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
+    QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(fenetre, "Text1")->text(), m_fixture->contexte.langue.locale()), 1'000'000u);
 
     fenetre->fixerGraine(2026);
     controle<QPushButton>(fenetre, "Command1")->click();
@@ -195,15 +201,15 @@ void Simulation1Test::unMillion()
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
         QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
-        lus += Simulation::lireNombre(grille->item(k, 1)->text());
-        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(7 - k)]) * 100 / 1e6));
-        QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k)));
+        lus += Simulation::lireNombre(grille->item(k, 1)->text(), m_fixture->contexte.langue.locale());
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(7 - k)]) * 100 / 1e6, m_fixture->contexte.langue.locale()));
+        QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k), m_fixture->contexte.langue.locale()));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);
     // Five matches come once in 4,751 draws: a million has them.
-    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[2]))));
-    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(QLocale().toString(1'000'000.0 / 104, 'f', 1)));
+    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(m_fixture->contexte.langue.locale().toString(qulonglong(r.premiers[2]))));
+    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(m_fixture->contexte.langue.locale().toString(1'000'000.0 / 104, 'f', 1)));
     QCOMPARE(qint16(m_fixture->registre.Config.TirageTotal), qint16(0));
     QVERIFY(plateforme.boites.isEmpty());
     fenetre->close();
@@ -229,7 +235,7 @@ void Simulation1Test::annuler()
     const Moteur::Resultat& r = fenetre->resultat();
     QVERIFY(r.tirages > 0 && r.tirages < Moteur::TiragesMax);
     QCOMPARE(somme(r), r.tirages);
-    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[7])));
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), m_fixture->contexte.langue.locale().toString(qulonglong(r.comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
     fenetre->close();
 }
@@ -287,7 +293,7 @@ void Simulation1Test::ancienFichierDeLangue()
     QTRY_VERIFY(!fenetre->enCours());
     QCOMPARE(fenetre->resultat().tirages, 104u);
     QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
-        QLocale().toString(qulonglong(fenetre->resultat().comptes[7])));
+        m_fixture->contexte.langue.locale().toString(qulonglong(fenetre->resultat().comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
     fenetre->close();
 }
@@ -382,9 +388,9 @@ void Simulation1Test::formats()
         if (lot.type == Lot::Type::PartieGratuite)
             QCOMPARE(r.gains[std::size_t(t)], qint64(r.comptes[std::size_t(t)]) * f.prix);
         const int ligne = classique ? int(f.paliers.size() - 1 - t) : int(t);
-        QCOMPARE(Simulation::lireNombre(grille->item(ligne, 1)->text()), r.comptes[std::size_t(t)]);
+        QCOMPARE(Simulation::lireNombre(grille->item(ligne, 1)->text(), m_fixture->contexte.langue.locale()), r.comptes[std::size_t(t)]);
         if (f.avecArgent())
-            QCOMPARE(grille->item(ligne, 6)->text(), Argent::afficher({ r.gains[std::size_t(t)], f.devise }, QLocale()));
+            QCOMPARE(grille->item(ligne, 6)->text(), Argent::afficher({ r.gains[std::size_t(t)], f.devise }, m_fixture->contexte.langue.locale()));
     }
     lignesJouees += r.comptes.back();
     QCOMPARE(lignesJouees, 20000u * std::uint64_t(lignes) * std::uint64_t(f.manches));
@@ -393,7 +399,7 @@ void Simulation1Test::formats()
     if (f.avecArgent()) {
         const QString argent = controle<QLabel>(fenetre, "Label3")->text();
         for (qint64 m : { r.depense, r.gagne, r.gagne - r.depense })
-            QVERIFY2(argent.contains(Argent::afficher({ m, f.devise }, QLocale())), qPrintable(argent));
+            QVERIFY2(argent.contains(Argent::afficher({ m, f.devise }, m_fixture->contexte.langue.locale())), qPrintable(argent));
     }
     fenetre->close();
 }
@@ -405,7 +411,9 @@ void Simulation1Test::refusDesFormats_data()
     QTest::addColumn<int>("annees");
     QTest::addColumn<QString>("cle");
     QTest::addColumn<QStringList>("figures");
-    const QString dix = QLocale().toString(Moteur::TiragesMax);
+    // The windows speak French (init()), whatever the system.
+    const QLocale francais(QLocale::French, QLocale::France);
+    const QString dix = francais.toString(Moteur::TiragesMax);
     QTest::newRow("four numbers of five") << "euromillions" << QStringList { "1 2 3 4", "1 2", "1", "2", "104" } << 0
                                           << "NumerosInvalides" << QStringList { "Numéros", "5", "50" };
     QTest::newRow("a number past the drum") << "euromillions" << QStringList { "1 2 3 4 51", "1 2", "1", "2", "104" } << 0
@@ -415,7 +423,7 @@ void Simulation1Test::refusDesFormats_data()
     QTest::newRow("a star of 13") << "euromillions" << QStringList { "1 2 3 4 5", "1 13", "1", "2", "104" } << 0
                                   << "NumerosInvalides" << QStringList { "Étoiles", "2", "12" };
     QTest::newRow("part of a play") << "lotto-max" << QStringList { "", "", "2", "2", "104" } << 0 << "LignesInvalides"
-                                    << QStringList { QLocale().toString(10000), "3" };
+                                    << QStringList { francais.toString(10000), "3" };
     QTest::newRow("no draw a week") << "powerball" << QStringList { "", "", "1", "0", "104" } << 0 << "ParSemaineInvalide"
                                     << QStringList {};
     QTest::newRow("years past the largest run") << "powerball" << QStringList { "", "", "1", "3", "70000000" } << 1
@@ -511,7 +519,7 @@ void Simulation1Test::prereglageSuitLaSaisie()
     // A preset picked puts its count back, in draws.
     combo->setCurrentIndex(0);
     QCOMPARE(controle<QComboBox>(fenetre, "Combo3")->currentIndex(), 0);
-    QCOMPARE(nombre->text(), QLocale().toString(104));
+    QCOMPARE(nombre->text(), m_fixture->contexte.langue.locale().toString(104));
     fenetre->close();
 }
 
@@ -540,7 +548,7 @@ void Simulation1Test::changementDeLangue()
     QCOMPARE(formats->currentData().toString(), QStringLiteral("euromillions"));
     QCOMPARE(controle<QComboBox>(fenetre, "Combo1")->itemText(2), texte(Section, "Prereglage3"));
     QCOMPARE(fenetre->resultat().tirages, 104u);
-    QCOMPARE(Simulation::lireNombre(grille->item(grille->rowCount() - 1, 1)->text()), fenetre->resultat().comptes.back());
+    QCOMPARE(Simulation::lireNombre(grille->item(grille->rowCount() - 1, 1)->text(), m_fixture->contexte.langue.locale()), fenetre->resultat().comptes.back());
     fenetre->close();
 }
 
@@ -597,6 +605,93 @@ void Simulation1Test::formatsRefusesNommes()
     const QString message = plateforme.boites.first().texte;
     QVERIFY2(message.contains(QStringLiteral("casse.json")) && message.contains(QStringLiteral("dossier.json")), qPrintable(message));
     QVERIFY(controle<QComboBox>(fenetre, "Combo2")->count() == 15);
+    fenetre->close();
+}
+
+
+// The last run's format and settings come back in a new window, the
+// lifetimes' count, share and wheel in their view; the settings file is not
+// touched. A file that does not read leaves the defaults.
+void Simulation1Test::souvenirs()
+{
+    const QByteArray reglages = m_fixture->lireReglages();
+    Simulation1* fenetre = ouvrir(*m_main);
+    choisir(fenetre, QStringLiteral("euromillions"));
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(false);
+    const std::pair<const char*, QString> saisies[] = {
+        { "Text2", QStringLiteral("4 8 15 16 23") }, { "Text3", QStringLiteral("1 12") },
+        { "Text4", QStringLiteral("3") }, { "Text5", QStringLiteral("1") }, { "Text1", QStringLiteral("2") } };
+    for (const auto& [nom, valeur] : saisies)
+        controle<QLineEdit>(fenetre, nom)->setText(valeur);
+    controle<QComboBox>(fenetre, "Combo3")->setCurrentIndex(1);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 20000);
+    QCOMPARE(fenetre->resultat().tirages, 104u);
+    controle<QPushButton>(fenetre, "Command5")->click();
+    QPointer<Vies1> vies = fenetre->vies();
+    QVERIFY(vies);
+    controle<QLineEdit>(vies, "Text1")->setText(QStringLiteral("300"));
+    controle<QLineEdit>(vies, "Text2")->setText(QStringLiteral("1/4"));
+    controle<QLineEdit>(vies, "Text3")->setText(QStringLiteral("6"));
+    controle<QPushButton>(vies, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!vies->enCours(), 20000);
+    fenetre->close();
+    fenetresFermees();
+
+    fenetre = ouvrir(*m_main);
+    QCOMPARE(fenetre->format().id, QStringLiteral("euromillions"));
+    QVERIFY(!controle<QCheckBox>(fenetre, "Check1")->isChecked());
+    for (const auto& [nom, valeur] : saisies)
+        QCOMPARE(controle<QLineEdit>(fenetre, nom)->text(), valeur);
+    QCOMPARE(controle<QComboBox>(fenetre, "Combo3")->currentIndex(), 1);
+    controle<QPushButton>(fenetre, "Command5")->click();
+    vies = fenetre->vies();
+    QCOMPARE(controle<QLineEdit>(vies, "Text1")->text(), QStringLiteral("300"));
+    QCOMPARE(controle<QLineEdit>(vies, "Text2")->text(), QStringLiteral("1/4"));
+    QCOMPARE(controle<QLineEdit>(vies, "Text3")->text(), QStringLiteral("6"));
+    fenetre->close();
+    fenetresFermees();
+    QCOMPARE(m_fixture->lireReglages(), reglages);
+
+    // What another run of the program finds: a file cut short reads as nothing.
+    QFile fichier(Fonctions::CheminSouvenirs());
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    QVERIFY(fichier.resize(fichier.size() / 2));
+    fichier.close();
+    Souvenirs relu(Fonctions::CheminSouvenirs());
+    QVERIFY(relu.valeurs(QStringLiteral("Simulation")).isEmpty());
+}
+
+void Simulation1Test::aide_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("French") << QStringLiteral("Francais");
+    QTest::newRow("English") << QStringLiteral("English");
+}
+
+// F1 or the button opens the help on real lotteries: every heading and
+// paragraph of the language in use, whole; a language picked later follows.
+void Simulation1Test::aide()
+{
+    QFETCH(QString, langue);
+    m_fixture->langue(langue);
+    m_main->AppLangue();
+    Simulation1* fenetre = ouvrir(*m_main);
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+    QTest::keyClick(fenetre, Qt::Key_F1);
+    auto* aide = Fenetres::seule<Aide1>();
+    QVERIFY(aide);
+    QCOMPARE(aide->windowTitle(), texte(Sections::Aide, "Titre"));
+    const QString page = controle<QTextBrowser>(aide, "Text1")->toPlainText();
+    for (const char* cle : { "Cotes", "Esperance", "Retour", "Estimations", "Vies", "Simulation" }) {
+        const QString titre = texte(Sections::Aide, cle);
+        const QString paragraphe = texte(Sections::Aide, qPrintable(QStringLiteral("Texte") + QLatin1String(cle)));
+        QVERIFY2(!titre.isEmpty() && !paragraphe.isEmpty(), cle);
+        QVERIFY2(page.contains(titre) && page.contains(paragraphe), cle);
+    }
+    controle<QPushButton>(fenetre, "CommandAide")->click();
+    QCOMPARE(Fenetres::ouvertes<Aide1>().size(), 1);
+    aide->close();
     fenetre->close();
 }
 

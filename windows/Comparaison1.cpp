@@ -94,7 +94,7 @@ QString Comparaison1::texte(const char* cle) const
 
 QString Comparaison1::nom(const Comparaison::Proposition& p) const
 {
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const Vies::Habitude& h = p.habitude;
     QString sorte = texte(qPrintable(QStringLiteral("Sorte%1").arg(int(p.sorte))));
     if (p.sorte == Comparaison::Sorte::Roue)
@@ -276,14 +276,14 @@ QString Comparaison1::constatsTexte() const
         && m_constats.back().etat == Comparaison::Etat::NeChangePas) {
         const Exact::Fraction& taux = *m_colonnes.front().taux;
         const double perte = 100 * (1 - double(taux.numerateur()) / double(taux.denominateur()));
-        lignes.back() = lignes.back().arg(QLocale().toString(perte, 'f', 2));
+        lignes.back() = lignes.back().arg(m_contexte.langue.locale().toString(perte, 'f', 2));
     }
     return lignes.join(QLatin1Char('\n'));
 }
 
 void Comparaison1::montrer()
 {
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const QStringList lignes { texte("LigneDepense"), texte("LignePerte"), texte("LigneEcart"), texte("LigneGain"), texte("LigneHaut") };
     Grid1->setRowCount(int(lignes.size()));
     Grid1->setColumnCount(int(m_colonnes.size()) + 1);

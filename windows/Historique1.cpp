@@ -306,7 +306,7 @@ QString Historique1::texte(const char* cle) const
 
 QLocale Historique1::locale() const
 {
-    return QLocale();
+    return m_contexte.langue.locale();
 }
 
 void Historique1::Form_Load()

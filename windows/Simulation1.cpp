@@ -8,12 +8,14 @@
 #include "engine/Demandes.h"
 #include "figures/Sorties.h"
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "lottery/Argent.h"
 #include "game/SessionConfig.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
+#include "windows/Aide1.h"
 #include "windows/Fenetre.h"
 #include "windows/Graphique.h"
 #include "windows/TableGains.h"
@@ -29,12 +31,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -64,19 +68,19 @@ const QString Tiret = QStringLiteral("\u2014");
 constexpr int SemainesParAn = Format::SemainesParAn;
 constexpr int ParSemaineMax = Demandes::ParSemaineMax;
 
-QString nombre(std::uint64_t n)
+QString nombre(std::uint64_t n, const QLocale& locale)
 {
-    return QLocale().toString(qulonglong(n));
+    return locale.toString(qulonglong(n));
 }
 
-QString duree(double secondes)
+QString duree(double secondes, const QLocale& locale)
 {
-    return QLocale().toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
+    return locale.toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
 }
 
-QString taux(const Exact::Fraction& f)
+QString taux(const Exact::Fraction& f, const QLocale& locale)
 {
-    return Exact::decimal(f * Exact::Fraction(100), 1, QLocale()) + QStringLiteral(" %");
+    return Exact::decimal(f * Exact::Fraction(100), 1, locale) + QStringLiteral(" %");
 }
 
 // The program's own game, should its file be missing: seven of 49, a tier
@@ -168,6 +172,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         l->setWordWrap(true);
     Picture1 = placer<Graphique>(this, "Picture1");
     Command3 = placer<QPushButton>(this, "Command3");
+    CommandAide = placer<QPushButton>(this, "CommandAide");
     Fenetre::rendreLisible(this);
 
     auto* choix = new QGridLayout;
@@ -198,6 +203,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     milieu->addWidget(Grid1);
     milieu->addWidget(Picture1);
     auto* bas = new QHBoxLayout;
+    bas->addWidget(CommandAide);
     bas->addStretch();
     bas->addWidget(Command3);
     auto* tout = new QVBoxLayout(this);
@@ -223,7 +229,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     setTabOrder(Combo3, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Grid1);
-    setTabOrder(Grid1, Command3);
+    setTabOrder(Grid1, CommandAide);
+    setTabOrder(CommandAide, Command3);
 
     // A preset picked again after typing puts its count back: activated
     // comes then, where a change of index does not.
@@ -251,12 +258,15 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     connect(Command4, &QPushButton::clicked, this, &Simulation1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Simulation1::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &Simulation1::Command6_Click);
+    connect(CommandAide, &QPushButton::clicked, this, &Simulation1::CommandAide_Click);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &Simulation1::CommandAide_Click);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
 
     const Format* classique = m_catalogue.trouver(Catalogue::Classique);
     choisirFormat(classique ? *classique : classiqueDeSecours());
     Combo1->setCurrentIndex(2);
+    restaurer();
     // The player's format files that did not load are named once, with why,
     // once the window shows: a file that merely dropped out of the list
     // would leave the player guessing.
@@ -292,13 +302,13 @@ QString Simulation1::texte(const Presentation::Texte& t) const
 
 int Simulation1::parSemaine() const
 {
-    const std::uint64_t n = Simulation::lireNombre(Text5->text());
+    const std::uint64_t n = Simulation::lireNombre(Text5->text(), m_contexte.langue.locale());
     return Demandes::parSemaine(n).accepte() ? int(n) : 0;
 }
 
 std::uint64_t Simulation1::tiragesSaisis() const
 {
-    const std::uint64_t n = Simulation::lireNombre(Text1->text());
+    const std::uint64_t n = Simulation::lireNombre(Text1->text(), m_contexte.langue.locale());
     if (Combo3->currentIndex() != 1)
         return Demandes::tirages(n, Moteur::TiragesMax).accepte() ? n : 0;
     std::uint64_t tirages = 0;
@@ -308,7 +318,7 @@ std::uint64_t Simulation1::tiragesSaisis() const
 
 QString Simulation1::annees(std::uint64_t tirages) const
 {
-    return QLocale().toString(double(tirages) / (double(m_parSemaineJoue) * SemainesParAn), 'f', 1);
+    return m_contexte.langue.locale().toString(double(tirages) / (double(m_parSemaineJoue) * SemainesParAn), 'f', 1);
 }
 
 void Simulation1::choisirFormat(const Format& format)
@@ -374,6 +384,64 @@ void Simulation1::choisirFormat(const Format& format)
     suivreSaisie();
 }
 
+namespace {
+
+const QString Souvenir = QStringLiteral("Simulation");
+
+} // namespace
+
+void Simulation1::restaurer()
+{
+    Souvenirs& s = m_contexte.souvenirs;
+    const Format* f = m_catalogue.trouver(s.texte(Souvenir, QStringLiteral("format")));
+    if (!f)
+        return;
+    if (f->id != m_format.id)
+        choisirFormat(*f);
+    const QJsonObject v = s.valeurs(Souvenir);
+    auto remettre = [&v](QLineEdit* champ, const char* cle) {
+        const QJsonValue t = v.value(QLatin1String(cle));
+        if (t.isString())
+            champ->setText(t.toString());
+    };
+    if (!m_vue.choixDuJeu) {
+        const QSignalBlocker bloque(Check1);
+        Check1->setChecked(v.value(QStringLiteral("hasard")).toBool(Check1->isChecked()));
+    }
+    Check1_Click();
+    if (!m_vue.choixDuJeu) {
+        remettre(Text2, "principal");
+        remettre(Text3, "second");
+    }
+    remettre(Text4, "lignes");
+    remettre(Text5, "parSemaine");
+    remplirPrereglages();
+    {
+        const QSignalBlocker bloque(Combo3);
+        Combo3->setCurrentIndex(qBound(0, v.value(QStringLiteral("unite")).toInt(0), 1));
+    }
+    remettre(Text1, "nombre");
+    suivreSaisie();
+}
+
+void Simulation1::retenir()
+{
+    QJsonObject v {
+        { QStringLiteral("format"), m_format.id },
+        { QStringLiteral("hasard"), Check1->isChecked() },
+        { QStringLiteral("lignes"), Text4->text() },
+        { QStringLiteral("parSemaine"), Text5->text() },
+        { QStringLiteral("unite"), Combo3->currentIndex() },
+        { QStringLiteral("nombre"), Text1->text() },
+    };
+    // The game's own picks belong to the main window.
+    if (!m_vue.choixDuJeu) {
+        v.insert(QStringLiteral("principal"), Text2->text());
+        v.insert(QStringLiteral("second"), Text3->text());
+    }
+    m_contexte.souvenirs.retenir(Souvenir, v);
+}
+
 void Simulation1::remplirPrereglages()
 {
     const std::uint64_t an = std::uint64_t(qMax(1, parSemaine())) * SemainesParAn;
@@ -425,6 +493,9 @@ void Simulation1::Form_Load()
         Command6->setText(m_contexte.langue.TexteLangue(Sections::Historique, QStringLiteral("Bouton")));
         if (m_historique)
             m_historique->Form_Load();
+        CommandAide->setText(m_contexte.langue.TexteLangue(Sections::Aide, QStringLiteral("Bouton")));
+        if (m_aide)
+            m_aide->Form_Load();
         const QString legende = texteFormats("Tambour");
         auto nomTambour = [&legende](const Tambour& t, const QString& langueCode) {
             const QString n = t.nom.pour(langueCode);
@@ -501,7 +572,7 @@ void Simulation1::Combo1_Click(int index)
         const QSignalBlocker bloque(Combo3);
         Combo3->setCurrentIndex(0);
     }
-    Text1->setText(nombre(m_prereglages[std::size_t(index)]));
+    Text1->setText(nombre(m_prereglages[std::size_t(index)], m_contexte.langue.locale()));
 }
 
 void Simulation1::Combo2_Click(int index)
@@ -539,6 +610,15 @@ void Simulation1::Command4_Click()
     });
 }
 
+void Simulation1::CommandAide_Click()
+{
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (!m_aide)
+            m_aide = new Aide1(m_contexte.langue);
+        Fenetre::montrer(m_aide);
+    });
+}
+
 void Simulation1::Command5_Click()
 {
     Garde::operation(IdRapport::Simulation, [this] {
@@ -546,6 +626,7 @@ void Simulation1::Command5_Click()
         int semaine = 0;
         if (!lireDemande(demande, semaine))
             return;
+        retenir();
         Vies::Habitude h;
         h.format = demande.format;
         h.lignes = demande.lignes;
@@ -629,9 +710,9 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
             (boite == Text2 ? choix->principal : choix->second) = *lus;
         }
     }
-    const std::uint64_t lignes = Simulation::lireNombre(Text4->text());
+    const std::uint64_t lignes = Simulation::lireNombre(Text4->text(), m_contexte.langue.locale());
     if (!Demandes::lignes(m_format, lignes).accepte()) {
-        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(m_format.lignesParPartie)), Text4);
+        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax, m_contexte.langue.locale()), QString::number(m_format.lignesParPartie)), Text4);
         return false;
     }
     semaine = parSemaine();
@@ -642,7 +723,7 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
     const std::uint64_t total = tiragesSaisis();
     if (total == 0) {
         if (Combo3->currentIndex() == 1)
-            refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax)), Text1);
+            refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax, m_contexte.langue.locale())), Text1);
         else
             refuser(langue.TexteLangue(Sections::Simulation, QStringLiteral("NbInvalide")), Text1);
         return false;
@@ -672,6 +753,7 @@ void Simulation1::Command1_Click()
         int semaine = 0;
         if (!lireDemande(demande, semaine))
             return;
+        retenir();
         if (!m_graineFixee)
             m_graine = Xoshiro::graine();
         demande.graine = m_graine;
@@ -707,7 +789,7 @@ void Simulation1::suivre()
         if (fait == 0 || secondes <= 0)
             return;
         const double vitesse = double(fait) / secondes;
-        ecrireEtat(remplir(texte("Progression"), nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
+        ecrireEtat(remplir(texte("Progression"), nombre(std::uint64_t(vitesse), m_contexte.langue.locale()), duree(double(total - fait) / vitesse, m_contexte.langue.locale())));
     });
 }
 
@@ -737,7 +819,7 @@ void Simulation1::terminer()
     Command1->setFocus();
     m_resultat = execution->resultat();
     ProgressBar1->setValue(int(m_resultat.tirages * 1000 / total));
-    ecrireEtat(remplir(texte(m_annule ? "Interrompu" : "Termine"), nombre(m_resultat.tirages), duree(secondes)));
+    ecrireEtat(remplir(texte(m_annule ? "Interrompu" : "Termine"), nombre(m_resultat.tirages, m_contexte.langue.locale()), duree(secondes, m_contexte.langue.locale())));
     montrerResultat();
 }
 
@@ -753,7 +835,7 @@ void Simulation1::montrerResultat()
 {
     const FichierLangue& langue = m_contexte.langue;
     const QString code = Catalogue::codeLangue(langue);
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const bool joue = m_resultat.tirages > 0 && !m_resultat.comptes.empty();
     const double lignes = double(m_resultat.tirages) * double(m_resultat.lignes) * m_resultat.manches;
     const int paliers = int(m_format.paliers.size());
@@ -772,13 +854,13 @@ void Simulation1::montrerResultat()
         const QString cellules[Presentation::Colonnes] = {
             Presentation::nomLigne(m_format, r, code, texteFormats("Aucun")),
             // Before any run, a dash: an empty cell would be spoken as nothing at all.
-            joue ? nombre(compte) : Tiret,
-            joue ? Statistiques::textePart(part) : Tiret,
-            Statistiques::textePart(theorique),
+            joue ? nombre(compte, locale) : Tiret,
+            joue ? Statistiques::textePart(part, locale) : Tiret,
+            Statistiques::textePart(theorique, locale),
             Exact::unSur(exacte, locale),
             t < paliers ? TableGains::texteLot(m_format, t, langue, true) : Tiret,
             joue && t < paliers ? montant(m_resultat.gains[std::size_t(t)]) : Tiret,
-            !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier), annees(premier)),
+            !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier, locale), annees(premier)),
         };
         for (int c = 0; c < Presentation::Colonnes; ++c)
             Grid1->item(r, c)->setText(cellules[c]);
@@ -797,7 +879,7 @@ void Simulation1::montrerResultat()
             const std::uint64_t premier = joue && t >= 0 ? m_resultat.premiers[std::size_t(t)] : 0;
             QString quand;
             if (joue)
-                quand = premier == 0 ? texte("Jamais") : remplir(texte("AuTirage"), nombre(premier), annees(premier));
+                quand = premier == 0 ? texte("Jamais") : remplir(texte("AuTirage"), nombre(premier, locale), annees(premier));
             premiers[std::size_t(i)]->setText((remplir(texte("Premier"), QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
         }
     } else if (m_vue.bas == Presentation::Bas::Argent) {
@@ -808,9 +890,9 @@ void Simulation1::montrerResultat()
         reglages.jackpot = m_jackpotJoue;
         const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes, reglages);
         const QString observe = joue && m_resultat.depense > 0
-            ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)))
+            ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)), locale)
             : Tiret;
-        Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux))
+        Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux, locale))
                                        : QString());
         // The grid marks estimated prizes with a star.
         bool etoile = false;
@@ -824,10 +906,10 @@ void Simulation1::montrerResultat()
     }
     const Presentation::Texte modeleAnnees = Presentation::annees(m_format, m_parSemaineJoue);
     if (modeleAnnees.parSemaine)
-        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages),
+        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages, locale), annees(m_resultat.tirages),
             QString::number(m_parSemaineJoue)));
     else
-        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages)));
+        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages, locale), annees(m_resultat.tirages)));
     const QString observee = texte("Observee");
     Picture1->montrer(barres, joue, observee, texte(m_vue.theorique));
     Fenetre::agrandir(this);
@@ -854,7 +936,7 @@ void Simulation1::closeEvent(QCloseEvent* evenement)
 
 QString Simulation1::montantTexte(qint64 mineures) const
 {
-    return Argent::afficher({ mineures, m_format.devise }, QLocale());
+    return Argent::afficher({ mineures, m_format.devise }, m_contexte.langue.locale());
 }
 
 std::optional<qint64> Simulation1::jackpotSaisi() const
@@ -884,9 +966,9 @@ void Simulation1::montrerValeur()
     const bool erreur = !Text6->text().trimmed().isEmpty() && Text6->isEnabled() && !reglages.jackpot;
     const Sorties::Figures figures(m_format, Catalogue::codeLangue(m_contexte.langue), reglages);
     const Valeur::Billet& b = figures.billet;
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const auto ecrire = [&](const Exact::Fraction& v) { return Argent::afficher({ qint64(v.arrondi()), m_format.devise }, locale); };
-    const auto pourcent = [](const std::optional<Exact::Fraction>& t) { return t ? taux(*t) : Tiret; };
+    const auto pourcent = [&locale](const std::optional<Exact::Fraction>& t) { return t ? taux(*t, locale) : Tiret; };
     QString ligne = remplir(texteFormats("ValeurLigne"), ecrire(b.nominale), pourcent(b.tauxNominal), ecrire(b.nette), pourcent(b.tauxNet));
     const auto audela = [](const std::optional<Exact::Fraction>& t) { return t && Exact::Fraction(1) < *t; };
     // A return above 100 % never stands alone.

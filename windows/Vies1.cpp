@@ -7,6 +7,7 @@
 #include "drawing/Dessins.h"
 #include "engine/Demandes.h"
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
 #include "game/Simulation.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QJsonObject>
 #include <QFile>
 #include <QDir>
 #include <QHBoxLayout>
@@ -149,6 +151,35 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     m_timer.setInterval(PasSuivi);
     connect(&m_timer, &QTimer::timeout, this, &Vies1::suivre);
     Form_Load();
+    restaurer();
+}
+
+namespace {
+
+const QString Souvenir = QStringLiteral("Vies");
+
+} // namespace
+
+void Vies1::restaurer()
+{
+    const QJsonObject v = m_contexte.souvenirs.valeurs(Souvenir);
+    if (const QJsonValue t = v.value(QStringLiteral("vies")); t.isString())
+        Text1->setText(t.toString());
+    if (const QJsonValue t = v.value(QStringLiteral("part")); t.isString())
+        Text2->setText(t.toString());
+    // A wheel is of its format's numbers.
+    if (v.value(QStringLiteral("format")).toString() == m_base.format.id)
+        Text3->setText(v.value(QStringLiteral("roue")).toString());
+}
+
+void Vies1::retenir()
+{
+    m_contexte.souvenirs.retenir(Souvenir, {
+        { QStringLiteral("vies"), Text1->text() },
+        { QStringLiteral("part"), Text2->text() },
+        { QStringLiteral("format"), m_base.format.id },
+        { QStringLiteral("roue"), Text3->text() },
+    });
 }
 
 Vies1::~Vies1()
@@ -177,7 +208,7 @@ void Vies1::Form_Load()
 {
     Garde::operation(IdRapport::Simulation, [this] {
         setWindowTitle(texte("Titre"));
-        const QLocale locale;
+        const QLocale locale = m_contexte.langue.locale();
         Label1->setText(texte("Habitude").arg(Catalogue::nom(m_base.format, Catalogue::codeLangue(m_contexte.langue)))
                             .arg(locale.toString(qulonglong(m_base.lignes.size())))
                             .arg(m_base.parSemaine)
@@ -231,14 +262,15 @@ void Vies1::Command1_Click()
     Garde::operation(IdRapport::Simulation, [this] {
         if (enCours())
             return;
-        const std::uint64_t vies = Simulation::lireNombre(Text1->text());
+        const std::uint64_t vies = Simulation::lireNombre(Text1->text(), m_contexte.langue.locale());
         if (!Demandes::vies(vies).accepte()) {
-            refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
+            refuser(texte("ViesInvalides").arg(m_contexte.langue.locale().toString(qulonglong(Vies::ViesMax))), Text1);
             return;
         }
         Vies::Demande d;
         if (!lireHabitude(d.habitude))
             return;
+        retenir();
         d.vies = vies;
         if (!m_graineFixee)
             m_graine = Xoshiro::graine();
@@ -274,21 +306,21 @@ bool Vies1::lireHabitude(Vies::Habitude& h)
     h.option = h.format.option && Check1->isChecked();
     // The share: "k/n", k of the group's n shares.
     const QStringList part = Text2->text().split(QLatin1Char('/'));
-    const std::uint64_t k = part.size() == 2 ? Simulation::lireNombre(part[0]) : 0;
-    const std::uint64_t n = part.size() == 2 ? Simulation::lireNombre(part[1]) : 0;
+    const std::uint64_t k = part.size() == 2 ? Simulation::lireNombre(part[0], m_contexte.langue.locale()) : 0;
+    const std::uint64_t n = part.size() == 2 ? Simulation::lireNombre(part[1], m_contexte.langue.locale()) : 0;
     if (!Demandes::part(k, n).accepte()) {
-        refuser(texte("PartInvalide").arg(QLocale().toString(Vies::PartsMax)), Text2);
+        refuser(texte("PartInvalide").arg(m_contexte.langue.locale().toString(Vies::PartsMax)), Text2);
         return false;
     }
     h.parts = int(k);
     h.partsGroupe = int(n);
     // The wheel: every combination of the numbers 1 to K, in place of the lines.
     if (!Text3->text().trimmed().isEmpty()) {
-        const std::uint64_t nombre = Simulation::lireNombre(Text3->text());
+        const std::uint64_t nombre = Simulation::lireNombre(Text3->text(), m_contexte.langue.locale());
         const Format& f = h.format;
         const int choisis = f.principal.choisis;
         if (!Demandes::roue(f, nombre).accepte()) {
-            refuser(texte("RoueInvalide").arg(choisis).arg(f.principal.taille).arg(QLocale().toString(qulonglong(Moteur::LignesMax))), Text3);
+            refuser(texte("RoueInvalide").arg(choisis).arg(f.principal.taille).arg(m_contexte.langue.locale().toString(qulonglong(Moteur::LignesMax))), Text3);
             return false;
         }
         std::vector<int> numeros, second;
@@ -318,14 +350,15 @@ void Vies1::Command3_Click()
 {
     Garde::operation(IdRapport::Simulation, [this] {
         if (!m_comparaison) {
-            const std::uint64_t vies = Simulation::lireNombre(Text1->text());
+            const std::uint64_t vies = Simulation::lireNombre(Text1->text(), m_contexte.langue.locale());
             if (!Demandes::vies(vies).accepte()) {
-                refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
+                refuser(texte("ViesInvalides").arg(m_contexte.langue.locale().toString(qulonglong(Vies::ViesMax))), Text1);
                 return;
             }
             Vies::Habitude habitude;
             if (!lireHabitude(habitude))
                 return;
+            retenir();
             m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Xoshiro::graine());
             m_comparaison->setAttribute(Qt::WA_DeleteOnClose);
         }
@@ -387,7 +420,7 @@ void Vies1::finirExecution()
 void Vies1::montrerResultat()
 {
     const FichierLangue& langue = m_contexte.langue;
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const Sorties::Figures f = VuesVies::figures(m_habitude, langue);
     const Sorties::ViesJouees vies { m_resultat, m_graine };
     Label3->setText(Sorties::enteteVies(f, vies, langue, locale).join(QLatin1Char('\n')));
@@ -431,7 +464,7 @@ bool Vies1::enregistrerPdf(const QString& chemin) const
     if (m_resultat.vies == 0)
         return false;
     const Sorties::Figures f = VuesVies::figures(m_habitude, m_contexte.langue);
-    return Dessins::ecrirePdf(chemin, Sorties::resume(f, { m_resultat, m_graine }, m_contexte.langue, QLocale()),
+    return Dessins::ecrirePdf(chemin, Sorties::resume(f, { m_resultat, m_graine }, m_contexte.langue, m_contexte.langue.locale()),
         { Picture1->image(), Picture2->image() });
 }
 
