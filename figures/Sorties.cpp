@@ -6,6 +6,7 @@
 #include "lottery/Argent.h"
 #include "lottery/Exact.h"
 #include "lottery/FichierFormat.h"
+#include "lottery/Nombres.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -72,7 +73,7 @@ QString unSur(const Fraction& p, const FichierLangue& langue, const QLocale& loc
 
 QString pourcent(const Fraction& f, const QLocale& locale)
 {
-    return Exact::decimal(f * Fraction(100), 1, locale) + QStringLiteral(" %");
+    return Nombres::pourcent(Exact::decimal(f * Fraction(100), 1, locale), locale);
 }
 
 QString marque(bool estimation)
@@ -101,7 +102,7 @@ QString argentEstime(const Fraction& mineures, const Format& format, const QLoca
 // A share of one as a percentage.
 QString part(double x, const QLocale& locale)
 {
-    return locale.toString(x * 100, 'f', 1) + QStringLiteral(" %");
+    return Nombres::pourcent(x, 1, locale);
 }
 
 // The tax rule in words.
@@ -121,7 +122,7 @@ QString impot(const Valeur::Billet& b, const Format& f, const QString& code, con
         return regle + marque(i.estimation);
     if (!i.aPartirDe.isValid())
         return mot(langue, "ImpotOu").arg(regle, i.nom.pour(code)) + marque(i.estimation);
-    return mot(langue, "ImpotLieu").arg(regle, i.nom.pour(code), locale.toString(i.aPartirDe, QLocale::ShortFormat))
+    return mot(langue, "ImpotLieu").arg(regle, i.nom.pour(code), Nombres::date(i.aPartirDe, locale))
         + marque(i.estimation);
 }
 
@@ -172,7 +173,7 @@ QString Sorties::texteListe(const Catalogue& catalogue, const QString& code, con
     QList<QStringList> lignes
         = { { mot(langue, "Identifiant"), mot(langue, "Nom"), mot(langue, "AsOf"), mot(langue, "Fichier") } };
     for (const Format& f : catalogue.formats())
-        lignes.append({ f.id, Catalogue::nom(f, code), f.aPartirDe.toString(Qt::ISODate), f.fichier });
+        lignes.append({ f.id, Catalogue::nom(f, code), Nombres::date(f.aPartirDe, langue.locale()), f.fichier });
     return colonnes(lignes, {});
 }
 
@@ -198,7 +199,7 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
     const bool argentEnJeu = f.avecArgent();
     bool estimations = false;
     QString texte = mot(langue, "TitreFormat").arg(Catalogue::nom(f, figures.code), f.id,
-                        locale.toString(f.aPartirDe, QLocale::ShortFormat)) + QLatin1Char('\n');
+                        Nombres::date(f.aPartirDe, locale)) + QLatin1Char('\n');
     if (argentEnJeu) {
         const bool prixEstime = std::any_of(f.estimations.begin(), f.estimations.end(),
             [](const Estimation& e) { return e.champ == QLatin1String("price"); });
@@ -208,7 +209,7 @@ QString Sorties::texte(const Figures& figures, const Partie* partie, const Fichi
     if (!f.sources.isEmpty())
         texte += mot(langue, "Sources").arg(f.sources.join(QStringLiteral(", "))) + QLatin1Char('\n');
     if (f.remplaceLe.isValid())
-        texte += mot(langue, "Remplace").arg(locale.toString(f.remplaceLe, QLocale::ShortFormat)) + QLatin1Char('\n');
+        texte += mot(langue, "Remplace").arg(Nombres::date(f.remplaceLe, locale)) + QLatin1Char('\n');
     if (f.manches > 1)
         texte += mot(langue, "Manches").arg(f.manches) + QLatin1Char('\n');
     texte += QLatin1Char('\n');
@@ -370,13 +371,6 @@ QJsonValue Sorties::jsonGraine(std::uint64_t graine)
 }
 
 namespace {
-
-// A share of lifetimes, as a percentage: small ones keep their digits.
-QString partVies(double part, const QLocale& locale)
-{
-    const double p = part * 100;
-    return locale.toString(p, 'f', p == 0 || p >= 1 ? 1 : 4) + QStringLiteral(" %");
-}
 
 double partVies(std::uint64_t n, std::uint64_t sur)
 {
@@ -568,7 +562,7 @@ QList<QStringList> Sorties::chiffresVies(const Figures& figures, const ViesJouee
         bilan.append({ mot(langue, "ViesP95"), argent(r.p95, f, locale) });
         bilan.append({ mot(langue, "ViesPire"), argent(r.pire, f, locale) });
         bilan.append({ mot(langue, "ViesMeilleur"), argent(r.meilleur, f, locale) });
-        bilan.append({ mot(langue, "ViesDevant"), partVies(partVies(r.devant, r.vies), locale) });
+        bilan.append({ mot(langue, "ViesDevant"), Nombres::part(partVies(r.devant, r.vies), langue, locale) });
     }
     bilan.append({ mot(langue, "Graine"), QString::number(vies.graine) });
     return bilan;
@@ -582,16 +576,23 @@ QList<QStringList> Sorties::paliersVies(const Figures& figures, const ViesJouees
         mot(langue, "ViesAttente"), mot(langue, "ViesAttenteMediane"), mot(langue, "ViesMedianeSimulee") } };
     for (std::size_t t = 0; t < r.paliers.size(); ++t) {
         const Vies::PalierVie& p = r.paliers[t];
-        lignes.append({ figures.format.paliers[qsizetype(t)].nom.pour(figures.code), partVies(partVies(p.atteintes, r.vies), locale),
-            partVies(p.partAttendue, locale), annees(enAnnees(r, p.attenteMoyenne)), annees(enAnnees(r, p.attenteMediane)),
-            annees(enAnnees(r, p.medianeSimulee)) });
+        lignes.append({ figures.format.paliers[qsizetype(t)].nom.pour(figures.code),
+            Nombres::part(partVies(p.atteintes, r.vies), langue, locale), Nombres::part(p.partAttendue, langue, locale),
+            annees(enAnnees(r, p.attenteMoyenne)), annees(enAnnees(r, p.attenteMediane)), annees(enAnnees(r, p.medianeSimulee)) });
     }
     return lignes;
+}
+
+QString Sorties::noteMoyenne(const Vies::Resultat& r, const FichierLangue& langue)
+{
+    return r.moyenne > r.mediane ? langue.TexteLangue(Sections::Nombres, QStringLiteral("MoyenneAuDessus")) : QString();
 }
 
 QStringList Sorties::notesVies(const ViesJouees& vies, const FichierLangue& langue)
 {
     QStringList notes;
+    if (const QString moyenne = noteMoyenne(vies.resultat, langue); !moyenne.isEmpty())
+        notes << moyenne;
     if (vies.resultat.approche)
         notes << mot(langue, "ViesApproche");
     if (vies.resultat.estimation)

@@ -88,6 +88,8 @@ QString texteVies(const Figures& figures, const ViesJouees& vies, const FichierL
 QStringList enteteVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
 QList<QStringList> chiffresVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
 QList<QStringList> paliersVies(const Figures& figures, const ViesJouees& vies, const FichierLangue& langue, const QLocale& locale);
+// Why the mean net lies above the median, when it does; else empty.
+QString noteMoyenne(const Vies::Resultat& r, const FichierLangue& langue);
 QStringList notesVies(const ViesJouees& vies, const FichierLangue& langue);
 QJsonObject jsonVies(const Figures& figures, const ViesJouees& vies);
 // The same as CSV, one table a file (RFC 4180, UTF-8 with a byte-order

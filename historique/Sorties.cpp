@@ -3,6 +3,7 @@
 #include "base/Sections.h"
 #include "files/Profil.h"
 #include "lottery/Argent.h"
+#include "lottery/Nombres.h"
 
 #include <QJsonArray>
 
@@ -77,13 +78,15 @@ QString SortiesHistoire::ecart(const Historique::Ecart& e, const FichierLangue& 
 QString SortiesHistoire::texteRetro(const Retro& r, const FichierLangue& langue, const QLocale& locale)
 {
     const ::Retro::Resultat& x = r.resultat;
-    QString t = mot(langue, "RetroTitre").arg(locale.toString(x.tirages), date(x.du), date(x.au), locale.toString(x.lignes))
+    QString t = mot(langue, "RetroTitre")
+                    .arg(locale.toString(x.tirages), Nombres::date(x.du, locale), Nombres::date(x.au, locale), locale.toString(x.lignes))
         + QLatin1Char('\n');
     for (const ::Retro::EpoqueJouee& e : x.epoques) {
         QString prix = e.prixConnu ? argent(e.prix, r.devise, locale) : mot(langue, "PrixInconnu");
         if (!e.lotsConnus)
             prix += QStringLiteral(", ") + mot(langue, "LotsInconnus");
-        t += QStringLiteral("  ") + mot(langue, "RetroEpoque").arg(date(e.du), date(e.au), locale.toString(e.tirages), prix)
+        t += QStringLiteral("  ")
+            + mot(langue, "RetroEpoque").arg(Nombres::date(e.du, locale), Nombres::date(e.au, locale), locale.toString(e.tirages), prix)
             + QLatin1Char('\n');
     }
     t += QLatin1Char('\n');
@@ -97,7 +100,7 @@ QString SortiesHistoire::texteRetro(const Retro& r, const FichierLangue& langue,
         lignes.append({ p.nom.pour(r.code), locale.toString(qulonglong(p.compte)),
             decimal(double(p.attendu.numerateur()) / double(p.attendu.denominateur()), 2, locale),
             argent(p.gagne, r.devise, locale) + (p.estime ? QStringLiteral(" *") : QString()),
-            p.premier.isValid() ? date(p.premier) : mot(langue, "Jamais") });
+            p.premier.isValid() ? Nombres::date(p.premier, locale) : mot(langue, "Jamais") });
     }
     QList<qsizetype> largeurs(entetes.size(), 0);
     for (const QStringList& l : lignes) {
@@ -116,7 +119,8 @@ QString SortiesHistoire::texteRetro(const Retro& r, const FichierLangue& langue,
                  argent(x.gagne - x.depense, r.devise, locale))
         + QLatin1Char('\n');
     if (x.meilleur.isValid())
-        t += mot(langue, "RetroMeilleur").arg(date(x.meilleur), argent(x.meilleurGain, r.devise, locale)) + QLatin1Char('\n');
+        t += mot(langue, "RetroMeilleur").arg(Nombres::date(x.meilleur, locale), argent(x.meilleurGain, r.devise, locale))
+            + QLatin1Char('\n');
     t += mot(langue, "RetroAttente").arg(locale.toString(x.plusLongueAttente)) + QLatin1Char('\n');
     t += rang(x.rang, langue, locale) + QLatin1Char('\n');
     if (estime)
@@ -163,7 +167,9 @@ QString SortiesHistoire::texteHasard(const Hasard::Resultat& r, const FichierLan
 {
     QString t = mot(langue, "HasardTitre").arg(locale.toString(r.tirages)) + QLatin1Char('\n');
     for (const Hasard::Epoque& e : r.epoques) {
-        t += QLatin1Char('\n') + mot(langue, "HasardEpoque").arg(date(e.du), date(e.au), locale.toString(e.tirages)) + QLatin1Char('\n');
+        t += QLatin1Char('\n')
+            + mot(langue, "HasardEpoque").arg(Nombres::date(e.du, locale), Nombres::date(e.au, locale), locale.toString(e.tirages))
+            + QLatin1Char('\n');
         for (const Hasard::Tambour& d : e.tambours) {
             t += QStringLiteral("  ")
                 + mot(langue, "HasardTambour").arg(d.nom, locale.toString(d.tires), locale.toString(d.taille)) + QLatin1Char('\n');

@@ -142,6 +142,8 @@ private slots:
     void argentSansLocale();
     void nombresDeLaLangue_data();
     void nombresDeLaLangue();
+    void viesEnMots_data();
+    void viesEnMots();
     void historiqueEnJson();
     void historiqueRefuse_data();
     void historiqueRefuse();
@@ -670,7 +672,7 @@ void ConsoleTest::progressionSurUnTerminal()
         QCOMPARE(Console::executer(arguments, env), 0);
         QVERIFY(QJsonDocument::fromJson(sortie.toUtf8()).isObject());
         if (terminal)
-            QVERIFY2(erreurs.startsWith(QLatin1Char('\r')) && erreurs.endsWith(QStringLiteral("\r100 % (4,000,000 of 4,000,000 draws)\n")),
+            QVERIFY2(erreurs.startsWith(QLatin1Char('\r')) && erreurs.endsWith(QStringLiteral("\r100% (4,000,000 of 4,000,000 draws)\n")),
                 qPrintable(erreurs));
         else
             QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
@@ -809,6 +811,31 @@ void ConsoleTest::nombresDeLaLangue()
     const QString texte = QString::fromUtf8(s.sortie);
     for (const QString& attendu : attendus)
         QVERIFY2(texte.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + texte.left(600)));
+}
+
+void ConsoleTest::viesEnMots_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QStringList>("attendus");
+    QTest::newRow("English") << "English"
+                             << QStringList { "rules as of 2020-02-01", "The mean is above the median: a few large wins pull it up." };
+    QTest::newRow("French") << "Francais"
+                            << QStringList { "01/02/2020", QStringLiteral("La moyenne dépasse la médiane : quelques gros gains la tirent vers le haut.") };
+}
+
+// Lifetimes as text: the date as the language writes it, why the mean lies
+// above the median, and no percent sign apart from its number by a
+// breaking space.
+void ConsoleTest::viesEnMots()
+{
+    QFETCH(QString, langue);
+    QFETCH(QStringList, attendus);
+    const Sortie s = lancer({ "--lang", langue, "--format", "euromillions", "--lifetimes", "300", "--years", "10", "--seed", "1" });
+    QCOMPARE(s.statut, 0);
+    const QString texte = QString::fromUtf8(s.sortie);
+    for (const QString& attendu : attendus)
+        QVERIFY2(texte.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + texte));
+    QVERIFY2(texte.contains(QLatin1Char('%')) && !texte.contains(QStringLiteral(" %")), qPrintable(texte));
 }
 
 // Real draws on the built-in EuroMillions history: the back-test, the tests

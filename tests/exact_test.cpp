@@ -1,7 +1,9 @@
 // Exact fractions over 128 bits and money in minor units.
 #include "base/Echec.h"
+#include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "lottery/Exact.h"
+#include "lottery/Nombres.h"
 #include "tests/support/Suite.h"
 
 #include <QLocale>
@@ -41,6 +43,10 @@ int numeroEchec(Operation&& operation)
 class ExactTest : public Suite {
     Q_OBJECT
 private slots:
+    void partsDeLaLangue_data();
+    void partsDeLaLangue();
+    void datesDeLaLangue_data();
+    void datesDeLaLangue();
     void combinaisons_data();
     void combinaisons();
     void operations();
@@ -286,6 +292,64 @@ void ExactTest::lire()
         return;
     }
     QCOMPARE(Argent::lire(texte, devise), attendu);
+}
+
+namespace {
+
+FichierLangue livre(const QString& langue)
+{
+    return FichierLangue(QStringLiteral(VOBI_DOSSIER_SOURCE "/Langues/") + langue + QStringLiteral(".lng"));
+}
+
+// A German system all along: the language file alone decides.
+struct SystemeAllemand {
+    QLocale avant;
+    SystemeAllemand() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~SystemeAllemand() { QLocale::setDefault(avant); }
+};
+
+} // namespace
+
+void ExactTest::partsDeLaLangue_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<double>("part");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("English share") << "English" << 0.125 << "12.5%";
+    QTest::newRow("French share") << "Francais" << 0.125 << QStringLiteral("12,5\u00A0%");
+    QTest::newRow("none") << "English" << 0.0 << "0.0%";
+    QTest::newRow("one percent") << "English" << 0.01 << "1.0%";
+    QTest::newRow("just under one percent") << "English" << 0.0099 << "1 in 101";
+    QTest::newRow("French, rare") << "Francais" << 1 / 22'410.0 << QStringLiteral("1 sur 22\u202F400");
+    QTest::newRow("the jackpot of a draw") << "English" << 1 / 139'838'160.0 << "1 in 140,000,000";
+}
+
+// Shares from about one percent up as percentages, with the sign as the
+// language writes it; rarer ones as "1 in N", N to three digits.
+void ExactTest::partsDeLaLangue()
+{
+    QFETCH(QString, langue);
+    QFETCH(double, part);
+    QFETCH(QString, texte);
+    const SystemeAllemand systeme;
+    const FichierLangue fichier = livre(langue);
+    QCOMPARE(Nombres::part(part, fichier, fichier.locale()), texte);
+}
+
+void ExactTest::datesDeLaLangue_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("French") << "Francais" << "04/02/2026";
+    QTest::newRow("English") << "English" << "2026-02-04";
+}
+
+void ExactTest::datesDeLaLangue()
+{
+    QFETCH(QString, langue);
+    QFETCH(QString, texte);
+    const SystemeAllemand systeme;
+    QCOMPARE(Nombres::date(QDate(2026, 2, 4), livre(langue).locale()), texte);
 }
 
 QTEST_MAIN(ExactTest)

@@ -77,7 +77,7 @@ void TableGainsTest::valeurDuBillet()
     auto* impot = valeur->findChild<QComboBox*>(QStringLiteral("Impot"));
     impot->setCurrentIndex(impot->count() - 1);
     QTest::keyClicks(valeur->findChild<QLineEdit*>(QStringLiteral("Taux")), QStringLiteral("40"));
-    QCOMPARE(ligne(QStringLiteral("Tax")), QStringLiteral("40 % of every prize"));
+    QCOMPARE(ligne(QStringLiteral("Tax")), QStringLiteral("40% of every prize"));
     QVERIFY(erreur->isHidden());
     jackpot->setText(QStringLiteral("lots"));
     QVERIFY(!erreur->isHidden() && erreur->text().contains(QLatin1String("\"lots\" is not an amount in USD")));

@@ -386,6 +386,11 @@ void Vies1Test::comparaison()
     QCOMPARE(grille->columnCount(), 4);
     const QString annee = Argent::afficher({ Comparaison::depenseAnnuelle(c->propositions().front().habitude), QStringLiteral("GBP") }, m_fixture->contexte.langue.locale());
     QCOMPARE(grille->item(0, 1)->text(), annee);
+    // The spread as a range in words; the top prize's rare chance as "1 in N".
+    const Comparaison::Colonne& base = c->colonnes().front();
+    const auto livres = [this](qint64 m) { return Argent::afficher({ m, QStringLiteral("GBP") }, m_fixture->contexte.langue.locale()); };
+    QCOMPARE(grille->item(2, 1)->text(), QStringLiteral("de %1 à %2").arg(livres(base.p5), livres(base.p95)));
+    QVERIFY2(base.chanceHaut < 0.01 && grille->item(4, 1)->text().startsWith(QStringLiteral("1 sur ")), qPrintable(grille->item(4, 1)->text()));
     QVERIFY(!controle<QWidget>(c, "Picture3")->accessibleDescription().isEmpty());
     QVERIFY(controle<QWidget>(c, "Picture4")->accessibleDescription().isEmpty());
     // The jackpot is the format's estimate: the loss per unit staked is not stated as fixed.

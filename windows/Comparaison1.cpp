@@ -6,6 +6,7 @@
 #include "files/Profil.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
+#include "lottery/Nombres.h"
 #include "windows/Fenetre.h"
 #include "windows/ImageVies.h"
 #include "windows/Tableau.h"
@@ -293,7 +294,9 @@ void Comparaison1::montrer()
     Grid1->setHorizontalHeaderLabels(entetes);
     for (int l = 0; l < lignes.size(); ++l)
         Grid1->setItem(l, 0, new QTableWidgetItem(lignes[l]));
-    const auto pourcent = [&](double x) { return locale.toString(100 * x, 'g', 4) + QStringLiteral(" %"); };
+    const auto pourcent = [&](double x) { return Nombres::pourcent(locale.toString(100 * x, 'g', 4), locale); };
+    const auto part = [&](double x) { return Nombres::part(x, m_contexte.langue, locale); };
+    const QString plage = m_contexte.langue.TexteLangue(Sections::Nombres, QStringLiteral("Plage"));
     for (std::size_t i = 0; i < m_colonnes.size(); ++i) {
         const Comparaison::Colonne& c = m_colonnes[i];
         const QString devise = m_propositions[m_comparees[i]].habitude.format.devise;
@@ -301,8 +304,8 @@ void Comparaison1::montrer()
         QString perte;
         if (c.taux)
             perte = pourcent(double(c.taux->numerateur()) / double(c.taux->denominateur()) - 1) + (c.estimation ? QLatin1Char(' ') + texte("Estimation") : QString());
-        const QString valeurs[] = { a(c.depenseAnnuelle), perte, a(c.p5) + QStringLiteral(" .. ") + a(c.p95),
-            pourcent(c.chanceGain) + (c.approche ? QStringLiteral(" ~") : QString()), pourcent(c.chanceHaut) };
+        const QString valeurs[] = { a(c.depenseAnnuelle), perte, plage.arg(a(c.p5), a(c.p95)),
+            part(c.chanceGain) + (c.approche ? QStringLiteral(" ~") : QString()), part(c.chanceHaut) };
         for (int l = 0; l < lignes.size(); ++l)
             Grid1->setItem(l, int(i) + 1, new QTableWidgetItem(valeurs[l]));
     }

@@ -10,6 +10,7 @@
 #include "files/Profil.h"
 #include "files/Souvenirs.h"
 #include "lottery/Argent.h"
+#include "lottery/Nombres.h"
 #include "game/SessionConfig.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
@@ -80,7 +81,7 @@ QString duree(double secondes, const QLocale& locale)
 
 QString taux(const Exact::Fraction& f, const QLocale& locale)
 {
-    return Exact::decimal(f * Exact::Fraction(100), 1, locale) + QStringLiteral(" %");
+    return Nombres::pourcent(Exact::decimal(f * Exact::Fraction(100), 1, locale), locale);
 }
 
 // The program's own game, should its file be missing: seven of 49, a tier

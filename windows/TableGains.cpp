@@ -6,6 +6,7 @@
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
 #include "lottery/Cotes.h"
+#include "lottery/Nombres.h"
 #include "windows/Fenetre.h"
 #include "windows/Tableau.h"
 #include "windows/ValeurBillet.h"
@@ -123,7 +124,7 @@ void TableGains::Form_Load()
             if (!prix.isEmpty())
                 entete.append(prix.arg(Argent::afficher({ m_format.prix, m_format.devise }, locale)).arg(m_format.lignesParPartie));
         }
-        entete.append(remplir(texte("AuJour"), m_format.aPartirDe.toString(Qt::ISODate)));
+        entete.append(remplir(texte("AuJour"), Nombres::date(m_format.aPartirDe, locale)));
         Label1->setText(entete.join(u' ').trimmed());
 
         Grid1->setHorizontalHeaderLabels({ texte("Palier"), texte("UnSur"), texte("Lot") });

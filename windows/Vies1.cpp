@@ -423,7 +423,10 @@ void Vies1::montrerResultat()
     const QLocale locale = m_contexte.langue.locale();
     const Sorties::Figures f = VuesVies::figures(m_habitude, langue);
     const Sorties::ViesJouees vies { m_resultat, m_graine };
-    Label3->setText(Sorties::enteteVies(f, vies, langue, locale).join(QLatin1Char('\n')));
+    QStringList entete = Sorties::enteteVies(f, vies, langue, locale);
+    if (const QString moyenne = Sorties::noteMoyenne(m_resultat, langue); !moyenne.isEmpty())
+        entete << moyenne;
+    Label3->setText(entete.join(QLatin1Char('\n')));
     remplirTable(Grid1, Sorties::chiffresVies(f, vies, langue, locale), false);
     remplirTable(Grid2, Sorties::paliersVies(f, vies, langue, locale), true);
     const QString devise = m_habitude.format.devise;
