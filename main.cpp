@@ -1,6 +1,8 @@
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "game/Config.h"
+#include "game/Configuration.h"
 #include "game/SessionConfig.h"
 #include "net/Telecharger.h"
 #include "platform/PlateformeQt.h"
@@ -30,7 +32,8 @@ int main(int argc, char* argv[])
     RapportErreur rapport(plateforme, langue, programme, reseau);
     rapport.installer();
 
-    Contexte contexte { plateforme, registre, session, langue, programme, reseau };
+    Souvenirs souvenirs(Fonctions::CheminSouvenirs());
+    Contexte contexte { plateforme, registre, session, langue, programme, reseau, souvenirs };
     Main fenetre(contexte);
     fenetre.setWindowIcon(QIcon(QStringLiteral(":/images/icone.png")));
     Systeme::fermerSurDemandeDeFin(&fenetre);

@@ -22,6 +22,8 @@ inline const QString Vies = QStringLiteral("Vrel - Vobi - Vies");
 inline const QString Comparaison = QStringLiteral("Vrel - Vobi - Comparaison");
 // Real draws: histories, back-tests and the tests for chance.
 inline const QString Historique = QStringLiteral("Vrel - Vobi - Historique");
+// The help on real lotteries.
+inline const QString Aide = QStringLiteral("Vrel - Vobi - Aide");
 // Rapport.cfg.
 inline const QString Rapport = QStringLiteral("Vrel - Vobi - Rapport");
 // The settings file.

@@ -2,6 +2,7 @@
 
 #include "base/DossierProgramme.h"
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "game/Config.h"
 #include "game/SessionConfig.h"
 #include "net/Telecharger.h"
@@ -34,6 +35,7 @@ struct Banc {
     FichierLangue langue;
     const DossierProgramme programme;
     Reseau reseau;
-    Contexte contexte { plateforme, registre, session, langue, programme, reseau };
+    Souvenirs souvenirs;
+    Contexte contexte { plateforme, registre, session, langue, programme, reseau, souvenirs };
     RapportErreur rapport { plateforme, langue, programme, reseau };
 };

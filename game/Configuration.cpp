@@ -231,6 +231,11 @@ QString Fonctions::CheminConfig()
     return Fonctions::DossierSpecial(26) + DossierSociete + NomFichier;
 }
 
+QString Fonctions::CheminSouvenirs()
+{
+    return Fonctions::DossierSpecial(26) + DossierSociete + QStringLiteral("Vobi souvenirs.json");
+}
+
 // Each value is stored as soon as it converts: a failure leaves the values
 // before it loaded and the rest as they were.
 void Fonctions::ChargerConfig(const QString& chemin, EnregistrementConfig& config)

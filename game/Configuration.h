@@ -9,6 +9,8 @@ namespace Fonctions {
 
 // Full path of the settings and statistics file.
 QString CheminConfig();
+// The file of what the simulation windows remember, beside the settings file.
+QString CheminSouvenirs();
 // Reads the settings file at `chemin` into `config`, value by value; raises
 // a failure at the first value that does not convert, the values before it
 // stored and the rest left as they were.

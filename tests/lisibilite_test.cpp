@@ -3,6 +3,7 @@
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
+#include "windows/Aide1.h"
 #include "windows/Apropos2.h"
 #include "windows/Comparaison1.h"
 #include "windows/Fenetre.h"
@@ -273,10 +274,11 @@ int mesurerVobi()
         if (!simulation || !simuler(*simulation, QStringLiteral("euromillions"), QStringLiteral("5000")))
             return 1;
         simulation->Command4_Click();
+        simulation->CommandAide_Click();
         Vies1* v = vies(*simulation, true);
         if (!v)
             return 1;
-        for (QWidget* w : std::initializer_list<QWidget*> { simulation, Fenetres::seule<TableGains>(), v, v->comparaison() }) {
+        for (QWidget* w : std::initializer_list<QWidget*> { simulation, Fenetres::seule<TableGains>(), Fenetres::seule<Aide1>(), v, v->comparaison() }) {
             if (!w)
                 return 1;
             for (const QString& trouve : horsDeVue(w, QStringLiteral("[%1]").arg(langue)))
@@ -401,6 +403,10 @@ int capturer(const QString& dossier, const QString& echelle)
         auto* table = Fenetres::seule<TableGains>();
         if (!table || !table->grab().save(QStringLiteral("%1/TableGains-%2-%3-x%4.png").arg(dossier, table->format().id, langue, echelle)))
             return 1;
+        simulation->CommandAide_Click();
+        auto* aide = Fenetres::seule<Aide1>();
+        if (!aide || !aide->grab().save(QStringLiteral("%1/Aide1-%2-x%3.png").arg(dossier, langue, echelle)))
+            return 1;
         simulation->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("5200"));
         Vies1* v = vies(*simulation, true);
         if (!v || !v->grab().save(QStringLiteral("%1/Vies1-euromillions-%2-x%3.png").arg(dossier, langue, echelle))
@@ -511,14 +517,14 @@ void LisibiliteTest::fenetresVobiEntieres()
     QCOMPARE(p->exitCode(), 0);
     const QStringList lignes = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lignes.isEmpty());
-    QCOMPARE(lignes.last(), QStringLiteral("windows 8"));
+    QCOMPARE(lignes.last(), QStringLiteral("windows 10"));
     QVERIFY2(lignes.size() == 1, qPrintable(lignes.join(u'\n')));
 }
 
 void LisibiliteTest::contrasteDesCouleurs_data()
 {
     QTest::addColumn<QString>("fenetre");
-    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "TableGains", "Vies1", "Comparaison1" })
+    for (const char* nom : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "TableGains", "Aide1", "Vies1", "Comparaison1" })
         QTest::newRow(nom) << nom;
 }
 
@@ -537,6 +543,10 @@ void LisibiliteTest::contrasteDesCouleurs()
     if (fenetre == QLatin1String("TableGains")) {
         Fenetres::seule<Simulation1>()->Command4_Click();
         w = Fenetres::seule<TableGains>();
+    }
+    if (fenetre == QLatin1String("Aide1")) {
+        Fenetres::seule<Simulation1>()->CommandAide_Click();
+        w = Fenetres::seule<Aide1>();
     }
     if (fenetre.startsWith(QLatin1String("Vies1")) || fenetre == QLatin1String("Comparaison1")) {
         auto* simulation = Fenetres::seule<Simulation1>();
@@ -634,7 +644,7 @@ void LisibiliteTest::captures()
     QVERIFY(p->waitForFinished(120000));
     QCOMPARE(p->exitCode(), 0);
     for (const char* fenetre : { "Main", "Stat", "Langueform", "Regles1", "Apropos2", "Simulation1", "Simulation1-euromillions",
-             "Simulation1-powerball", "TableGains-euromillions", "Vies1-euromillions", "Comparaison1-euromillions" }) {
+             "Simulation1-powerball", "TableGains-euromillions", "Aide1", "Vies1-euromillions", "Comparaison1-euromillions" }) {
         for (const char* langue : { "Francais", "English" }) {
             const QImage image(QStringLiteral("%1/%2-%3-x%4.png").arg(dossier, QLatin1String(fenetre), QLatin1String(langue), echelle));
             QVERIFY2(!image.isNull(), fenetre);

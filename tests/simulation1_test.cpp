@@ -1,11 +1,13 @@
 #include "base/Sections.h"
 #include "lottery/Argent.h"
 #include "game/Config.h"
+#include "game/Configuration.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "tests/support/Fenetres.h"
 #include "tests/support/Fixture.h"
 #include "tests/support/Suite.h"
+#include "windows/Aide1.h"
 #include "windows/Main.h"
 #include "windows/Simulation1.h"
 #include "tests/support/SeptSur49.h"
@@ -28,6 +30,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTest>
 
 class Simulation1Test : public Suite {
@@ -54,6 +57,9 @@ private slots:
     void ordreDesFormats_data();
     void ordreDesFormats();
     void formatsRefusesNommes();
+    void souvenirs();
+    void aide_data();
+    void aide();
 
 private:
     QString texte(const QString& section, const char* cle) const { return m_fixture->texte(section, QString::fromLatin1(cle)); }
@@ -597,6 +603,93 @@ void Simulation1Test::formatsRefusesNommes()
     const QString message = plateforme.boites.first().texte;
     QVERIFY2(message.contains(QStringLiteral("casse.json")) && message.contains(QStringLiteral("dossier.json")), qPrintable(message));
     QVERIFY(controle<QComboBox>(fenetre, "Combo2")->count() == 15);
+    fenetre->close();
+}
+
+
+// The last run's format and settings come back in a new window, the
+// lifetimes' count, share and wheel in their view; the settings file is not
+// touched. A file that does not read leaves the defaults.
+void Simulation1Test::souvenirs()
+{
+    const QByteArray reglages = m_fixture->lireReglages();
+    Simulation1* fenetre = ouvrir(*m_main);
+    choisir(fenetre, QStringLiteral("euromillions"));
+    controle<QCheckBox>(fenetre, "Check1")->setChecked(false);
+    const std::pair<const char*, QString> saisies[] = {
+        { "Text2", QStringLiteral("4 8 15 16 23") }, { "Text3", QStringLiteral("1 12") },
+        { "Text4", QStringLiteral("3") }, { "Text5", QStringLiteral("1") }, { "Text1", QStringLiteral("2") } };
+    for (const auto& [nom, valeur] : saisies)
+        controle<QLineEdit>(fenetre, nom)->setText(valeur);
+    controle<QComboBox>(fenetre, "Combo3")->setCurrentIndex(1);
+    controle<QPushButton>(fenetre, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!fenetre->enCours(), 20000);
+    QCOMPARE(fenetre->resultat().tirages, 104u);
+    controle<QPushButton>(fenetre, "Command5")->click();
+    QPointer<Vies1> vies = fenetre->vies();
+    QVERIFY(vies);
+    controle<QLineEdit>(vies, "Text1")->setText(QStringLiteral("300"));
+    controle<QLineEdit>(vies, "Text2")->setText(QStringLiteral("1/4"));
+    controle<QLineEdit>(vies, "Text3")->setText(QStringLiteral("6"));
+    controle<QPushButton>(vies, "Command1")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!vies->enCours(), 20000);
+    fenetre->close();
+    fenetresFermees();
+
+    fenetre = ouvrir(*m_main);
+    QCOMPARE(fenetre->format().id, QStringLiteral("euromillions"));
+    QVERIFY(!controle<QCheckBox>(fenetre, "Check1")->isChecked());
+    for (const auto& [nom, valeur] : saisies)
+        QCOMPARE(controle<QLineEdit>(fenetre, nom)->text(), valeur);
+    QCOMPARE(controle<QComboBox>(fenetre, "Combo3")->currentIndex(), 1);
+    controle<QPushButton>(fenetre, "Command5")->click();
+    vies = fenetre->vies();
+    QCOMPARE(controle<QLineEdit>(vies, "Text1")->text(), QStringLiteral("300"));
+    QCOMPARE(controle<QLineEdit>(vies, "Text2")->text(), QStringLiteral("1/4"));
+    QCOMPARE(controle<QLineEdit>(vies, "Text3")->text(), QStringLiteral("6"));
+    fenetre->close();
+    fenetresFermees();
+    QCOMPARE(m_fixture->lireReglages(), reglages);
+
+    // What another run of the program finds: a file cut short reads as nothing.
+    QFile fichier(Fonctions::CheminSouvenirs());
+    QVERIFY(fichier.open(QIODevice::ReadWrite));
+    QVERIFY(fichier.resize(fichier.size() / 2));
+    fichier.close();
+    Souvenirs relu(Fonctions::CheminSouvenirs());
+    QVERIFY(relu.valeurs(QStringLiteral("Simulation")).isEmpty());
+}
+
+void Simulation1Test::aide_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::newRow("French") << QStringLiteral("Francais");
+    QTest::newRow("English") << QStringLiteral("English");
+}
+
+// F1 or the button opens the help on real lotteries: every heading and
+// paragraph of the language in use, whole; a language picked later follows.
+void Simulation1Test::aide()
+{
+    QFETCH(QString, langue);
+    m_fixture->langue(langue);
+    m_main->AppLangue();
+    Simulation1* fenetre = ouvrir(*m_main);
+    QVERIFY(QTest::qWaitForWindowExposed(fenetre));
+    QTest::keyClick(fenetre, Qt::Key_F1);
+    auto* aide = Fenetres::seule<Aide1>();
+    QVERIFY(aide);
+    QCOMPARE(aide->windowTitle(), texte(Sections::Aide, "Titre"));
+    const QString page = controle<QTextBrowser>(aide, "Text1")->toPlainText();
+    for (const char* cle : { "Cotes", "Esperance", "Retour", "Estimations", "Vies", "Simulation" }) {
+        const QString titre = texte(Sections::Aide, cle);
+        const QString paragraphe = texte(Sections::Aide, qPrintable(QStringLiteral("Texte") + QLatin1String(cle)));
+        QVERIFY2(!titre.isEmpty() && !paragraphe.isEmpty(), cle);
+        QVERIFY2(page.contains(titre) && page.contains(paragraphe), cle);
+    }
+    controle<QPushButton>(fenetre, "CommandAide")->click();
+    QCOMPARE(Fenetres::ouvertes<Aide1>().size(), 1);
+    aide->close();
     fenetre->close();
 }
 

@@ -6,10 +6,12 @@ class Plateforme;
 class Registre;
 class Reseau;
 class SessionConfig;
+class Souvenirs;
 
 // What the windows work with, made once by main() and handed to each window
 // that it opens: the platform, the record and its settings file's session,
-// the language file in use, the program folder and the downloads' network.
+// the language file in use, the program folder, the downloads' network
+// and what the simulation windows remember.
 struct Contexte {
     Plateforme& plateforme;
     Registre& registre;
@@ -17,4 +19,5 @@ struct Contexte {
     FichierLangue& langue;
     const DossierProgramme& programme;
     Reseau& reseau;
+    Souvenirs& souvenirs;
 };

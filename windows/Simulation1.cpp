@@ -8,12 +8,14 @@
 #include "engine/Demandes.h"
 #include "figures/Sorties.h"
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "lottery/Argent.h"
 #include "game/SessionConfig.h"
 #include "game/Simulation.h"
 #include "game/Statistiques.h"
 #include "game/Tirage.h"
 #include "platform/Plateforme.h"
+#include "windows/Aide1.h"
 #include "windows/Fenetre.h"
 #include "windows/Graphique.h"
 #include "windows/TableGains.h"
@@ -29,12 +31,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -182,6 +186,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         l->setWordWrap(true);
     Picture1 = placer<Graphique>(this, "Picture1");
     Command3 = placer<QPushButton>(this, "Command3");
+    CommandAide = placer<QPushButton>(this, "CommandAide");
     Fenetre::rendreLisible(this);
 
     auto* choix = new QGridLayout;
@@ -212,6 +217,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     milieu->addWidget(Grid1);
     milieu->addWidget(Picture1);
     auto* bas = new QHBoxLayout;
+    bas->addWidget(CommandAide);
     bas->addStretch();
     bas->addWidget(Command3);
     auto* tout = new QVBoxLayout(this);
@@ -236,7 +242,8 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     setTabOrder(Combo3, Command1);
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Grid1);
-    setTabOrder(Grid1, Command3);
+    setTabOrder(Grid1, CommandAide);
+    setTabOrder(CommandAide, Command3);
 
     // A preset picked again after typing puts its count back: activated
     // comes then, where a change of index does not.
@@ -263,12 +270,15 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(Command4, &QPushButton::clicked, this, &Simulation1::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &Simulation1::Command5_Click);
+    connect(CommandAide, &QPushButton::clicked, this, &Simulation1::CommandAide_Click);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &Simulation1::CommandAide_Click);
     m_timer.setInterval(50);
     connect(&m_timer, &QTimer::timeout, this, &Simulation1::suivre);
 
     const Format* classique = m_catalogue.trouver(Catalogue::Classique);
     choisirFormat(classique ? *classique : classiqueDeSecours());
     Combo1->setCurrentIndex(2);
+    restaurer();
     // The player's format files that did not load are named once, with why,
     // once the window shows: a file that merely dropped out of the list
     // would leave the player guessing.
@@ -383,6 +393,64 @@ void Simulation1::choisirFormat(const Format& format)
     suivreSaisie();
 }
 
+namespace {
+
+const QString Souvenir = QStringLiteral("Simulation");
+
+} // namespace
+
+void Simulation1::restaurer()
+{
+    Souvenirs& s = m_contexte.souvenirs;
+    const Format* f = m_catalogue.trouver(s.texte(Souvenir, QStringLiteral("format")));
+    if (!f)
+        return;
+    if (f->id != m_format.id)
+        choisirFormat(*f);
+    const QJsonObject v = s.valeurs(Souvenir);
+    auto remettre = [&v](QLineEdit* champ, const char* cle) {
+        const QJsonValue t = v.value(QLatin1String(cle));
+        if (t.isString())
+            champ->setText(t.toString());
+    };
+    if (!m_vue.choixDuJeu) {
+        const QSignalBlocker bloque(Check1);
+        Check1->setChecked(v.value(QStringLiteral("hasard")).toBool(Check1->isChecked()));
+    }
+    Check1_Click();
+    if (!m_vue.choixDuJeu) {
+        remettre(Text2, "principal");
+        remettre(Text3, "second");
+    }
+    remettre(Text4, "lignes");
+    remettre(Text5, "parSemaine");
+    remplirPrereglages();
+    {
+        const QSignalBlocker bloque(Combo3);
+        Combo3->setCurrentIndex(qBound(0, v.value(QStringLiteral("unite")).toInt(0), 1));
+    }
+    remettre(Text1, "nombre");
+    suivreSaisie();
+}
+
+void Simulation1::retenir()
+{
+    QJsonObject v {
+        { QStringLiteral("format"), m_format.id },
+        { QStringLiteral("hasard"), Check1->isChecked() },
+        { QStringLiteral("lignes"), Text4->text() },
+        { QStringLiteral("parSemaine"), Text5->text() },
+        { QStringLiteral("unite"), Combo3->currentIndex() },
+        { QStringLiteral("nombre"), Text1->text() },
+    };
+    // The game's own picks belong to the main window.
+    if (!m_vue.choixDuJeu) {
+        v.insert(QStringLiteral("principal"), Text2->text());
+        v.insert(QStringLiteral("second"), Text3->text());
+    }
+    m_contexte.souvenirs.retenir(Souvenir, v);
+}
+
 void Simulation1::remplirPrereglages()
 {
     const std::uint64_t an = std::uint64_t(qMax(1, parSemaine())) * SemainesParAn;
@@ -431,6 +499,9 @@ void Simulation1::Form_Load()
         Command5->setText(m_contexte.langue.TexteLangue(Sections::Vies, QStringLiteral("Bouton")));
         if (m_vies)
             m_vies->Form_Load();
+        CommandAide->setText(m_contexte.langue.TexteLangue(Sections::Aide, QStringLiteral("Bouton")));
+        if (m_aide)
+            m_aide->Form_Load();
         const QString legende = texteFormats("Tambour");
         auto nomTambour = [&legende](const Tambour& t, const QString& langueCode) {
             const QString n = t.nom.pour(langueCode);
@@ -545,6 +616,15 @@ void Simulation1::Command4_Click()
     });
 }
 
+void Simulation1::CommandAide_Click()
+{
+    Garde::operation(IdRapport::Simulation, [this] {
+        if (!m_aide)
+            m_aide = new Aide1(m_contexte.langue);
+        Fenetre::montrer(m_aide);
+    });
+}
+
 void Simulation1::Command5_Click()
 {
     Garde::operation(IdRapport::Simulation, [this] {
@@ -552,6 +632,7 @@ void Simulation1::Command5_Click()
         int semaine = 0;
         if (!lireDemande(demande, semaine))
             return;
+        retenir();
         Vies::Habitude h;
         h.format = demande.format;
         h.lignes = demande.lignes;
@@ -667,6 +748,7 @@ void Simulation1::Command1_Click()
         int semaine = 0;
         if (!lireDemande(demande, semaine))
             return;
+        retenir();
         if (!m_graineFixee)
             m_graine = Xoshiro::graine();
         demande.graine = m_graine;

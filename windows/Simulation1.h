@@ -26,6 +26,7 @@ class QPushButton;
 class Graphique;
 class Tableau;
 class TableGains;
+class Aide1;
 
 
 // The simulation window: a lottery format played a chosen number of draws
@@ -47,6 +48,7 @@ public:
     void Command2_Click();  // cancel
     void Command4_Click();  // the prize table
     void Command5_Click();  // the lifetimes of the habit set
+    void CommandAide_Click();  // help on the real lotteries (also F1)
     Vies1* vies() const { return m_vies; }
     // The run's seed, taken from the game's seed source unless set (tests).
     void fixerGraine(std::uint64_t graine) { m_graine = graine; m_graineFixee = true; }
@@ -81,6 +83,9 @@ private:
     void suivreSaisie();
     void montrerChoix();
     void choisirFormat(const Format& format);
+    // The last run's settings, put back when the window opens; kept at each run.
+    void restaurer();
+    void retenir();
     void remplirPrereglages();
     void suivre();
     void terminer();
@@ -132,6 +137,7 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
+    QPushButton* CommandAide = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QLabel* Label2 = nullptr;
     Tableau* Grid1 = nullptr;
@@ -142,6 +148,7 @@ private:
     Graphique* Picture1 = nullptr;
     QPointer<TableGains> m_table;
     QPointer<Vies1> m_vies;
+    QPointer<Aide1> m_aide;
 
     std::unique_ptr<Moteur::Execution> m_execution;
     Moteur::Resultat m_resultat;

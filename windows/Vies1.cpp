@@ -7,6 +7,7 @@
 #include "drawing/Dessins.h"
 #include "engine/Demandes.h"
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "lottery/Argent.h"
 #include "lottery/Catalogue.h"
 #include "game/Simulation.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QJsonObject>
 #include <QFile>
 #include <QDir>
 #include <QHBoxLayout>
@@ -149,6 +151,35 @@ Vies1::Vies1(Contexte& contexte, Vies::Habitude habitude, QList<Format> formats,
     m_timer.setInterval(PasSuivi);
     connect(&m_timer, &QTimer::timeout, this, &Vies1::suivre);
     Form_Load();
+    restaurer();
+}
+
+namespace {
+
+const QString Souvenir = QStringLiteral("Vies");
+
+} // namespace
+
+void Vies1::restaurer()
+{
+    const QJsonObject v = m_contexte.souvenirs.valeurs(Souvenir);
+    if (const QJsonValue t = v.value(QStringLiteral("vies")); t.isString())
+        Text1->setText(t.toString());
+    if (const QJsonValue t = v.value(QStringLiteral("part")); t.isString())
+        Text2->setText(t.toString());
+    // A wheel is of its format's numbers.
+    if (v.value(QStringLiteral("format")).toString() == m_base.format.id)
+        Text3->setText(v.value(QStringLiteral("roue")).toString());
+}
+
+void Vies1::retenir()
+{
+    m_contexte.souvenirs.retenir(Souvenir, {
+        { QStringLiteral("vies"), Text1->text() },
+        { QStringLiteral("part"), Text2->text() },
+        { QStringLiteral("format"), m_base.format.id },
+        { QStringLiteral("roue"), Text3->text() },
+    });
 }
 
 Vies1::~Vies1()
@@ -239,6 +270,7 @@ void Vies1::Command1_Click()
         Vies::Demande d;
         if (!lireHabitude(d.habitude))
             return;
+        retenir();
         d.vies = vies;
         if (!m_graineFixee)
             m_graine = Xoshiro::graine();
@@ -326,6 +358,7 @@ void Vies1::Command3_Click()
             Vies::Habitude habitude;
             if (!lireHabitude(habitude))
                 return;
+            retenir();
             m_comparaison = new Comparaison1(m_contexte, habitude, m_formats, vies, m_graineFixee ? m_graine : Xoshiro::graine());
             m_comparaison->setAttribute(Qt::WA_DeleteOnClose);
         }

@@ -65,6 +65,10 @@ private:
     // The window's habit with the add-on, the share and the wheel set here;
     // false, with a box, when they cannot be played.
     bool lireHabitude(Vies::Habitude& habitude);
+    // The last run's lifetimes, share and wheel, put back when the window
+    // opens; kept at each run.
+    void restaurer();
+    void retenir();
     void refuser(const QString& message, QWidget* controle);
     void suivre();
     // Ends the run shown, whatever its state: the controls back as before it.

@@ -1,12 +1,15 @@
 #include "tests/support/Fixture.h"
 
+#include "game/Configuration.h"
+
 Fixture::Fixture(DelaisTelechargement delais, Plateforme* autre)
     : session(registre)
     , reseau(autre ? *autre : plateforme, delais, [this](qsizetype n) {
         if (morceaux)
             morceaux(n);
     })
-    , contexte { autre ? *autre : plateforme, registre, session, fichierLangue, dossier, reseau }
+    , souvenirs(Fonctions::CheminSouvenirs())
+    , contexte { autre ? *autre : plateforme, registre, session, fichierLangue, dossier, reseau, souvenirs }
     , rapport(autre ? *autre : plateforme, fichierLangue, dossier, reseau)
 {
     rapport.installer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/Profil.h"
+#include "files/Souvenirs.h"
 #include "game/Config.h"
 #include "game/SessionConfig.h"
 #include "net/Telecharger.h"
@@ -41,6 +42,8 @@ public:
     // Called with the size of every chunk a download writes.
     std::function<void(qsizetype)> morceaux;
     Reseau reseau;
+    // What the windows remember, in the test's settings folder.
+    Souvenirs souvenirs;
     Contexte contexte;
     RapportErreur rapport;
 };
