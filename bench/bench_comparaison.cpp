@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr std::uint64_t NombreVies = 10'000;
+std::uint64_t NombreVies = 10'000;
 constexpr int Essais = 3;
 
 double secondes(const Vies::Habitude& habitude)
@@ -39,7 +40,7 @@ double secondes(const Vies::Habitude& habitude)
 // The window's run of its ticked habits, from the click to the figures shown.
 double dansLaFenetre(Contexte& contexte, const Vies::Habitude& base, const QList<Format>& formats, std::vector<std::size_t>& jouees)
 {
-    auto* fenetre = new Comparaison1(contexte, base, formats, NombreVies, 24);
+    QPointer<Comparaison1> fenetre = new Comparaison1(contexte, base, formats, NombreVies, 24);
     fenetre->show();
     QCoreApplication::processEvents();
     QElapsedTimer chrono;
@@ -47,8 +48,10 @@ double dansLaFenetre(Contexte& contexte, const Vies::Habitude& base, const QList
     QTimer tour;
     tour.setInterval(0);
     QObject::connect(&tour, &QTimer::timeout, [&] {
-        if (!fenetre->enCours()) {
+        if (!fenetre || !fenetre->enCours()) {
             duree = double(chrono.nsecsElapsed()) / 1e9;
+            if (fenetre)
+                jouees = fenetre->comparees();
             tour.stop();
             QCoreApplication::quit();
         }
@@ -57,7 +60,6 @@ double dansLaFenetre(Contexte& contexte, const Vies::Habitude& base, const QList
     fenetre->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     tour.start();
     QCoreApplication::exec();
-    jouees = fenetre->comparees();
     delete fenetre;
     return duree;
 }
@@ -67,6 +69,8 @@ double dansLaFenetre(Contexte& contexte, const Vies::Habitude& base, const QList
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    if (argc > 2)
+        NombreVies = QByteArray(argv[2]).toULongLong();
     const QString chemin = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build-release/bin/Formats/euromillions.json");
     QDir dossier = QFileInfo(chemin).absoluteDir();
     dossier.cdUp();
