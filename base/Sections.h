@@ -11,6 +11,8 @@ inline const QString Regles = QStringLiteral("Vrel - Vobi - Regles");
 inline const QString About = QStringLiteral("Vrel - Vobi - About");
 inline const QString Langue = QStringLiteral("Vrel - Vobi - Langue");
 inline const QString Simulation = QStringLiteral("Vrel - Vobi - Simulation");
+// Numbers, money, shares and dates as the chosen language writes them.
+inline const QString Nombres = QStringLiteral("Vrel - Vobi - Nombres");
 // The simulation window's formats, money and prize table.
 inline const QString SimulationFormats = QStringLiteral("Vrel - Vobi - Simulation Formats");
 // The lottery formats: their refusals and their figures.

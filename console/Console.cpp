@@ -37,7 +37,11 @@ namespace {
 
 using Arguments::Refus;
 
-const QString LangueParDefaut = QStringLiteral("Francais");
+// The language spoken without "--lang": the system's, French or else English.
+QString langueParDefaut(const QLocale& systeme)
+{
+    return systeme.language() == QLocale::French ? QStringLiteral("Francais") : QStringLiteral("English");
+}
 
 [[noreturn]] void refuser(const char* cle, QStringList arguments = {})
 {
@@ -50,10 +54,10 @@ struct FormatRefuse {
 };
 
 // The language asked for, read before the rest so that a refusal of the
-// rest speaks it: the last "--lang" given.
-QString langueDemandee(const QStringList& arguments)
+// rest speaks it: the last "--lang" given, else `defaut`.
+QString langueDemandee(const QStringList& arguments, const QString& defaut)
 {
-    QString langue = LangueParDefaut;
+    QString langue = defaut;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--lang") && i + 1 < arguments.size())
             langue = arguments[i + 1];
@@ -547,15 +551,20 @@ int Console::executer(const QStringList& arguments, Environnement& env)
         return StatutRefus;
     };
 
-    const QString demandee = langueDemandee(arguments);
+    const QString defaut = langueParDefaut(env.locale);
+    const QString demandee = langueDemandee(arguments, defaut);
     const bool nomSimple = !demandee.isEmpty() && !demandee.contains(QLatin1Char('/')) && !demandee.contains(QLatin1Char('\\'));
     langue.deriver(programme, demandee);
     if (!nomSimple || !QFileInfo(langue.chemin()).isFile()) {
-        langue.deriver(programme, LangueParDefaut);
+        langue.deriver(programme, defaut);
         return refus(message(langue, Refus { QStringLiteral("Langue"), { demandee } }));
     }
     try {
-        const int statut = ::executer(arguments, env, langue);
+        // Numbers, money and dates as the language writes them, whatever
+        // the system's locale.
+        Environnement selonLangue = env;
+        selonLangue.locale = langue.locale();
+        const int statut = ::executer(arguments, selonLangue, langue);
         // A full disk or a closed pipe: what was asked did not all come out.
         env.sortie.flush();
         if (env.sortie.status() != QTextStream::Ok) {

@@ -22,6 +22,8 @@ struct Environnement {
     // Whether the standard error is a terminal: a run's progress shows there
     // only then.
     bool terminal = false;
+    // The system's locale: its language is the one spoken without "--lang";
+    // numbers follow the language spoken.
     QLocale locale;
     // How long a run goes before its progress shows, in milliseconds.
     int delaiProgression = 1000;

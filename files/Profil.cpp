@@ -3,6 +3,7 @@
 #include "base/Cp1252.h"
 #include "base/DossierProgramme.h"
 #include "base/Garde.h"
+#include "base/Sections.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -164,4 +165,10 @@ void FichierLangue::deriver(const DossierProgramme& programme, const QString& la
 QString FichierLangue::TexteLangue(const QString& section, const QString& cle) const
 {
     return Profil::appliquerCrlf(Fonctions::LireIni(m_chemin, section, cle));
+}
+
+QLocale FichierLangue::locale() const
+{
+    const QString nom = Fonctions::LireIni(m_chemin, Sections::Nombres, QStringLiteral("Locale"));
+    return nom.isEmpty() ? QLocale() : QLocale(nom);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 
 class DossierProgramme;
@@ -55,6 +56,10 @@ public:
 
     // A text of the file, with its line breaks, looked up at each call.
     QString TexteLangue(const QString& section, const QString& cle) const;
+    // The locale that numbers, money and dates are written in: the file's
+    // own ("Locale" of the numbers' section), whatever the system's; the
+    // system's only while no file gives one.
+    QLocale locale() const;
 
 private:
     QString m_chemin;

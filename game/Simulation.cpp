@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-std::uint64_t Simulation::lireNombre(const QString& texte)
+std::uint64_t Simulation::lireNombre(const QString& texte, const QLocale& locale)
 {
     QString chiffres;
     for (const QChar c : texte.trimmed()) {
         if (c.isDigit())
             chiffres.append(c);
-        else if (!(c.isSpace() || c == QLocale().groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
+        else if (!(c.isSpace() || c == locale.groupSeparator() || c == u'\u202F' || c == u'\u00A0'))
             return 0;
     }
     // Eleven digits reach past the largest count; more would only overflow.

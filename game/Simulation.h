@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -22,7 +23,7 @@ constexpr std::array<std::uint64_t, 4> Prereglages = { 104, 6240, 1'000'000, 85'
 // A typed count: a whole number from 1 to TiragesMax, blanks around it
 // allowed, and the locale's group separators or blanks between digits; 0
 // when it is not one.
-std::uint64_t lireNombre(const QString& texte);
+std::uint64_t lireNombre(const QString& texte, const QLocale& locale);
 
 // The years that `tirages` draws take at TiragesParAn a year.
 constexpr double annees(std::uint64_t tirages)

@@ -484,7 +484,7 @@ void AccessibiliteTest::viesNommees()
     }
     const QString description = acces(enfant<QWidget>(vies, QStringLiteral("Picture1")))->text(QAccessible::Description);
     for (qint64 m : { vies->resultat().mediane, vies->resultat().p95 })
-        QVERIFY2(description.contains(Argent::afficher({ m, QStringLiteral("EUR") }, QLocale())), qPrintable(description));
+        QVERIFY2(description.contains(Argent::afficher({ m, QStringLiteral("EUR") }, o.f.contexte.langue.locale())), qPrintable(description));
     simulation->close();
     QVERIFY2(trouves.isEmpty(), qPrintable(trouves.join(u' ')));
 }

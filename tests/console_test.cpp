@@ -41,6 +41,11 @@ struct Sortie {
 Sortie lancer(const QStringList& arguments, const std::function<void(QProcess&)>& preparer = {})
 {
     QProcess p;
+    // A French system unless the test says otherwise: without "--lang", the
+    // program speaks French.
+    QProcessEnvironment francais = QProcessEnvironment::systemEnvironment();
+    francais.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    p.setProcessEnvironment(francais);
     if (preparer)
         preparer(p);
     p.start(QStringLiteral(VOBI_SIMULATION), arguments);
@@ -135,6 +140,8 @@ private slots:
     void ecrituresQuiEchouent();
     void depensePasseeLesBornes();
     void argentSansLocale();
+    void nombresDeLaLangue_data();
+    void nombresDeLaLangue();
     void historiqueEnJson();
     void historiqueRefuse_data();
     void historiqueRefuse();
@@ -349,7 +356,7 @@ void ConsoleTest::memeGraineMemesComptes()
 
     const Sortie texte = lancer(QStringList(arguments.mid(0, 8)) << QStringLiteral("--lang") << QStringLiteral("English"));
     QCOMPARE(texte.statut, 0);
-    QVERIFY(texte.sortie.contains(QLocale().toString(qulonglong(r.comptes.back())).toUtf8()));
+    QVERIFY(texte.sortie.contains(QLocale(QLocale::English, QLocale::UnitedStates).toString(qulonglong(r.comptes.back())).toUtf8()));
 }
 
 void ConsoleTest::vies_data()
@@ -451,7 +458,12 @@ void ConsoleTest::imageEtResume()
     const QString png = dossier.filePath(QStringLiteral("vies.png"));
     const QString pdf = dossier.filePath(QStringLiteral("vies.pdf"));
     const Sortie s = lancer({ "--format", "euromillions", "--lifetimes", "2000", "--years", "10", "--lines", "2", "--seed", "3",
-        "--lang", "English", "--json", "--png", png, "--pdf", pdf });
+        "--lang", "English", "--json", "--png", png, "--pdf", pdf }, [](QProcess& p) {
+        // On a French system: the summary's money as English writes it.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+        p.setProcessEnvironment(env);
+    });
     QCOMPARE(s.statut, 0);
     // Nothing but the program's own words on the standard error.
     QVERIFY2(s.erreurs.isEmpty(), qPrintable(s.erreurs));
@@ -477,7 +489,7 @@ void ConsoleTest::imageEtResume()
     const QString texte = textePdf(octetsPdf);
     QVERIFY2(texte.contains(QStringLiteral("What this habit costs")), qPrintable(texte.left(300)));
     for (const char* cle : { "spent", "mean_net", "median_net", "p5_net", "p95_net" }) {
-        const QString montant = Argent::afficher({ v.value(QLatin1String(cle)).toInteger(), QStringLiteral("EUR") }, QLocale());
+        const QString montant = Argent::afficher({ v.value(QLatin1String(cle)).toInteger(), QStringLiteral("EUR") }, QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY2(texte.contains(montant), qPrintable(QStringLiteral("%1 %2 not in %3").arg(QLatin1String(cle), montant, texte)));
     }
 }
@@ -645,7 +657,8 @@ void ConsoleTest::fichierRefuse()
 }
 
 // A run's progress goes to the standard error once the delay is past, and
-// only when that is a terminal; the results go to the standard output alone.
+// only when that is a terminal, its counts as the language writes them; the
+// results go to the standard output alone.
 void ConsoleTest::progressionSurUnTerminal()
 {
     for (const bool terminal : { true, false }) {
@@ -657,7 +670,7 @@ void ConsoleTest::progressionSurUnTerminal()
         QCOMPARE(Console::executer(arguments, env), 0);
         QVERIFY(QJsonDocument::fromJson(sortie.toUtf8()).isObject());
         if (terminal)
-            QVERIFY2(erreurs.startsWith(QLatin1Char('\r')) && erreurs.endsWith(QStringLiteral("\r100 % (4000000 of 4000000 draws)\n")),
+            QVERIFY2(erreurs.startsWith(QLatin1Char('\r')) && erreurs.endsWith(QStringLiteral("\r100 % (4,000,000 of 4,000,000 draws)\n")),
                 qPrintable(erreurs));
         else
             QVERIFY2(erreurs.isEmpty(), qPrintable(erreurs));
@@ -761,6 +774,41 @@ void ConsoleTest::argentSansLocale()
     QCOMPARE(s.statut, 0);
     const QString texte = QString::fromUtf8(s.sortie);
     QVERIFY2(texte.contains(QStringLiteral("A play: \u20AC2.50 for 1 line(s)")), qPrintable(texte.left(300)));
+}
+
+void ConsoleTest::nombresDeLaLangue_data()
+{
+    QTest::addColumn<QString>("systeme");  // LC_ALL
+    QTest::addColumn<QStringList>("langue");
+    QTest::addColumn<QStringList>("attendus");
+    const QStringList francais { QStringLiteral("Une partie : 2,50\u00A0€ pour 1 grille(s)"), QStringLiteral("1 sur 139\u202F838\u202F160") };
+    const QStringList anglais { QStringLiteral("A play: €2.50 for 1 line(s)"), QStringLiteral("1 in 139,838,160") };
+    QTest::newRow("French on an English system") << "en_US.UTF-8" << QStringList { "--lang", "Francais" } << francais;
+    QTest::newRow("English on a French system") << "fr_FR.UTF-8" << QStringList { "--lang", "English" } << anglais;
+    QTest::newRow("a French system speaks French") << "fr_FR.UTF-8" << QStringList {} << francais;
+    QTest::newRow("an English system speaks English") << "en_GB.UTF-8" << QStringList {} << anglais;
+    QTest::newRow("any other speaks English") << "de_DE.UTF-8" << QStringList {} << anglais;
+}
+
+// Money and numbers as the language chosen writes them, whatever the
+// system's locale; without "--lang", the system's language if French, else
+// English.
+void ConsoleTest::nombresDeLaLangue()
+{
+    QFETCH(QString, systeme);
+    QFETCH(QStringList, langue);
+    QFETCH(QStringList, attendus);
+    const Sortie s = lancer(langue + QStringList { "--format", "euromillions", "--odds" }, [&systeme](QProcess& p) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), systeme);
+        env.insert(QStringLiteral("LANG"), systeme);
+        env.remove(QStringLiteral("LANGUAGE"));
+        p.setProcessEnvironment(env);
+    });
+    QCOMPARE(s.statut, 0);
+    const QString texte = QString::fromUtf8(s.sortie);
+    for (const QString& attendu : attendus)
+        QVERIFY2(texte.contains(attendu), qPrintable(attendu + QStringLiteral(" in ") + texte.left(600)));
 }
 
 // Real draws on the built-in EuroMillions history: the back-test, the tests

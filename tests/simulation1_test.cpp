@@ -176,10 +176,10 @@ void Simulation1Test::unMillion()
     QCOMPARE(combo->count(), 4);
     QCOMPARE(combo->itemText(2), texte(Section, "Prereglage3"));
     QTest::keyClick(combo, Qt::Key_Up);
-    QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), QLocale().toString(6240));
+    QCOMPARE(controle<QLineEdit>(fenetre, "Text1")->text(), m_fixture->contexte.langue.locale().toString(6240));
     combo->setCurrentIndex(2);
     emit combo->activated(2);
-    QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(fenetre, "Text1")->text()), 1'000'000u);
+    QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(fenetre, "Text1")->text(), m_fixture->contexte.langue.locale()), 1'000'000u);
 
     fenetre->fixerGraine(2026);
     controle<QPushButton>(fenetre, "Command1")->click();
@@ -201,15 +201,15 @@ void Simulation1Test::unMillion()
     std::uint64_t lus = 0;
     for (int k = 0; k <= 7; ++k) {
         QCOMPARE(grille->item(k, 0)->text(), QString::number(k));
-        lus += Simulation::lireNombre(grille->item(k, 1)->text());
-        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(7 - k)]) * 100 / 1e6));
-        QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k)));
+        lus += Simulation::lireNombre(grille->item(k, 1)->text(), m_fixture->contexte.langue.locale());
+        QCOMPARE(grille->item(k, 2)->text(), Statistiques::textePart(double(r.comptes[std::size_t(7 - k)]) * 100 / 1e6, m_fixture->contexte.langue.locale()));
+        QCOMPARE(grille->item(k, 3)->text(), Statistiques::textePart(Statistiques::partTheorique(k), m_fixture->contexte.langue.locale()));
     }
     QCOMPARE(lus, 1'000'000u);
     QCOMPARE(controle<QProgressBar>(fenetre, "ProgressBar1")->value(), 1000);
     // Five matches come once in 4,751 draws: a million has them.
-    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(QLocale().toString(qulonglong(r.premiers[2]))));
-    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(QLocale().toString(1'000'000.0 / 104, 'f', 1)));
+    QVERIFY(controle<QLabel>(fenetre, "Label3")->text().contains(m_fixture->contexte.langue.locale().toString(qulonglong(r.premiers[2]))));
+    QVERIFY(controle<QLabel>(fenetre, "Label6")->text().contains(m_fixture->contexte.langue.locale().toString(1'000'000.0 / 104, 'f', 1)));
     QCOMPARE(qint16(m_fixture->registre.Config.TirageTotal), qint16(0));
     QVERIFY(plateforme.boites.isEmpty());
     fenetre->close();
@@ -235,7 +235,7 @@ void Simulation1Test::annuler()
     const Moteur::Resultat& r = fenetre->resultat();
     QVERIFY(r.tirages > 0 && r.tirages < Moteur::TiragesMax);
     QCOMPARE(somme(r), r.tirages);
-    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), QLocale().toString(qulonglong(r.comptes[7])));
+    QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(), m_fixture->contexte.langue.locale().toString(qulonglong(r.comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().startsWith(texte(Section, "Interrompu").section(QLatin1Char('%'), 0, 0)));
     fenetre->close();
 }
@@ -293,7 +293,7 @@ void Simulation1Test::ancienFichierDeLangue()
     QTRY_VERIFY(!fenetre->enCours());
     QCOMPARE(fenetre->resultat().tirages, 104u);
     QCOMPARE(controle<QTableWidget>(fenetre, "Grid1")->item(0, 1)->text(),
-        QLocale().toString(qulonglong(fenetre->resultat().comptes[7])));
+        m_fixture->contexte.langue.locale().toString(qulonglong(fenetre->resultat().comptes[7])));
     QVERIFY(controle<QLabel>(fenetre, "Label2")->text().isEmpty());
     fenetre->close();
 }
@@ -388,9 +388,9 @@ void Simulation1Test::formats()
         if (lot.type == Lot::Type::PartieGratuite)
             QCOMPARE(r.gains[std::size_t(t)], qint64(r.comptes[std::size_t(t)]) * f.prix);
         const int ligne = classique ? int(f.paliers.size() - 1 - t) : int(t);
-        QCOMPARE(Simulation::lireNombre(grille->item(ligne, 1)->text()), r.comptes[std::size_t(t)]);
+        QCOMPARE(Simulation::lireNombre(grille->item(ligne, 1)->text(), m_fixture->contexte.langue.locale()), r.comptes[std::size_t(t)]);
         if (f.avecArgent())
-            QCOMPARE(grille->item(ligne, 6)->text(), Argent::afficher({ r.gains[std::size_t(t)], f.devise }, QLocale()));
+            QCOMPARE(grille->item(ligne, 6)->text(), Argent::afficher({ r.gains[std::size_t(t)], f.devise }, m_fixture->contexte.langue.locale()));
     }
     lignesJouees += r.comptes.back();
     QCOMPARE(lignesJouees, 20000u * std::uint64_t(lignes) * std::uint64_t(f.manches));
@@ -399,7 +399,7 @@ void Simulation1Test::formats()
     if (f.avecArgent()) {
         const QString argent = controle<QLabel>(fenetre, "Label3")->text();
         for (qint64 m : { r.depense, r.gagne, r.gagne - r.depense })
-            QVERIFY2(argent.contains(Argent::afficher({ m, f.devise }, QLocale())), qPrintable(argent));
+            QVERIFY2(argent.contains(Argent::afficher({ m, f.devise }, m_fixture->contexte.langue.locale())), qPrintable(argent));
     }
     fenetre->close();
 }
@@ -411,7 +411,9 @@ void Simulation1Test::refusDesFormats_data()
     QTest::addColumn<int>("annees");
     QTest::addColumn<QString>("cle");
     QTest::addColumn<QStringList>("figures");
-    const QString dix = QLocale().toString(Moteur::TiragesMax);
+    // The windows speak French (init()), whatever the system.
+    const QLocale francais(QLocale::French, QLocale::France);
+    const QString dix = francais.toString(Moteur::TiragesMax);
     QTest::newRow("four numbers of five") << "euromillions" << QStringList { "1 2 3 4", "1 2", "1", "2", "104" } << 0
                                           << "NumerosInvalides" << QStringList { "Numéros", "5", "50" };
     QTest::newRow("a number past the drum") << "euromillions" << QStringList { "1 2 3 4 51", "1 2", "1", "2", "104" } << 0
@@ -421,7 +423,7 @@ void Simulation1Test::refusDesFormats_data()
     QTest::newRow("a star of 13") << "euromillions" << QStringList { "1 2 3 4 5", "1 13", "1", "2", "104" } << 0
                                   << "NumerosInvalides" << QStringList { "Étoiles", "2", "12" };
     QTest::newRow("part of a play") << "lotto-max" << QStringList { "", "", "2", "2", "104" } << 0 << "LignesInvalides"
-                                    << QStringList { QLocale().toString(10000), "3" };
+                                    << QStringList { francais.toString(10000), "3" };
     QTest::newRow("no draw a week") << "powerball" << QStringList { "", "", "1", "0", "104" } << 0 << "ParSemaineInvalide"
                                     << QStringList {};
     QTest::newRow("years past the largest run") << "powerball" << QStringList { "", "", "1", "3", "70000000" } << 1
@@ -517,7 +519,7 @@ void Simulation1Test::prereglageSuitLaSaisie()
     // A preset picked puts its count back, in draws.
     combo->setCurrentIndex(0);
     QCOMPARE(controle<QComboBox>(fenetre, "Combo3")->currentIndex(), 0);
-    QCOMPARE(nombre->text(), QLocale().toString(104));
+    QCOMPARE(nombre->text(), m_fixture->contexte.langue.locale().toString(104));
     fenetre->close();
 }
 
@@ -546,7 +548,7 @@ void Simulation1Test::changementDeLangue()
     QCOMPARE(formats->currentData().toString(), QStringLiteral("euromillions"));
     QCOMPARE(controle<QComboBox>(fenetre, "Combo1")->itemText(2), texte(Section, "Prereglage3"));
     QCOMPARE(fenetre->resultat().tirages, 104u);
-    QCOMPARE(Simulation::lireNombre(grille->item(grille->rowCount() - 1, 1)->text()), fenetre->resultat().comptes.back());
+    QCOMPARE(Simulation::lireNombre(grille->item(grille->rowCount() - 1, 1)->text(), m_fixture->contexte.langue.locale()), fenetre->resultat().comptes.back());
     fenetre->close();
 }
 

@@ -169,26 +169,30 @@ void SimulationTest::arretEnCours()
 void SimulationTest::lireNombre_data()
 {
     QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<quint64>("nombre");
-    QTest::newRow("digits") << "104" << quint64(104);
-    QTest::newRow("blanks around") << "  6240 " << quint64(6240);
-    QTest::newRow("grouped by blanks") << "85 900 584" << quint64(85'900'584);
-    QTest::newRow("grouped by narrow blanks") << QStringLiteral("1\u202F000\u202F000") << quint64(1'000'000);
-    QTest::newRow("the largest") << "10000000000" << quint64(10'000'000'000);
-    QTest::newRow("one past the largest") << "10000000001" << quint64(0);
-    QTest::newRow("far past") << "99999999999999999999999" << quint64(0);
-    QTest::newRow("zero") << "0" << quint64(0);
-    QTest::newRow("empty") << "" << quint64(0);
-    QTest::newRow("negative") << "-5" << quint64(0);
-    QTest::newRow("fraction") << "1.5" << quint64(0);
-    QTest::newRow("letters") << "12a" << quint64(0);
+    QTest::newRow("digits") << "104" << "fr_FR" << quint64(104);
+    QTest::newRow("blanks around") << "  6240 " << "fr_FR" << quint64(6240);
+    QTest::newRow("grouped by blanks") << "85 900 584" << "fr_FR" << quint64(85'900'584);
+    QTest::newRow("grouped by narrow blanks") << QStringLiteral("1\u202F000\u202F000") << "fr_FR" << quint64(1'000'000);
+    QTest::newRow("the largest") << "10000000000" << "fr_FR" << quint64(10'000'000'000);
+    QTest::newRow("one past the largest") << "10000000001" << "fr_FR" << quint64(0);
+    QTest::newRow("far past") << "99999999999999999999999" << "fr_FR" << quint64(0);
+    QTest::newRow("zero") << "0" << "fr_FR" << quint64(0);
+    QTest::newRow("empty") << "" << "fr_FR" << quint64(0);
+    QTest::newRow("negative") << "-5" << "fr_FR" << quint64(0);
+    QTest::newRow("fraction") << "1.5" << "fr_FR" << quint64(0);
+    QTest::newRow("grouped by English commas") << "1,000,000" << "en_US" << quint64(1'000'000);
+    QTest::newRow("English commas in French") << "1,000" << "fr_FR" << quint64(0);
+    QTest::newRow("letters") << "12a" << "fr_FR" << quint64(0);
 }
 
 void SimulationTest::lireNombre()
 {
     QFETCH(QString, texte);
+    QFETCH(QString, locale);
     QFETCH(quint64, nombre);
-    QCOMPARE(quint64(Simulation::lireNombre(texte)), nombre);
+    QCOMPARE(quint64(Simulation::lireNombre(texte, QLocale(locale))), nombre);
 }
 
 QTEST_GUILESS_MAIN(SimulationTest)

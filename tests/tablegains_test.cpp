@@ -19,6 +19,8 @@ class TableGainsTest : public Suite {
 private slots:
     void etoilesSelonLaRegle();
     void valeurDuBillet();
+    void nombresDeLaLangue_data();
+    void nombresDeLaLangue();
 };
 
 void TableGainsTest::etoilesSelonLaRegle()
@@ -88,6 +90,43 @@ void TableGainsTest::valeurDuBillet()
     QVERIFY(euro->valeur()->findChild<QLabel*>(QStringLiteral("Erreur"))->text().contains(QStringLiteral("above its cap, €250,000,000")));
     QVERIFY(!euro->valeur()->findChild<QLineEdit*>(QStringLiteral("Comptant"))->isEnabled());
     euro->close();
+}
+
+void TableGainsTest::nombresDeLaLangue_data()
+{
+    QTest::addColumn<QString>("langue");
+    QTest::addColumn<QString>("systeme");
+    QTest::addColumn<QString>("prix");   // in the heading
+    QTest::addColumn<QString>("cotes");  // N of the jackpot's "1 in N"
+    QTest::newRow("French on an English system") << "Francais" << "en_US" << QStringLiteral("2,50\u00A0€")
+                                                 << QStringLiteral("139\u202F838\u202F160");
+    QTest::newRow("English on a French system") << "English" << "fr_FR" << QStringLiteral("€2.50") << QStringLiteral("139,838,160");
+}
+
+// Money and numbers as the language chosen writes them, whatever the
+// system's locale.
+void TableGainsTest::nombresDeLaLangue()
+{
+    QFETCH(QString, langue);
+    QFETCH(QString, systeme);
+    QFETCH(QString, prix);
+    QFETCH(QString, cotes);
+    struct Systeme {
+        QLocale avant;
+        ~Systeme() { QLocale::setDefault(avant); }
+    } remettre;
+    QLocale::setDefault(QLocale(systeme));
+
+    Fixture fixture;
+    fixture.langue(langue);
+    const Catalogue catalogue(Dossiers::dossierSource(), QStringLiteral("/nonexistent"));
+    auto* table = new TableGains(fixture.contexte, *catalogue.trouver(QStringLiteral("euromillions")));
+    table->show();
+    const QString entete = table->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+    const QString jackpot = table->findChild<QTableWidget*>(QStringLiteral("Grid1"))->item(0, 1)->text();
+    table->close();
+    QVERIFY2(entete.contains(prix), qPrintable(entete));
+    QCOMPARE(jackpot, cotes);
 }
 
 QTEST_MAIN(TableGainsTest)

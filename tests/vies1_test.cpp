@@ -169,7 +169,7 @@ void Vies1Test::memesViesQueLeMoteur()
 
     Cotes::Reglages reglages;
     const Sorties::Figures figures(h.format, QStringLiteral("fr"), reglages);
-    const auto chiffres = Sorties::chiffresVies(figures, { attendu, 5 }, m_fixture->contexte.langue, QLocale());
+    const auto chiffres = Sorties::chiffresVies(figures, { attendu, 5 }, m_fixture->contexte.langue, m_fixture->contexte.langue.locale());
     auto* grille = controle<QTableWidget>(fenetre, "Grid1");
     QCOMPARE(grille->rowCount(), chiffres.size());
     for (int i = 0; i < chiffres.size(); ++i)
@@ -182,7 +182,7 @@ void Vies1Test::memesViesQueLeMoteur()
     }
     const QString description = fenetre->histogramme()->accessibleDescription();
     for (qint64 m : { r.moyenne, r.mediane, r.p5, r.p95 })
-        QVERIFY2(description.contains(Argent::afficher({ m, QStringLiteral("EUR") }, QLocale())), qPrintable(description));
+        QVERIFY2(description.contains(Argent::afficher({ m, QStringLiteral("EUR") }, m_fixture->contexte.langue.locale())), qPrintable(description));
     fenetre->resize(900, 700);
     const QString bulle = fenetre->histogramme()->infobulle(fenetre->histogramme()->rect().center());
     QVERIFY2(bulle.contains(texte("InfoClasse").section(QLatin1Char('%'), 3).mid(1)), qPrintable(bulle));
@@ -277,7 +277,7 @@ void Vies1Test::enregistrer()
     QCOMPARE(QString::fromLatin1(octets).count(page), 1);
     const QString t = textePdf(octets);
     for (qint64 m : { r.depense, r.moyenne, r.mediane })
-        QVERIFY2(t.contains(Argent::afficher({ m, QStringLiteral("GBP") }, QLocale())), qPrintable(t.left(400)));
+        QVERIFY2(t.contains(Argent::afficher({ m, QStringLiteral("GBP") }, m_fixture->contexte.langue.locale())), qPrintable(t.left(400)));
 }
 
 void Vies1Test::pdfEntier_data()
@@ -307,13 +307,13 @@ void Vies1Test::pdfEntier()
     const Sorties::Figures figures(fenetre->habitude().format, langue == QLatin1String("English") ? QStringLiteral("en") : QStringLiteral("fr"), {});
     const Sorties::ViesJouees vies { fenetre->resultat(), 5 };
     QStringList manquent;
-    for (const auto& table : { Sorties::paliersVies(figures, vies, m_fixture->contexte.langue, QLocale()),
-             Sorties::chiffresVies(figures, vies, m_fixture->contexte.langue, QLocale()) })
+    for (const auto& table : { Sorties::paliersVies(figures, vies, m_fixture->contexte.langue, m_fixture->contexte.langue.locale()),
+             Sorties::chiffresVies(figures, vies, m_fixture->contexte.langue, m_fixture->contexte.langue.locale()) })
         for (const QStringList& rang : table)
             for (const QString& cellule : rang)
                 if (!t.contains(serre(cellule)))
                     manquent.append(cellule);
-    QCOMPARE(Sorties::paliersVies(figures, vies, m_fixture->contexte.langue, QLocale()).size(), 14);
+    QCOMPARE(Sorties::paliersVies(figures, vies, m_fixture->contexte.langue, m_fixture->contexte.langue.locale()).size(), 14);
     QVERIFY2(manquent.isEmpty(), qPrintable(manquent.join(QStringLiteral(" | "))));
 }
 
@@ -384,7 +384,7 @@ void Vies1Test::comparaison()
     QCOMPARE(c->colonnes().size(), 3u);
     auto* grille = controle<QTableWidget>(c, "Grid1");
     QCOMPARE(grille->columnCount(), 4);
-    const QString annee = Argent::afficher({ Comparaison::depenseAnnuelle(c->propositions().front().habitude), QStringLiteral("GBP") }, QLocale());
+    const QString annee = Argent::afficher({ Comparaison::depenseAnnuelle(c->propositions().front().habitude), QStringLiteral("GBP") }, m_fixture->contexte.langue.locale());
     QCOMPARE(grille->item(0, 1)->text(), annee);
     QVERIFY(!controle<QWidget>(c, "Picture3")->accessibleDescription().isEmpty());
     QVERIFY(controle<QWidget>(c, "Picture4")->accessibleDescription().isEmpty());
@@ -485,7 +485,7 @@ void Vies1Test::annulerComparaison()
             continue;
         }
         ++differentes;
-        const QString attendu = propre(ecart > 0 ? "EcartPlus" : "EcartMoins").arg(Argent::afficher({ std::llabs(ecart), QStringLiteral("EUR") }, QLocale()));
+        const QString attendu = propre(ecart > 0 ? "EcartPlus" : "EcartMoins").arg(Argent::afficher({ std::llabs(ecart), QStringLiteral("EUR") }, m_fixture->contexte.langue.locale()));
         QVERIFY2(ligne.contains(attendu), qPrintable(ligne));
     }
     QVERIFY(differentes > 0);
@@ -632,7 +632,7 @@ void Vies1Test::plafond()
     if (demandes == 0) {
         controle<QAction>(m_main, "mnu_simulation")->trigger();
         Simulation1* simulation = Fenetres::seule<Simulation1>();
-        QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(simulation, "Text1")->text()), 1'000'000u);
+        QCOMPARE(Simulation::lireNombre(controle<QLineEdit>(simulation, "Text1")->text(), m_fixture->contexte.langue.locale()), 1'000'000u);
         controle<QCheckBox>(simulation, "Check1")->setChecked(true);
         controle<QPushButton>(simulation, "Command5")->click();
         fenetre = simulation->vies();
@@ -645,7 +645,7 @@ void Vies1Test::plafond()
     const std::uint64_t demandees = demandes == 0 ? 1'000'000u : std::uint64_t(demandes);
     auto* note = fenetre->findChild<QLabel*>(QStringLiteral("Label6"));
     QCOMPARE(note && note->isVisibleTo(fenetre), demandees != std::uint64_t(jouees));
-    const QLocale locale;
+    const QLocale locale = m_fixture->contexte.langue.locale();
     if (note) {
         for (std::uint64_t n : { demandees, std::uint64_t(jouees), Vies::TiragesMax })
             QVERIFY2(note->text().contains(locale.toString(qulonglong(n))), qPrintable(note->text()));

@@ -101,7 +101,7 @@ QString Comparaison1::propre(const char* cle) const
 
 QString Comparaison1::nom(const Comparaison::Proposition& p) const
 {
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const Vies::Habitude& h = p.habitude;
     QString sorte = texte(qPrintable(QStringLiteral("Sorte%1").arg(int(p.sorte))));
     if (p.sorte == Comparaison::Sorte::Roue)
@@ -119,7 +119,9 @@ QString Comparaison1::ligne(std::size_t i) const
     const Vies::Habitude& h = m_propositions[i].habitude;
     const qint64 ecart = Comparaison::depenseAnnuelle(h) - Comparaison::depenseAnnuelle(m_propositions.front().habitude);
     if (ecart != 0 && h.format.devise == m_propositions.front().habitude.format.devise)
-        n += QStringLiteral(" (") + propre(ecart > 0 ? "EcartPlus" : "EcartMoins").arg(Argent::afficher({ std::llabs(ecart), h.format.devise }, QLocale())) + QLatin1Char(')');
+        n += QStringLiteral(" (")
+            + propre(ecart > 0 ? "EcartPlus" : "EcartMoins").arg(Argent::afficher({ std::llabs(ecart), h.format.devise }, m_contexte.langue.locale()))
+            + QLatin1Char(')');
     const auto refus = m_refus.find(i);
     if (refus == m_refus.cend())
         return n;
@@ -288,14 +290,14 @@ QString Comparaison1::constatsTexte() const
         && m_constats.back().etat == Comparaison::Etat::NeChangePas) {
         const Exact::Fraction& taux = *m_colonnes.front().taux;
         const double perte = 100 * (1 - double(taux.numerateur()) / double(taux.denominateur()));
-        lignes.back() = lignes.back().arg(QLocale().toString(perte, 'f', 2));
+        lignes.back() = lignes.back().arg(m_contexte.langue.locale().toString(perte, 'f', 2));
     }
     return lignes.join(QLatin1Char('\n'));
 }
 
 void Comparaison1::montrer()
 {
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const QStringList lignes { texte("LigneDepense"), texte("LignePerte"), texte("LigneEcart"), propre("LigneMediane"),
         propre("LigneDevant"), texte("LigneGain"), texte("LigneHaut") };
     Grid1->setRowCount(int(lignes.size()));

@@ -83,19 +83,19 @@ std::optional<std::vector<int>> lireNombres(const QString& texte)
 constexpr int SemainesParAn = Format::SemainesParAn;
 constexpr int ParSemaineMax = Demandes::ParSemaineMax;
 
-QString nombre(std::uint64_t n)
+QString nombre(std::uint64_t n, const QLocale& locale)
 {
-    return QLocale().toString(qulonglong(n));
+    return locale.toString(qulonglong(n));
 }
 
-QString duree(double secondes)
+QString duree(double secondes, const QLocale& locale)
 {
-    return QLocale().toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
+    return locale.toString(secondes, 'f', secondes < 1 ? 2 : secondes < 10 ? 1 : 0);
 }
 
-QString taux(const Exact::Fraction& f)
+QString taux(const Exact::Fraction& f, const QLocale& locale)
 {
-    return Exact::decimal(f * Exact::Fraction(100), 1, QLocale()) + QStringLiteral(" %");
+    return Exact::decimal(f * Exact::Fraction(100), 1, locale) + QStringLiteral(" %");
 }
 
 // The program's own game, should its file be missing: seven of 49, a tier
@@ -314,13 +314,13 @@ QString Simulation1::texte(const Presentation::Texte& t) const
 
 int Simulation1::parSemaine() const
 {
-    const std::uint64_t n = Simulation::lireNombre(Text5->text());
+    const std::uint64_t n = Simulation::lireNombre(Text5->text(), m_contexte.langue.locale());
     return Demandes::parSemaine(n).accepte() ? int(n) : 0;
 }
 
 std::uint64_t Simulation1::tiragesSaisis() const
 {
-    const std::uint64_t n = Simulation::lireNombre(Text1->text());
+    const std::uint64_t n = Simulation::lireNombre(Text1->text(), m_contexte.langue.locale());
     if (Combo3->currentIndex() != 1)
         return Demandes::tirages(n, Moteur::TiragesMax).accepte() ? n : 0;
     std::uint64_t tirages = 0;
@@ -330,7 +330,7 @@ std::uint64_t Simulation1::tiragesSaisis() const
 
 QString Simulation1::annees(std::uint64_t tirages) const
 {
-    return QLocale().toString(double(tirages) / (double(m_parSemaineJoue) * SemainesParAn), 'f', 1);
+    return m_contexte.langue.locale().toString(double(tirages) / (double(m_parSemaineJoue) * SemainesParAn), 'f', 1);
 }
 
 void Simulation1::choisirFormat(const Format& format)
@@ -578,7 +578,7 @@ void Simulation1::Combo1_Click(int index)
         const QSignalBlocker bloque(Combo3);
         Combo3->setCurrentIndex(0);
     }
-    Text1->setText(nombre(m_prereglages[std::size_t(index)]));
+    Text1->setText(nombre(m_prereglages[std::size_t(index)], m_contexte.langue.locale()));
 }
 
 void Simulation1::Combo2_Click(int index)
@@ -705,9 +705,9 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
             (boite == Text2 ? choix->principal : choix->second) = *lus;
         }
     }
-    const std::uint64_t lignes = Simulation::lireNombre(Text4->text());
+    const std::uint64_t lignes = Simulation::lireNombre(Text4->text(), m_contexte.langue.locale());
     if (!Demandes::lignes(m_format, lignes).accepte()) {
-        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax), QString::number(m_format.lignesParPartie)), Text4);
+        refuser(remplir(texteFormats("LignesInvalides"), nombre(Moteur::LignesMax, m_contexte.langue.locale()), QString::number(m_format.lignesParPartie)), Text4);
         return false;
     }
     semaine = parSemaine();
@@ -718,7 +718,7 @@ bool Simulation1::lireDemande(Moteur::Demande& demande, int& semaine)
     const std::uint64_t total = tiragesSaisis();
     if (total == 0) {
         if (Combo3->currentIndex() == 1)
-            refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax)), Text1);
+            refuser(remplir(texteFormats("AnsInvalides"), nombre(Moteur::TiragesMax, m_contexte.langue.locale())), Text1);
         else
             refuser(langue.TexteLangue(Sections::Simulation, QStringLiteral("NbInvalide")), Text1);
         return false;
@@ -784,7 +784,7 @@ void Simulation1::suivre()
         if (fait == 0 || secondes <= 0)
             return;
         const double vitesse = double(fait) / secondes;
-        ecrireEtat(remplir(texte("Progression"), nombre(std::uint64_t(vitesse)), duree(double(total - fait) / vitesse)));
+        ecrireEtat(remplir(texte("Progression"), nombre(std::uint64_t(vitesse), m_contexte.langue.locale()), duree(double(total - fait) / vitesse, m_contexte.langue.locale())));
     });
 }
 
@@ -814,7 +814,7 @@ void Simulation1::terminer()
     Command1->setFocus();
     m_resultat = execution->resultat();
     ProgressBar1->setValue(int(m_resultat.tirages * 1000 / total));
-    ecrireEtat(remplir(texte(m_annule ? "Interrompu" : "Termine"), nombre(m_resultat.tirages), duree(secondes)));
+    ecrireEtat(remplir(texte(m_annule ? "Interrompu" : "Termine"), nombre(m_resultat.tirages, m_contexte.langue.locale()), duree(secondes, m_contexte.langue.locale())));
     montrerResultat();
 }
 
@@ -830,7 +830,7 @@ void Simulation1::montrerResultat()
 {
     const FichierLangue& langue = m_contexte.langue;
     const QString code = Catalogue::codeLangue(langue);
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const bool joue = m_resultat.tirages > 0 && !m_resultat.comptes.empty();
     const double lignes = double(m_resultat.tirages) * double(m_resultat.lignes) * m_resultat.manches;
     const int paliers = int(m_format.paliers.size());
@@ -849,13 +849,13 @@ void Simulation1::montrerResultat()
         const QString cellules[Presentation::Colonnes] = {
             Presentation::nomLigne(m_format, r, code, texteFormats("Aucun")),
             // Before any run, a dash: an empty cell would be spoken as nothing at all.
-            joue ? nombre(compte) : Tiret,
-            joue ? Statistiques::textePart(part) : Tiret,
-            Statistiques::textePart(theorique),
+            joue ? nombre(compte, locale) : Tiret,
+            joue ? Statistiques::textePart(part, locale) : Tiret,
+            Statistiques::textePart(theorique, locale),
             Exact::unSur(exacte, locale),
             t < paliers ? TableGains::texteLot(m_format, t, langue, true) : Tiret,
             joue && t < paliers ? montant(m_resultat.gains[std::size_t(t)]) : Tiret,
-            !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier), annees(premier)),
+            !joue ? Tiret : premier == 0 ? texteFormats("Jamais") : remplir(texteFormats("AuTirage"), nombre(premier, locale), annees(premier)),
         };
         for (int c = 0; c < Presentation::Colonnes; ++c)
             Grid1->item(r, c)->setText(cellules[c]);
@@ -874,7 +874,7 @@ void Simulation1::montrerResultat()
             const std::uint64_t premier = joue && t >= 0 ? m_resultat.premiers[std::size_t(t)] : 0;
             QString quand;
             if (joue)
-                quand = premier == 0 ? texte("Jamais") : remplir(texte("AuTirage"), nombre(premier), annees(premier));
+                quand = premier == 0 ? texte("Jamais") : remplir(texte("AuTirage"), nombre(premier, locale), annees(premier));
             premiers[std::size_t(i)]->setText((remplir(texte("Premier"), QString::number(5 + i)) + QLatin1Char(' ') + quand).trimmed());
         }
     } else if (m_vue.bas == Presentation::Bas::Argent) {
@@ -885,9 +885,9 @@ void Simulation1::montrerResultat()
         reglages.jackpot = m_jackpotJoue;
         const Cotes::Esperance esperance = Cotes::esperance(m_format, m_cotes, reglages);
         const QString observe = joue && m_resultat.depense > 0
-            ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)))
+            ? taux(Exact::Fraction(Exact::Entier(m_resultat.gagne), Exact::Entier(m_resultat.depense)), locale)
             : Tiret;
-        Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux))
+        Label4->setText(esperance.taux ? remplir(texteFormats(esperance.estimation ? "TauxEstime" : "Taux"), observe, taux(*esperance.taux, locale))
                                        : QString());
         // The grid marks estimated prizes with a star.
         bool etoile = false;
@@ -901,10 +901,10 @@ void Simulation1::montrerResultat()
     }
     const Presentation::Texte modeleAnnees = Presentation::annees(m_format, m_parSemaineJoue);
     if (modeleAnnees.parSemaine)
-        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages),
+        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages, locale), annees(m_resultat.tirages),
             QString::number(m_parSemaineJoue)));
     else
-        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages), annees(m_resultat.tirages)));
+        Label6->setText(remplir(texte(modeleAnnees), nombre(m_resultat.tirages, locale), annees(m_resultat.tirages)));
     const QString observee = texte("Observee");
     Picture1->montrer(barres, joue, observee, texte(m_vue.theorique));
     Fenetre::agrandir(this);
@@ -929,7 +929,7 @@ void Simulation1::closeEvent(QCloseEvent* evenement)
 
 QString Simulation1::montantTexte(qint64 mineures) const
 {
-    return Argent::afficher({ mineures, m_format.devise }, QLocale());
+    return Argent::afficher({ mineures, m_format.devise }, m_contexte.langue.locale());
 }
 
 std::optional<qint64> Simulation1::jackpotSaisi() const
@@ -959,9 +959,9 @@ void Simulation1::montrerValeur()
     const bool erreur = !Text6->text().trimmed().isEmpty() && Text6->isEnabled() && !reglages.jackpot;
     const Sorties::Figures figures(m_format, Catalogue::codeLangue(m_contexte.langue), reglages);
     const Valeur::Billet& b = figures.billet;
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const auto ecrire = [&](const Exact::Fraction& v) { return Argent::afficher({ qint64(v.arrondi()), m_format.devise }, locale); };
-    const auto pourcent = [](const std::optional<Exact::Fraction>& t) { return t ? taux(*t) : Tiret; };
+    const auto pourcent = [&locale](const std::optional<Exact::Fraction>& t) { return t ? taux(*t, locale) : Tiret; };
     QString ligne = remplir(texteFormats("ValeurLigne"), ecrire(b.nominale), pourcent(b.tauxNominal), ecrire(b.nette), pourcent(b.tauxNet));
     const auto audela = [](const std::optional<Exact::Fraction>& t) { return t && Exact::Fraction(1) < *t; };
     // A return above 100 % never stands alone.

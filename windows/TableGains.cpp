@@ -80,7 +80,7 @@ QString TableGains::texte(const char* cle) const
 QString TableGains::texteLot(const Format& format, int palier, const FichierLangue& langue, bool court)
 {
     const Lot& lot = format.paliers[palier].lot;
-    const QLocale locale;
+    const QLocale locale = langue.locale();
     const bool estime = Cotes::estimationPalier(format, palier);
     auto montant = [&](qint64 m) {
         return estime ? Argent::afficherEstime({ m, format.devise }, locale) : Argent::afficher({ m, format.devise }, locale);
@@ -113,7 +113,7 @@ void TableGains::Form_Load()
     Garde::operation(IdRapport::Simulation, [this] {
         const FichierLangue& langue = m_contexte.langue;
         const QString code = Catalogue::codeLangue(langue);
-        const QLocale locale;
+        const QLocale locale = langue.locale();
         setWindowTitle(remplir(texte("TitreTable"), Catalogue::nom(m_format, code)));
         Command1->setText(texte("BtnFermer"));
 

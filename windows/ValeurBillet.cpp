@@ -98,7 +98,7 @@ void ValeurBillet::choisirFormat(const Format& format)
     m_format = format;
     const QString code = Catalogue::codeLangue(m_contexte.langue);
     const bool jackpot = Cotes::palierJackpot(format) >= 0;
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     m_jackpot->setEnabled(jackpot);
     m_jackpot->setPlaceholderText(jackpot ? Argent::afficher({ Cotes::jackpot(format, {}), format.devise }, locale) : QString());
     m_comptant->setEnabled(bool(format.comptant));
@@ -150,7 +150,7 @@ void ValeurBillet::actualiser()
     if (!m_format.avecArgent())
         return;
     Garde::operation(IdRapport::Simulation, [this] {
-        const QLocale locale;
+        const QLocale locale = m_contexte.langue.locale();
         QStringList erreurs;
         Cotes::Reglages cotes;
         cotes.option = m_option && m_format.option;

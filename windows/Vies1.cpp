@@ -208,7 +208,7 @@ void Vies1::Form_Load()
 {
     Garde::operation(IdRapport::Simulation, [this] {
         setWindowTitle(texte("Titre"));
-        const QLocale locale;
+        const QLocale locale = m_contexte.langue.locale();
         Label1->setText(texte("Habitude").arg(Catalogue::nom(m_base.format, Catalogue::codeLangue(m_contexte.langue)))
                             .arg(locale.toString(qulonglong(m_base.lignes.size())))
                             .arg(m_base.parSemaine)
@@ -262,9 +262,9 @@ void Vies1::Command1_Click()
     Garde::operation(IdRapport::Simulation, [this] {
         if (enCours())
             return;
-        const std::uint64_t vies = Simulation::lireNombre(Text1->text());
+        const std::uint64_t vies = Simulation::lireNombre(Text1->text(), m_contexte.langue.locale());
         if (!Demandes::vies(vies).accepte()) {
-            refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
+            refuser(texte("ViesInvalides").arg(m_contexte.langue.locale().toString(qulonglong(Vies::ViesMax))), Text1);
             return;
         }
         Vies::Demande d;
@@ -306,21 +306,21 @@ bool Vies1::lireHabitude(Vies::Habitude& h)
     h.option = h.format.option && Check1->isChecked();
     // The share: "k/n", k of the group's n shares.
     const QStringList part = Text2->text().split(QLatin1Char('/'));
-    const std::uint64_t k = part.size() == 2 ? Simulation::lireNombre(part[0]) : 0;
-    const std::uint64_t n = part.size() == 2 ? Simulation::lireNombre(part[1]) : 0;
+    const std::uint64_t k = part.size() == 2 ? Simulation::lireNombre(part[0], m_contexte.langue.locale()) : 0;
+    const std::uint64_t n = part.size() == 2 ? Simulation::lireNombre(part[1], m_contexte.langue.locale()) : 0;
     if (!Demandes::part(k, n).accepte()) {
-        refuser(texte("PartInvalide").arg(QLocale().toString(Vies::PartsMax)), Text2);
+        refuser(texte("PartInvalide").arg(m_contexte.langue.locale().toString(Vies::PartsMax)), Text2);
         return false;
     }
     h.parts = int(k);
     h.partsGroupe = int(n);
     // The wheel: every combination of the numbers 1 to K, in place of the lines.
     if (!Text3->text().trimmed().isEmpty()) {
-        const std::uint64_t nombre = Simulation::lireNombre(Text3->text());
+        const std::uint64_t nombre = Simulation::lireNombre(Text3->text(), m_contexte.langue.locale());
         const Format& f = h.format;
         const int choisis = f.principal.choisis;
         if (!Demandes::roue(f, nombre).accepte()) {
-            refuser(texte("RoueInvalide").arg(choisis).arg(f.principal.taille).arg(QLocale().toString(qulonglong(Moteur::LignesMax))), Text3);
+            refuser(texte("RoueInvalide").arg(choisis).arg(f.principal.taille).arg(m_contexte.langue.locale().toString(qulonglong(Moteur::LignesMax))), Text3);
             return false;
         }
         std::vector<int> numeros, second;
@@ -350,9 +350,9 @@ void Vies1::Command3_Click()
 {
     Garde::operation(IdRapport::Simulation, [this] {
         if (!m_comparaison) {
-            const std::uint64_t vies = Simulation::lireNombre(Text1->text());
+            const std::uint64_t vies = Simulation::lireNombre(Text1->text(), m_contexte.langue.locale());
             if (!Demandes::vies(vies).accepte()) {
-                refuser(texte("ViesInvalides").arg(QLocale().toString(qulonglong(Vies::ViesMax))), Text1);
+                refuser(texte("ViesInvalides").arg(m_contexte.langue.locale().toString(qulonglong(Vies::ViesMax))), Text1);
                 return;
             }
             Vies::Habitude habitude;
@@ -420,7 +420,7 @@ void Vies1::finirExecution()
 void Vies1::montrerResultat()
 {
     const FichierLangue& langue = m_contexte.langue;
-    const QLocale locale;
+    const QLocale locale = m_contexte.langue.locale();
     const Sorties::Figures f = VuesVies::figures(m_habitude, langue);
     const Sorties::ViesJouees vies { m_resultat, m_graine };
     Label3->setText(Sorties::enteteVies(f, vies, langue, locale).join(QLatin1Char('\n')));
@@ -464,7 +464,7 @@ bool Vies1::enregistrerPdf(const QString& chemin) const
     if (m_resultat.vies == 0)
         return false;
     const Sorties::Figures f = VuesVies::figures(m_habitude, m_contexte.langue);
-    return Dessins::ecrirePdf(chemin, Sorties::resume(f, { m_resultat, m_graine }, m_contexte.langue, QLocale()),
+    return Dessins::ecrirePdf(chemin, Sorties::resume(f, { m_resultat, m_graine }, m_contexte.langue, m_contexte.langue.locale()),
         { Picture1->image(), Picture2->image() });
 }
 
