@@ -20,6 +20,8 @@ inline const QString Formats = QStringLiteral("Vrel - Vobi - Formats");
 // The console program.
 inline const QString Console = QStringLiteral("Vrel - Vobi - Console");
 inline const QString Vies = QStringLiteral("Vrel - Vobi - Vies");
+// The comparison window's own texts.
+inline const QString Comparaison = QStringLiteral("Vrel - Vobi - Comparaison");
 // Real draws: histories, back-tests and the tests for chance.
 inline const QString Historique = QStringLiteral("Vrel - Vobi - Historique");
 // The help on real lotteries.

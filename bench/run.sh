@@ -22,6 +22,9 @@ echo "== The engine of every format against bare loops of the same shapes"
 echo "== Lifetimes of a habit against a bare loop of the same shape"
 "$tests/bench_vies" "$bin/Formats/euromillions.json" | tee "$scratch/vies.txt"
 
+echo "== The comparison against the lifetime runs of its habits"
+"$tests/bench_comparaison" "$bin/Formats/euromillions.json" | tee "$scratch/comparaison.txt"
+
 echo "== The back-test of real draws against a bare loop of the same shape"
 "$tests/bench_retro" "$bin/Formats/lotto-6aus49.json" "$bin/Historiques/lotto-6aus49.csv" | tee "$scratch/retro.txt"
 

@@ -195,6 +195,8 @@ Comparaison::Colonne Comparaison::colonne(const Vies::Habitude& h, const Vies::R
                           [&](const Palier& p) { return fixe(p.lot, h.jackpot.has_value()); });
     c.p5 = r.p5;
     c.p95 = r.p95;
+    c.mediane = r.mediane;
+    c.devant = r.vies > 0 ? double(r.devant) / double(r.vies) : 0;
     // Any prize: the lines taken as independent, which they are when every
     // one is a quick pick or there is only one.
     const auto enDouble = [](const Exact::Fraction& f) { return double(f.numerateur()) / double(f.denominateur()); };

@@ -63,6 +63,10 @@ struct Colonne {
     // Every prize that can be won is a set amount (the jackpot's when given).
     bool fixes = false;
     qint64 p5 = 0, p95 = 0;
+    // What tells habits apart: the median net, and the share of lifetimes
+    // that end ahead.
+    qint64 mediane = 0;
+    double devant = 0;
     // The chance of any prize, and of the top tier, over a lifetime; whether
     // it takes the lines as independent and only comes close.
     double chanceGain = 0;

@@ -57,17 +57,29 @@ bool jouer(const Vies::Plan& plan, std::uint64_t tranche, const std::atomic<bool
     const qint64 cout = plan.coutTirage();
     const std::vector<std::uint64_t>& points = plan.points();
 
+    const Vies::Plan::Hasard& hasard = plan.hasard();
     std::vector<Noyau::Ligne<F>> lignes;
-    for (const auto& l : plan.lignes())
-        lignes.push_back(Noyau::ligne<F>(l));
+    for (const auto& l : plan.lignes()) {
+        if (!l.auHasard || hasard.lignes == 0)
+            lignes.push_back(Noyau::ligne<F>(l));
+    }
     Noyau::Ligne<F>* const l = lignes.data();
     const std::size_t n = lignes.size();
     const qint64* const montants = r.montants.data();
     const std::size_t paliers = std::size_t(r.aucun);
     const int manches = r.manches;
+    // The quick picks played by their tier cost about their winners.
+    const auto poids = hasard.lignes > 0 ? std::uint64_t(double(n) + 1 + double(hasard.lignes) * hasard.gain) : n;
     // The stop is read every 16,384 lines or so: a few milliseconds.
-    const std::uint64_t controle = std::bit_floor(std::max<std::uint64_t>(1, 16'384 / n)) - 1;
-
+    const std::uint64_t controle = std::bit_floor(std::max<std::uint64_t>(1, 16'384 / poids)) - 1;
+    // The first of `seuils` above a fresh word.
+    const auto selon = [](Noyau::Generateur& gen, const auto& seuils, auto&& seuil) {
+        const std::uint64_t x = gen.suivant();
+        std::size_t i = 0;
+        while (i + 1 < seuils.size() && x >= seuil(seuils[i]))
+            ++i;
+        return i;
+    };
     Noyau::Generateur g = Noyau::flux(plan.demande().graine, tranche);
     Noyau::Sortie<F> tirage;
     std::array<std::uint32_t, 256> premiers {};
@@ -99,6 +111,15 @@ bool jouer(const Vies::Plan& plan, std::uint64_t tranche, const std::atomic<bool
                     if (premiers[std::size_t(p)] == 0)
                         premiers[std::size_t(p)] = std::uint32_t(d);
                 }
+                if (hasard.lignes > 0) {
+                    const std::size_t gagnants = selon(g, hasard.gagnants, [](std::uint64_t s) { return s; });
+                    for (std::size_t w = 0; w < gagnants; ++w) {
+                        const int p = hasard.seuils[selon(g, hasard.seuils, [](const auto& s) { return s.first; })].second;
+                        gagne += Noyau::montant(r, { p, r.multiplie[std::size_t(p)] ? Noyau::facteur(r, g) : 0 });
+                        if (premiers[std::size_t(p)] == 0)
+                            premiers[std::size_t(p)] = std::uint32_t(d);
+                    }
+                }
             }
             if (d == prochain) {
                 chemin->push_back(gagne - cout * qint64(d));
@@ -118,7 +139,8 @@ bool jouerTranche(const Vies::Plan& plan, std::uint64_t tranche, const std::atom
 {
     const Noyau::Regles& r = plan.regles();
     const bool complet = !r.cumuls.empty()
-        || std::any_of(plan.lignes().cbegin(), plan.lignes().cend(), [](const auto& l) { return l.auHasard; });
+        || (plan.hasard().lignes == 0
+            && std::any_of(plan.lignes().cbegin(), plan.lignes().cend(), [](const auto& l) { return l.auHasard; }));
     return Noyau::selonForme(r, [&]<class F>() {
         return complet ? jouer<F, true>(plan, tranche, arret, sortie) : jouer<F, false>(plan, tranche, arret, sortie);
     });
@@ -328,8 +350,47 @@ Vies::Plan::Plan(const Demande& demande)
     Noyau::produit(Noyau::produit(Noyau::produit(plusGros, lignes), tirages), qint64(m_regles.manches));
     Noyau::produit(m_coutTirage, tirages);
 
-    // About 2^17 line-draws a chunk: a few milliseconds.
-    m_tailleTranche = std::max<std::uint64_t>(1, (std::uint64_t(1) << 17) / (h.tirages * m_lignes.size()));
+    // The quick picks' law of a win, when they meet the tiers apart.
+    const auto auHasard = std::uint64_t(std::count_if(m_lignes.cbegin(), m_lignes.cend(), [](const auto& l) { return l.auHasard; }));
+    if (auHasard > 0 && !m_regles.avecChiffre) {
+        const Cotes::Table table = Cotes::calculer(h.format);
+        std::vector<double> chances;
+        double gain = 0;
+        for (const Exact::Fraction& f : table.paliers) {
+            chances.push_back(f.estNulle() ? 0 : enDouble(f.numerateur()) / enDouble(f.denominateur()));
+            gain += chances.back();
+        }
+        m_hasard.lignes = auHasard;
+        m_hasard.gain = std::min(gain, 1.0);
+        // Out of 2^64, held below it.
+        const auto sur64 = [](double x) { return x < 1 ? std::uint64_t(std::ldexp(x, 64)) : ~std::uint64_t(0); };
+        const double q = double(auHasard), pg = m_hasard.gain;
+        double cumul = 0;
+        for (std::uint64_t k = 0; k <= auHasard && cumul < 1; ++k) {
+            const double x = double(k);
+            if (pg < 1)
+                cumul += pg > 0
+                    ? std::exp(std::lgamma(q + 1) - std::lgamma(x + 1) - std::lgamma(q - x + 1) + x * std::log(pg) + (q - x) * std::log1p(-pg))
+                    : 1;
+            else
+                cumul = k == auHasard ? 1 : 0;
+            m_hasard.gagnants.push_back(sur64(cumul));
+        }
+        m_hasard.gagnants.back() = ~std::uint64_t(0);
+        cumul = 0;
+        for (std::size_t t = 0; t < chances.size(); ++t) {
+            if (chances[t] <= 0)
+                continue;
+            cumul += chances[t];
+            m_hasard.seuils.emplace_back(sur64(cumul / gain), int(t));
+        }
+    }
+    // About 2^17 line-draws a chunk: a few milliseconds; quick picks played
+    // by their tier weigh their winners.
+    const std::uint64_t poids = m_hasard.lignes > 0
+        ? m_lignes.size() - auHasard + 1 + std::uint64_t(double(auHasard) * m_hasard.gain)
+        : m_lignes.size();
+    m_tailleTranche = std::max<std::uint64_t>(1, (std::uint64_t(1) << 17) / (h.tirages * poids));
     const std::uint64_t points = std::min<std::uint64_t>(PointsChemin, h.tirages);
     for (std::uint64_t j = 1; j <= points; ++j)
         m_points.push_back((j * h.tirages + points - 1) / points);

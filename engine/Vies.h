@@ -150,6 +150,22 @@ public:
     qint64 coutTirage() const { return m_coutTirage; }
     const std::vector<std::uint64_t>& points() const { return m_points; }
 
+    // Quick picks played by their tier alone. A quick pick meets each tier
+    // with the format's chance, apart from the draw and from the other
+    // lines, so a draw's count of winning quick picks is drawn from its
+    // law, and each winner's tier from the law of a win. None (`lignes` 0) when the lines share the ticket's digit: each
+    // quick pick is then played whole.
+    struct Hasard {
+        std::uint64_t lignes = 0;
+        // The chance that a quick pick wins.
+        double gain = 0;
+        // The running chances, out of 2^64, of 0, 1, 2 ... winners a draw
+        // (a binomial law), and of each tier a win can be.
+        std::vector<std::uint64_t> gagnants;
+        std::vector<std::pair<std::uint64_t, int>> seuils;
+    };
+    const Hasard& hasard() const { return m_hasard; }
+
 private:
     Demande m_demande;
     Noyau::Regles m_regles;
@@ -157,6 +173,7 @@ private:
     std::uint64_t m_tailleTranche = 1;
     qint64 m_coutTirage = 0;
     std::vector<std::uint64_t> m_points;
+    Hasard m_hasard;
 };
 
 // A run on worker threads, which take chunks of lifetimes in turn; a

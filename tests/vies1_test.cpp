@@ -395,6 +395,16 @@ void Vies1Test::comparaison()
     QVERIFY(controle<QWidget>(c, "Picture4")->accessibleDescription().isEmpty());
     // The jackpot is the format's estimate: the loss per unit staked is not stated as fixed.
     QVERIFY(controle<QLabel>(c, "Label2")->text().contains(texte("Constat3_2")));
+    // What tells the habits apart: the median net, the share ahead, and
+    // the top tier as odds.
+    const auto propre = [&](const char* cle) { return m_fixture->texte(Sections::Comparaison, QString::fromLatin1(cle)); };
+    QCOMPARE(grille->rowCount(), 7);
+    QCOMPARE(grille->item(3, 0)->text(), propre("LigneMediane"));
+    QCOMPARE(grille->item(4, 0)->text(), propre("LigneDevant"));
+    for (int colonne = 1; colonne < grille->columnCount(); ++colonne) {
+        const QString haut = grille->item(6, colonne)->text();
+        QVERIFY2(haut.startsWith(m_fixture->texte(Sections::Formats, QStringLiteral("UnSur")).section(QStringLiteral("%1"), 0, 0)), qPrintable(haut));
+    }
     c->close();
 }
 
@@ -457,6 +467,7 @@ void Vies1Test::comparaisonInjouable()
 }
 
 // Cancel stops the habits being played; the window plays again after.
+// Before, each habit's row says how far its money a year is from the base's.
 void Vies1Test::annulerComparaison()
 {
     Vies1* fenetre = ouvrir(QStringLiteral("euromillions"), 2, 5200);
@@ -465,6 +476,24 @@ void Vies1Test::annulerComparaison()
     controle<QPushButton>(fenetre, "Command3")->click();
     Comparaison1* c = fenetre->comparaison();
     QVERIFY(c);
+    // A habit's money a year apart from the base's says by how much.
+    const auto propre = [&](const char* cle) { return m_fixture->texte(Sections::Comparaison, QString::fromLatin1(cle)); };
+    const qint64 base = Comparaison::depenseAnnuelle(c->propositions().front().habitude);
+    auto* liste = controle<QListWidget>(c, "List1");
+    int differentes = 0;
+    for (std::size_t i = 0; i < c->propositions().size(); ++i) {
+        const qint64 ecart = Comparaison::depenseAnnuelle(c->propositions()[i].habitude) - base;
+        const QString ligne = liste->item(int(i))->text();
+        if (ecart == 0) {
+            for (const char* cle : { "EcartPlus", "EcartMoins" })
+                QVERIFY2(!ligne.contains(propre(cle).section(QStringLiteral("%1"), 1)), qPrintable(ligne));
+            continue;
+        }
+        ++differentes;
+        const QString attendu = propre(ecart > 0 ? "EcartPlus" : "EcartMoins").arg(Argent::afficher({ std::llabs(ecart), QStringLiteral("EUR") }, m_fixture->contexte.langue.locale()));
+        QVERIFY2(ligne.contains(attendu), qPrintable(ligne));
+    }
+    QVERIFY(differentes > 0);
     auto* annuler = controle<QPushButton>(c, "Command3");
     QVERIFY(!annuler->isEnabled());
     controle<QPushButton>(c, "Command1")->click();

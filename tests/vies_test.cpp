@@ -14,6 +14,7 @@ class ViesTest : public Suite {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void loiDuNetEtDesPaliers_data();
     void loiDuNetEtDesPaliers();
     void memesViesQuelQueSoitLeNombreDeThreads_data();
     void memesViesQuelQueSoitLeNombreDeThreads();
@@ -67,6 +68,7 @@ Lignes fixe(std::vector<int> principal, std::vector<int> second = {})
 } // namespace
 
 Q_DECLARE_METATYPE(Vies::Demande)
+Q_DECLARE_METATYPE(Lignes)
 
 void ViesTest::initTestCase()
 {
@@ -85,21 +87,31 @@ const Format& ViesTest::format(const char* id) const
     qFatal("no format %s", id);
 }
 
-// A hundred thousand lifetimes of one fixed line twice a week for a year,
-// every prize fixed: the mean net within five standard errors of the exact
+void ViesTest::loiDuNetEtDesPaliers_data()
+{
+    QTest::addColumn<Lignes>("lignes");
+    QTest::newRow("one fixed line") << fixe({ 3, 11, 19, 27, 35, 43 });
+    // Played by their tier alone: the count of winners a draw and their tiers.
+    QTest::newRow("twenty quick picks") << auHasard(20);
+}
+
+// A hundred thousand lifetimes of lines twice a week for a year, every
+// prize fixed: the mean net within five standard errors of the exact
 // expectation, and each tier's share of lifetimes within five standard
 // errors of 1 - (1 - p)^n. The standard errors come from the exact law, so
 // that a rare large prize missing from the sample cannot shrink them.
 void ViesTest::loiDuNetEtDesPaliers()
 {
+    QFETCH(Lignes, lignes);
     constexpr std::uint64_t NombreVies = 100'000, Tirages = 104;
-    Vies::Demande d = demande(format("uk-lotto"), fixe({ 3, 11, 19, 27, 35, 43 }), Tirages, NombreVies, 24);
+    const auto n = double(lignes.size());
+    Vies::Demande d = demande(format("uk-lotto"), lignes, Tirages, NombreVies, 24);
     d.habitude.jackpot = 200'000'000;
     const Vies::Resultat r = Vies::jouer(d);
     QCOMPARE(r.vies, NombreVies);
     QVERIFY(!r.annule);
     QCOMPARE(r.nets.size(), std::size_t(NombreVies));
-    QCOMPARE(r.depense, qint64(Tirages) * 200);
+    QCOMPARE(r.depense, qint64(Tirages) * 200 * qint64(lignes.size()));
 
     Cotes::Reglages reglages;
     reglages.jackpot = d.habitude.jackpot;
@@ -113,8 +125,8 @@ void ViesTest::loiDuNetEtDesPaliers()
     }
     // Two rounds a draw, each paid by the same law.
     const double manches = d.habitude.format.manches;
-    const double attendu = double(Tirages) * (manches * moyenne - 200);
-    const double erreur = std::sqrt(double(Tirages) * manches * (carres - moyenne * moyenne) / double(NombreVies));
+    const double attendu = double(Tirages) * n * (manches * moyenne - 200);
+    const double erreur = std::sqrt(double(Tirages) * manches * n * (carres - moyenne * moyenne) / double(NombreVies));
     QVERIFY2(std::abs(r.moyenneReelle - attendu) <= 5 * erreur,
         qPrintable(QStringLiteral("mean %1, expected %2, standard error %3").arg(r.moyenneReelle).arg(attendu).arg(erreur)));
     QVERIFY(std::abs(r.attendu - attendu) < 1e-6 * std::abs(attendu));
@@ -127,13 +139,13 @@ void ViesTest::loiDuNetEtDesPaliers()
     for (std::size_t t = 0; t < r.paliers.size(); ++t) {
         const Vies::PalierVie& p = r.paliers[t];
         const double q = enDouble(table.paliers[qsizetype(t)]);
-        const double part = 1 - std::pow(1 - q, double(Tirages) * manches);
+        const double part = 1 - std::pow(1 - q, double(Tirages) * manches * n);
         const double observee = double(p.atteintes) / double(NombreVies);
         QVERIFY2(std::abs(observee - part) <= 5 * std::sqrt(part * (1 - part) / double(NombreVies)),
             qPrintable(QStringLiteral("tier %1: %2 met, %3 expected").arg(t).arg(observee).arg(part)));
         QVERIFY(std::abs(p.partAttendue - part) < 1e-9);
         // Waits count draws, each of its rounds.
-        const double qd = 1 - std::pow(1 - q, manches);
+        const double qd = -std::expm1(manches * n * std::log1p(-q));
         QVERIFY(std::abs(*p.attenteMoyenne * qd - 1) < 1e-9);
         // The exact median wait: the first draw by which half would have met it.
         const std::uint64_t m = *p.attenteMediane;
@@ -153,7 +165,7 @@ void ViesTest::loiDuNetEtDesPaliers()
     for (const std::vector<qint64>& chemin : r.chemins) {
         QCOMPARE(chemin.size(), r.points.size());
         for (std::size_t i = 0; i < chemin.size(); ++i)
-            QVERIFY(chemin[i] >= -200 * qint64(r.points[i]));
+            QVERIFY(chemin[i] >= -200 * qint64(lignes.size()) * qint64(r.points[i]));
         QVERIFY(std::binary_search(r.nets.cbegin(), r.nets.cend(), chemin.back()));
     }
 }

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 Comparaison1::Comparaison1(Contexte& contexte, const Vies::Habitude& base, const QList<Format>& formats, std::uint64_t vies,
     std::uint64_t graine, QWidget* parent)
@@ -93,6 +95,11 @@ QString Comparaison1::texte(const char* cle) const
     return m_contexte.langue.TexteLangue(Sections::Vies, QString::fromLatin1(cle));
 }
 
+QString Comparaison1::propre(const char* cle) const
+{
+    return m_contexte.langue.TexteLangue(Sections::Comparaison, QString::fromLatin1(cle));
+}
+
 QString Comparaison1::nom(const Comparaison::Proposition& p) const
 {
     const QLocale locale = m_contexte.langue.locale();
@@ -108,7 +115,14 @@ QString Comparaison1::nom(const Comparaison::Proposition& p) const
 
 QString Comparaison1::ligne(std::size_t i) const
 {
-    const QString n = nom(m_propositions[i]);
+    QString n = nom(m_propositions[i]);
+    // A budget that is not the base's to the cent says by how much.
+    const Vies::Habitude& h = m_propositions[i].habitude;
+    const qint64 ecart = Comparaison::depenseAnnuelle(h) - Comparaison::depenseAnnuelle(m_propositions.front().habitude);
+    if (ecart != 0 && h.format.devise == m_propositions.front().habitude.format.devise)
+        n += QStringLiteral(" (")
+            + propre(ecart > 0 ? "EcartPlus" : "EcartMoins").arg(Argent::afficher({ std::llabs(ecart), h.format.devise }, m_contexte.langue.locale()))
+            + QLatin1Char(')');
     const auto refus = m_refus.find(i);
     if (refus == m_refus.cend())
         return n;
@@ -285,7 +299,8 @@ QString Comparaison1::constatsTexte() const
 void Comparaison1::montrer()
 {
     const QLocale locale = m_contexte.langue.locale();
-    const QStringList lignes { texte("LigneDepense"), texte("LignePerte"), texte("LigneEcart"), texte("LigneGain"), texte("LigneHaut") };
+    const QStringList lignes { texte("LigneDepense"), texte("LignePerte"), texte("LigneEcart"), propre("LigneMediane"),
+        propre("LigneDevant"), texte("LigneGain"), texte("LigneHaut") };
     Grid1->setRowCount(int(lignes.size()));
     Grid1->setColumnCount(int(m_colonnes.size()) + 1);
     QStringList entetes { texte("Mesure") };
@@ -304,8 +319,10 @@ void Comparaison1::montrer()
         QString perte;
         if (c.taux)
             perte = pourcent(double(c.taux->numerateur()) / double(c.taux->denominateur()) - 1) + (c.estimation ? QLatin1Char(' ') + texte("Estimation") : QString());
-        const QString valeurs[] = { a(c.depenseAnnuelle), perte, plage.arg(a(c.p5), a(c.p95)),
-            part(c.chanceGain) + (c.approche ? QStringLiteral(" ~") : QString()), part(c.chanceHaut) };
+        // The top tier's chance as odds, which tell small chances apart.
+        const QString haut = c.chanceHaut > 0 ? part(c.chanceHaut) : propre("Jamais");
+        const QString valeurs[] = { a(c.depenseAnnuelle), perte, plage.arg(a(c.p5), a(c.p95)), a(c.mediane), part(c.devant),
+            part(c.chanceGain) + (c.approche ? QStringLiteral(" ~") : QString()), haut };
         for (int l = 0; l < lignes.size(); ++l)
             Grid1->setItem(l, int(i) + 1, new QTableWidgetItem(valeurs[l]));
     }

@@ -56,6 +56,8 @@ protected:
 
 private:
     QString texte(const char* cle) const;
+    // A text of the comparison's own section.
+    QString propre(const char* cle) const;
     QString nom(const Comparaison::Proposition& p) const;
     // The list's row of proposition `i`: its name, and why it cannot be
     // played when it could not.
