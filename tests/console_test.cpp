@@ -701,8 +701,13 @@ void ConsoleTest::ecrituresQuiEchouent()
     const QString chemin = dossier.filePath(QStringLiteral("vies.out"));
     const QStringList arguments { "--format", "euromillions", "--lifetimes", "200", "--years", "5", "--seed", "1",
         "--lang", "English", option, chemin };
+    // The language is named: the system's locale is left as the machine has
+    // it. (An uninstalled one set here makes the leak checker's own thread
+    // crash at the exit of a PDF run.)
+    const auto systeme = [](QProcess& p) { p.setProcessEnvironment(QProcessEnvironment::systemEnvironment()); };
     // A disk full after 256 bytes: the system refuses the rest of the file.
-    const Sortie plein = lancer(arguments, [](QProcess& p) {
+    const Sortie plein = lancer(arguments, [&systeme](QProcess& p) {
+        systeme(p);
         p.setChildProcessModifier([] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit limite { 256, 256 };
@@ -714,7 +719,7 @@ void ConsoleTest::ecrituresQuiEchouent()
     QVERIFY2(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty(),
         qPrintable(QDir(dossier.path()).entryList().join(QLatin1Char(' '))));
 
-    const Sortie bien = lancer(arguments);
+    const Sortie bien = lancer(arguments, systeme);
     QCOMPARE(bien.statut, 0);
     QVERIFY2(bien.erreurs.isEmpty(), qPrintable(bien.erreurs));
     // The CSV's totals in a file of their own beside its tiers.
