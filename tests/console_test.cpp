@@ -43,8 +43,11 @@ Sortie lancer(const QStringList& arguments, const std::function<void(QProcess&)>
     QProcess p;
     // A French system unless the test says otherwise: without "--lang", the
     // program speaks French.
+    // Wine takes a program's Windows locale from LANG as well.
     QProcessEnvironment francais = QProcessEnvironment::systemEnvironment();
     francais.insert(QStringLiteral("LC_ALL"), QStringLiteral("fr_FR.UTF-8"));
+    francais.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
+    francais.remove(QStringLiteral("LANGUAGE"));
     p.setProcessEnvironment(francais);
     if (preparer)
         preparer(p);
