@@ -9,8 +9,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QKeyEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -182,6 +184,24 @@ void garderALEcran(QWidget* fenetre, const QRect& place)
 }
 
 } // namespace
+
+void Fenetre::ranger(QGridLayout* grille, std::span<const std::initializer_list<QWidget*>> rangees)
+{
+    for (int r = 0; r < int(rangees.size()); ++r) {
+        auto* suite = new QHBoxLayout;
+        int k = 0;
+        for (QWidget* w : rangees[std::size_t(r)]) {
+            if (k < 2)
+                grille->addWidget(w, r, k);
+            else
+                suite->addWidget(w);
+            ++k;
+        }
+        suite->addStretch();
+        grille->addLayout(suite, r, 2);
+    }
+    grille->setColumnStretch(2, 1);
+}
 
 void Fenetre::agrandir(QWidget* fenetre)
 {

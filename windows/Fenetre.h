@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <initializer_list>
+#include <span>
+
+class QGridLayout;
+
 class FichierLangue;
 class QColor;
 class QPushButton;
@@ -35,6 +40,10 @@ void preparerExtensible(QWidget* fenetre, const char* nom);
 // A laid-out window shown grows to the size its layout now asks for (new
 // figures wider than the old), within the screen it is on, and stays on it.
 void agrandir(QWidget* fenetre);
+
+// Rows of controls in a grid: each row's label and first field in the two
+// first columns, the rest side by side in the third, which takes the width.
+void ranger(QGridLayout* grille, std::span<const std::initializer_list<QWidget*>> rangees);
 
 // A push button that Enter presses when it has the focus, as Space does.
 // Only its own key: Enter in a text box presses nothing.

@@ -205,20 +205,7 @@ Historique1::Historique1(Contexte& contexte, const Format& format, QWidget* pare
         { Label5, Text1, Label6, Text2 },
         { Label7, Combo2, Label8, Spin1 },
     };
-    for (int r = 0; r < int(std::size(rangees)); ++r) {
-        auto* suite = new QHBoxLayout;
-        int k = 0;
-        for (QWidget* w : rangees[r]) {
-            if (k < 2)
-                choix->addWidget(w, r, k);
-            else
-                suite->addWidget(w);
-            ++k;
-        }
-        suite->addStretch();
-        choix->addLayout(suite, r, 2);
-    }
-    choix->setColumnStretch(2, 1);
+    Fenetre::ranger(choix, rangees);
     auto* commandes = new QHBoxLayout;
     commandes->addWidget(Command1);
     commandes->addWidget(Command2);

@@ -183,20 +183,7 @@ Simulation1::Simulation1(Contexte& contexte, std::function<QStringList()> picks,
         { Label10, Text4, Label11, Text5, Label12, Text6 },
         { Label1, Combo1, Text1, Combo3, Command1, Command2 },
     };
-    for (int r = 0; r < int(std::size(rangees)); ++r) {
-        auto* suite = new QHBoxLayout;
-        int k = 0;
-        for (QWidget* w : rangees[r]) {
-            if (k < 2)
-                choix->addWidget(w, r, k);
-            else
-                suite->addWidget(w);
-            ++k;
-        }
-        suite->addStretch();
-        choix->addLayout(suite, r, 2);
-    }
-    choix->setColumnStretch(2, 1);
+    Fenetre::ranger(choix, rangees);
     auto* etat = new QHBoxLayout;
     etat->addWidget(ProgressBar1, 1);
     etat->addWidget(Label2, 2);
