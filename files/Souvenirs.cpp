@@ -33,12 +33,6 @@ QJsonObject Souvenirs::valeurs(const QString& fenetre)
     return m_tout.value(fenetre).toObject();
 }
 
-QString Souvenirs::texte(const QString& fenetre, const QString& cle, const QString& defaut)
-{
-    const QJsonValue v = valeurs(fenetre).value(cle);
-    return v.isString() ? v.toString() : defaut;
-}
-
 bool Souvenirs::retenir(const QString& fenetre, const QJsonObject& valeurs)
 {
     charger();

@@ -16,11 +16,8 @@ public:
     // An empty path remembers for this run only.
     explicit Souvenirs(QString chemin = {});
 
-    const QString& chemin() const { return m_chemin; }
     // The values of a window; empty when none are remembered.
     QJsonObject valeurs(const QString& fenetre);
-    // A text value; `defaut` when it is missing or not a text.
-    QString texte(const QString& fenetre, const QString& cle, const QString& defaut = {});
     // Replaces the window's values and writes the file. False when the file
     // could not be written: the values are still kept for this run.
     bool retenir(const QString& fenetre, const QJsonObject& valeurs);

@@ -380,13 +380,12 @@ const QString Souvenir = QStringLiteral("Simulation");
 
 void Simulation1::restaurer()
 {
-    Souvenirs& s = m_contexte.souvenirs;
-    const Format* f = m_catalogue.trouver(s.texte(Souvenir, QStringLiteral("format")));
+    const QJsonObject v = m_contexte.souvenirs.valeurs(Souvenir);
+    const Format* f = m_catalogue.trouver(v.value(QStringLiteral("format")).toString());
     if (!f)
         return;
     if (f->id != m_format.id)
         choisirFormat(*f);
-    const QJsonObject v = s.valeurs(Souvenir);
     auto remettre = [&v](QLineEdit* champ, const char* cle) {
         const QJsonValue t = v.value(QLatin1String(cle));
         if (t.isString())
